@@ -1,0 +1,28 @@
+#include "app/frame_cycle.h"
+
+#include <string>
+
+#include "app/game.h"
+
+namespace talvek::app {
+
+void BeginFrame(Game& game, const platform::Form& form) {
+  game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight());
+  game.FrameSurface.Pen.Color(render::colour::Black);
+  game.random.Seed(static_cast<std::uint32_t>(game.host.TimeOfDayMs()));
+}
+
+void EndFrame(Game& game, platform::Form& form) { game.host.Present(form, game.FrameSurface); }
+
+void ReportTickFailure(Game& game, const char* what) { game.host.ReportError(what); }
+
+void ClearRows(Game& game, const platform::Form& form, int first, int last) {
+  render::FrameSurface& surface = game.FrameSurface;
+  surface.Pen.Color(render::colour::Black);
+  for (int y = first; y <= last; ++y) {
+    surface.MoveTo(0, y);
+    surface.LineTo(form.ClientWidth(), y);
+  }
+}
+
+}  // namespace talvek::app

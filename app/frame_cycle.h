@@ -1,0 +1,42 @@
+#pragma once
+
+#include <exception>
+
+#include "platform/form.h"
+
+namespace talvek::app {
+
+struct Game;
+
+// The frame cycle that every tick of every play screen runs:
+//   StretchClickTarget; [battle bookkeeping]; BeginFrame; [battle music]; Guarded(draw); EndFrame.
+
+// A white surface over what the window shows, pen black, and the generator reseeded from the
+// time of day.
+void BeginFrame(Game& game, const platform::Form& form);
+
+// Runs the screen's drawing and updating. A failure skips the rest of the tick and is reported;
+// the partly drawn frame is still shown by EndFrame, and the next tick starts afresh.
+template <typename Draw>
+void Guarded(Game& game, Draw&& draw);
+
+// Copies the finished frame onto the form's window.
+void EndFrame(Game& game, platform::Form& form);
+
+void ReportTickFailure(Game& game, const char* what);
+
+template <typename Draw>
+void Guarded(Game& game, Draw&& draw) {
+  try {
+    draw();
+  } catch (const std::exception& e) {
+    ReportTickFailure(game, e.what());
+  } catch (...) {
+    ReportTickFailure(game, "unknown failure");
+  }
+}
+
+// Pen black, one line across the width for every row from `first` to `last` inclusive.
+void ClearRows(Game& game, const platform::Form& form, int first, int last);
+
+}  // namespace talvek::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/store_form.h"
+#include "app/title_form.h"
+#include "assets/pictures.h"
+#include "battle/battle_form.h"
+#include "battle/state.h"
+#include "intro/intro_form.h"
+#include "platform/host.h"
+#include "render/frame_surface.h"
+#include "render/random.h"
+#include "render/text.h"
+#include "results/result_forms.h"
+
+namespace talvek::app {
+
+// Everything the screens share: the services they draw and sound with, the one game state,
+// and the six windows, created in this order at start-up. Creating Form1 opens the sound
+// channels, so a sound file that cannot be opened ends start-up before any window shows.
+struct Game {
+  Game(platform::Host& host, render::Typeface& typeface, assets::PictureStore& pictures);
+
+  platform::Host& host;
+  render::Typeface& typeface;
+  assets::PictureStore& pictures;
+  render::FrameSurface FrameSurface;
+  render::RandomGenerator random;
+  battle::GameState state;
+
+  TForm1 Form1;
+  intro::TForm2 Form2;
+  TForm3 Form3;
+  battle::TForm4 Form4;
+  results::TForm5 Form5;
+  results::TForm6 Form6;
+};
+
+}  // namespace talvek::app

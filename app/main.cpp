@@ -1,0 +1,31 @@
+// Talvek: a small arcade space shooter. Start-up creates the six windows, Form1 first, then
+// hands them to the message loop, which shows the title window.
+
+#include <cstdio>
+#include <exception>
+
+#include "app/game.h"
+#include "assets/pictures.h"
+#include "platform/sdl_host.h"
+#include "render/text.h"
+
+int main() {
+  using namespace talvek;
+  try {
+    platform::SdlHost host;
+    try {
+      render::Typeface typeface("MS Sans Serif");
+      assets::PictureStore pictures;
+      app::Game game(host, typeface, pictures);
+      host.Run({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},
+               typeface);
+    } catch (const std::exception& e) {
+      platform::SdlHost::ShowStartupError(e.what());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talvek: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

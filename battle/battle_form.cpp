@@ -1,0 +1,17 @@
+#include "battle/battle_form.h"
+
+#include "app/game.h"
+#include "battle/tick.h"
+
+namespace talvek::battle {
+
+TForm4::TForm4(app::Game& game) : ScreenForm(game.host, "Form4", kInterval), game_(game) {
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Image1.OnClick = [this] { Image1Click(); };
+}
+
+void TForm4::Timer1Timer() { Tick(game_); }
+
+void TForm4::Image1Click() {}
+
+}  // namespace talvek::battle

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/form.h"
+
+namespace talvek::app {
+struct Game;
+}
+
+namespace talvek::battle {
+
+// The battle screen. Its timer runs the battle tick, 30 ms at start-up and 100 ms in the slow
+// mode; a click on a module icon starts that module.
+class TForm4 : public platform::ScreenForm {
+ public:
+  static constexpr int kInterval = 30;
+
+  explicit TForm4(app::Game& game);
+
+  void Timer1Timer();
+  void Image1Click();
+
+ private:
+  app::Game& game_;
+};
+
+}  // namespace talvek::battle

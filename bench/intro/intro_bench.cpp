@@ -1,0 +1,92 @@
+// One intro tick at 1920 x 1080, exhaust and credits on screen, beside the floor of touching a
+// whole frame's memory once (memset and memcpy of 1920 x 1080 x 4 bytes). The tick reports its
+// cost as a multiple of the memcpy floor measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/game.h"
+#include "render/text.h"
+#include "tests/support/fake_host.h"
+
+namespace talvek::intro {
+namespace {
+
+constexpr int kClientWidth = 1920;
+constexpr int kClientHeight = 1080;
+constexpr std::size_t kFrameBytes =
+    std::size_t{kClientWidth} * kClientHeight * sizeof(render::Pixel);
+
+void BM_FloorMemset(benchmark::State& state) {
+  std::vector<render::Pixel> frame(kFrameBytes / sizeof(render::Pixel));
+  for (auto _ : state) {
+    std::memset(frame.data(), 0xff, kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_FloorMemset);
+
+void BM_FloorMemcpy(benchmark::State& state) {
+  std::vector<render::Pixel> from(kFrameBytes / sizeof(render::Pixel), 0x123456);
+  std::vector<render::Pixel> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_FloorMemcpy);
+
+// Seconds per memcpy of a frame, the best of a few hundred, for the tick's ratio: the tick
+// cost as a multiple of the floor.
+double MemcpyFloorSeconds() {
+  std::vector<render::Pixel> from(kFrameBytes / sizeof(render::Pixel), 0x123456);
+  std::vector<render::Pixel> to(from.size());
+  double best = 1.0;
+  for (int n = 0; n < 300; ++n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    if (took.count() < best) best = took.count();
+  }
+  return best;
+}
+
+// The intro in its busiest steady state: exhaust showing, the pan at its end, the credit block
+// kept in the middle of the window.
+void BM_IntroTick(benchmark::State& state) {
+  static render::Typeface typeface("MS Sans Serif");
+  static assets::PictureStore pictures;
+  testing::FakeHost host;
+  host.fullWidth = kClientWidth;
+  host.fullHeight = kClientHeight;
+  auto game = std::make_unique<app::Game>(host, typeface, pictures);
+  host.Attach({&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6});
+  game->Form1.Show();
+  game->Form1.Button1Click();
+  game->state.IntroCountdown = 0;
+  game->state.IntroPanX = 2500 - kClientWidth;
+
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    game->state.CreditsTop = 400;
+    ++host.timeOfDay;
+    game->Form2.Timer1.OnTimer();
+    host.presented.clear();
+    benchmark::DoNotOptimize(game->FrameSurface.Pixels());
+  }
+  if (!host.errors.empty()) state.SkipWithError(host.errors.front().c_str());
+
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double perTick = elapsed.count() / static_cast<double>(state.iterations());
+  state.counters["x_memcpy"] = perTick / MemcpyFloorSeconds();
+}
+BENCHMARK(BM_IntroTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace talvek::intro

@@ -1,0 +1,239 @@
+#include "intro/intro.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "app/game.h"
+
+namespace talvek::intro {
+
+namespace {
+
+using battle::GameState;
+using render::FrameSurface;
+using render::Point;
+namespace colour = render::colour;
+
+constexpr std::string_view kVersionText = "1.5 08/12/09";
+
+// The letterbox bands cover rows 0 to kBandDepth and the same depth from the bottom edge; the
+// red lines and the streaks run along their inner edges.
+constexpr int kBandDepth = 100;
+constexpr int kBackdropWidth = 2500;
+constexpr int kCreditsEnd = -300;
+constexpr int kCreditLineSpacing = 18;
+
+// Every point of the intro hangs off the window's centre, read at the moment of use.
+Point Centre(const platform::Form& form) {
+  return {form.ClientWidth() / 2, form.ClientHeight() / 2};
+}
+
+// The exhaust's bases. A particle's offset is measured from each of them: the test base decides
+// when it respawns, the two emitter bases put its dots behind the large ship's two nozzles.
+Point TestBase(Point c) {
+  return {c.x - 179, c.y - 133};
+}
+Point FirstEmitter(Point c) {
+  return {c.x - 451, c.y - 192};
+}
+Point SecondEmitter(Point c) {
+  return {c.x - 306, c.y - 245};
+}
+
+void Line(FrameSurface& surface, int x1, int y1, int x2, int y2) {
+  surface.MoveTo(x1, y1);
+  surface.LineTo(x2, y2);
+}
+
+// A line to the diagonal neighbour sets exactly the one pixel p.
+void Dot(FrameSurface& surface, Point p) {
+  Line(surface, p.x, p.y, p.x + 1, p.y + 1);
+}
+
+void Backdrop(app::Game& game) {
+  const GameState& s = game.state;
+  game.FrameSurface.Draw(-s.IntroPanX, 100 - s.IntroPanX / 3, game.pictures.Get("Form3.Image1"));
+}
+
+// One pixel on every second tick until the backdrop's right edge meets the window's; the new
+// position shows from the next tick.
+void Pan(app::Game& game, const platform::Form& form) {
+  GameState& s = game.state;
+  if (s.IntroPanPhase > 1) s.IntroPanPhase = 0;
+  if (s.IntroPanPhase == 0 && form.ClientWidth() < kBackdropWidth - s.IntroPanX) ++s.IntroPanX;
+  ++s.IntroPanPhase;
+}
+
+void Countdown(GameState& s) {
+  if (s.IntroCountdown > 0) s.IntroCountdown -= 10;
+}
+
+// The colour of a spark by its age plus flicker: white up to 9, yellow to 15, red to 25, then
+// black, so an old spark fades into the backdrop before it respawns.
+render::Colour SparkColour(int age) {
+  render::Colour c = colour::White;
+  if (age > 9) c = colour::Yellow;
+  if (age > 15) c = colour::Red;
+  if (age > 25) c = colour::Black;
+  return c;
+}
+
+void Jitter(app::Game& game, std::size_t i) {
+  GameState& s = game.state;
+  switch (game.random.Random(4) + 1) {
+    case 1:
+      s.ExhaustX[i] += game.random.Random(3);
+      break;
+    case 2:
+      s.ExhaustX[i] -= game.random.Random(3);
+      break;
+    case 3:
+      s.ExhaustY[i] += game.random.Random(3);
+      break;
+    default:
+      s.ExhaustY[i] -= game.random.Random(3);
+      break;
+  }
+}
+
+void Respawn(app::Game& game, std::size_t i) {
+  GameState& s = game.state;
+  s.ExhaustX[i] = 219;
+  s.ExhaustY[i] = 114;
+  s.ExhaustSpeed[i] = game.random.Random(20) + 10;
+  s.ExhaustAge[i] = 0;
+}
+
+// A particle respawns once its test point has left the open area (left of the window or above
+// the top band's edge), judged from where it stood before this tick's move; a respawned
+// particle is drawn at its spawn points in the colour of its old age. The random draws keep
+// this order: flicker, jitter direction and amount, respawn speed.
+void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i) {
+  GameState& s = game.state;
+  FrameSurface& surface = game.FrameSurface;
+
+  surface.Pen.Color(SparkColour(s.ExhaustAge[i] + game.random.Random(3) + 1));
+
+  const Point test = TestBase(Centre(form));
+  const Point t{test.x + s.ExhaustX[i], test.y + s.ExhaustY[i]};
+
+  s.ExhaustX[i] -= s.ExhaustSpeed[i];
+  s.ExhaustY[i] -= s.ExhaustSpeed[i] / 3;
+  ++s.ExhaustAge[i];
+  Jitter(game, i);
+  if (t.x < 0 || t.y < kBandDepth) Respawn(game, i);
+
+  if (s.IntroCountdown < 1) {
+    const Point first = FirstEmitter(Centre(form));
+    const Point second = SecondEmitter(Centre(form));
+    Dot(surface, {first.x + s.ExhaustX[i], first.y + s.ExhaustY[i]});
+    Dot(surface, {second.x + s.ExhaustX[i], second.y + s.ExhaustY[i]});
+  }
+}
+
+void Exhaust(app::Game& game, const platform::Form& form) {
+  for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) ExhaustParticle(game, form, i);
+}
+
+// Each line carries a black shadow one pixel right and down.
+void Credits(app::Game& game, const platform::Form& form) {
+  const GameState& s = game.state;
+  FrameSurface& surface = game.FrameSurface;
+  surface.Font.Color(colour::White);
+  surface.Font.Size(12);
+  surface.Brush.Style(render::BrushStyle::Clear);
+  for (int k = 1; k <= static_cast<int>(s.CreditLines.size()); ++k) {
+    const std::string& line = s.CreditLines[static_cast<std::size_t>(k - 1)];
+    const int y = s.CreditsTop + kCreditLineSpacing * k;
+    surface.Font.Color(colour::Black);
+    surface.TextOut(form.ClientWidth() - 249, y + 1, line);
+    surface.Font.Color(colour::White);
+    surface.TextOut(form.ClientWidth() - 250, y, line);
+  }
+}
+
+// The block rises until every line lies under the top band.
+void Scroll(GameState& s) {
+  if (s.CreditsTop > kCreditsEnd) s.CreditsTop -= 2;
+}
+
+void LetterboxBands(app::Game& game, const platform::Form& form) {
+  FrameSurface& surface = game.FrameSurface;
+  surface.Pen.Color(colour::Black);
+  for (int y = 0; y <= kBandDepth; ++y) {
+    Line(surface, 0, y, form.ClientWidth(), y);
+    Line(surface, 0, form.ClientHeight() - y, form.ClientWidth(), form.ClientHeight() - y);
+  }
+}
+
+// Drawn over the exhaust, so the trails seem to leave from behind the ship.
+void LargeShip(app::Game& game, const platform::Form& form) {
+  const Point c = Centre(form);
+  game.FrameSurface.Draw(c.x - 412, c.y - 214, game.pictures.Get("Form3.Image2"));
+}
+
+void BorderLines(app::Game& game, const platform::Form& form) {
+  FrameSurface& surface = game.FrameSurface;
+  surface.Pen.Color(colour::Red);
+  Line(surface, 0, kBandDepth, form.ClientWidth(), kBandDepth);
+  const int bottom = form.ClientHeight() - kBandDepth;
+  Line(surface, 0, bottom, form.ClientWidth(), bottom);
+}
+
+// A streak that lands exactly on the right edge stays there for the tick, drawn just outside
+// the window; only one beyond it starts over at the left.
+void StarStreaks(app::Game& game, const platform::Form& form) {
+  GameState& s = game.state;
+  FrameSurface& surface = game.FrameSurface;
+  surface.Pen.Color(colour::Yellow);
+  for (std::size_t i = 0; i < s.StreakX.size(); ++i) {
+    s.StreakX[i] += s.StreakSpeed[i];
+    if (s.StreakX[i] > form.ClientWidth()) s.StreakX[i] = 0;
+    const int x = s.StreakX[i];
+    Line(surface, x, kBandDepth, x + 4, kBandDepth);
+    const int bottom = form.ClientHeight() - kBandDepth;
+    Line(surface, x, bottom, x + 4, bottom);
+  }
+}
+
+void TitleLogo(app::Game& game, const platform::Form& form) {
+  game.FrameSurface.Draw(Centre(form).x - 365, 10, game.pictures.Get("Form3.Image3"));
+}
+
+void SecondLogo(app::Game& game, const platform::Form& form) {
+  game.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
+                         game.pictures.Get("Form3.Image4"));
+}
+
+void VersionText(app::Game& game, const platform::Form& form) {
+  FrameSurface& surface = game.FrameSurface;
+  surface.Font.Size(12);
+  surface.Brush.Style(render::BrushStyle::Clear);
+  surface.Font.Color(colour::Silver);
+  surface.TextOut(form.ClientWidth() - 120, 10, kVersionText);
+}
+
+}  // namespace
+
+// The intro clears nothing: the backdrop and the bands cover what the window shows. The order
+// decides what covers what and which value of the state each step sees.
+void DrawIntro(app::Game& game, const platform::Form& form) {
+  // Only the client area reaches the window. Clipping to it spares copying the backdrop's
+  // unseen rows, most of a tick's memory traffic; what the window shows is the same.
+  game.FrameSurface.ClipTo(0, 0, form.ClientWidth(), form.ClientHeight());
+  Backdrop(game);
+  Pan(game, form);
+  Countdown(game.state);
+  Exhaust(game, form);
+  Credits(game, form);
+  Scroll(game.state);
+  LetterboxBands(game, form);
+  LargeShip(game, form);
+  BorderLines(game, form);
+  StarStreaks(game, form);
+  TitleLogo(game, form);
+  SecondLogo(game, form);
+  VersionText(game, form);
+}
+
+}  // namespace talvek::intro

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/form.h"
+
+namespace talvek::app {
+struct Game;
+}
+
+namespace talvek::intro {
+
+// The guarded drawing of one intro tick: backdrop and pan, exhaust, credits, bands, ship,
+// streaks and logos.
+void DrawIntro(app::Game& game, const platform::Form& form);
+
+}  // namespace talvek::intro

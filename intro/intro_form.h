@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/form.h"
+
+namespace talvek::app {
+struct Game;
+}
+
+namespace talvek::intro {
+
+// The intro screen, shown when a game starts and after every retry; a click starts the battle.
+class TForm2 : public platform::ScreenForm {
+ public:
+  static constexpr int kInterval = 25;
+
+  explicit TForm2(app::Game& game);
+
+  void Timer1Timer();
+  void Image1Click();
+
+ private:
+  app::Game& game_;
+};
+
+}  // namespace talvek::intro

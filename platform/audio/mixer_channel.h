@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "platform/audio/audio_device.h"
+#include "platform/media_player.h"
+
+struct Mix_Chunk;
+
+namespace talvek::platform {
+
+// A sound channel on SDL_mixer. Open decodes the whole file into memory; playback runs a view
+// of that sound from the current position on a mixer channel of its own, and the audio thread
+// counts the bytes it takes, so the position is exact to the sample frame.
+//
+// Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
+// Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
+// position stays at the start.
+class MixerChannel final : public MediaPlayer {
+ public:
+  explicit MixerChannel(AudioDevice& device);
+  ~MixerChannel() override;
+  MixerChannel(const MixerChannel&) = delete;
+  MixerChannel& operator=(const MixerChannel&) = delete;
+
+  // Opens fileName (WAVE or AIFF, relative to the working directory) and decodes it, with or
+  // without audio output. A file that is missing, empty or not decodable throws
+  // std::runtime_error whose message names the file and the reason. Opening again replaces
+  // the sound.
+  void Open(const std::string& fileName);
+
+  // These throw std::logic_error on a channel that was never opened: the game opens every
+  // channel at start-up, so that is a programming error.
+  void Play() override;
+  void Stop() override;
+  void Rewind() override;
+
+  bool IsOpen() const { return sound_ != nullptr; }
+  bool IsPlaying() const;
+  // Position and length in sample frames of the decoded sound, as the mixer plays it.
+  std::size_t Position() const;
+  std::size_t Length() const;
+
+ private:
+  static void CountPlayed(int channel, void* stream, int bytes, void* self);
+  void RequireOpen(const char* operation) const;
+  std::size_t PositionBytes() const;
+  void Close();
+
+  AudioDevice& device_;
+  int channel_;
+  Mix_Chunk* sound_ = nullptr;
+  Mix_Chunk* view_ = nullptr;  // the part from startByte_ to the end, sharing sound_'s samples
+  std::size_t startByte_ = 0;  // where the current or the last playback started
+  std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
+};
+
+}  // namespace talvek::platform

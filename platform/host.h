@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.h"
+#include "platform/media_player.h"
+#include "render/frame_surface.h"
+
+namespace talvek::platform {
+
+class Form;
+
+// What the game asks of the machine. The SDL layer implements it for the real program; tests
+// implement it with a fixed clock, scripted keys and recorded frames, so every handler runs
+// headless and the real binary is the same code.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Time of day of the system clock (UTC) in milliseconds since midnight.
+  virtual std::int32_t TimeOfDayMs() = 0;
+  // Whether the key is held down at the moment of the call.
+  virtual bool KeyDown(Key key) = 0;
+  // The mouse cursor's position on the screen.
+  virtual render::Point CursorPos() = 0;
+
+  // A form was shown or hidden; the host updates the windows at once, so that a shown play
+  // screen reports its full-screen client size to the very next statement.
+  virtual void FormShown(Form& form) = 0;
+  virtual void FormHidden(Form& form) = 0;
+  // The main form was closed: the application ends when the running handler returns.
+  virtual void Terminate() = 0;
+
+  // Copies a finished frame onto the form's window in one step.
+  virtual void Present(Form& form, const render::FrameSurface& surface) = 0;
+
+  // Opens a sound channel on its file; throws std::runtime_error naming the file and the
+  // reason when the file is missing or cannot be decoded.
+  virtual std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) = 0;
+
+  // Reports a failure that ended a tick early (the default handling of unhandled errors).
+  virtual void ReportError(std::string_view message) = 0;
+};
+
+}  // namespace talvek::platform

@@ -1,0 +1,323 @@
+#include "render/frame_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace talvek::render {
+
+namespace {
+
+// Every coordinate sum and difference is formed in 64 bits: the game may pass any int, and
+// a line or box spanning the whole int range must still clip instead of overflowing.
+using I64 = std::int64_t;
+// The ellipse test multiplies squared box sizes, which exceeds 64 bits for boxes of 2^15
+// pixels and more.
+__extension__ typedef unsigned __int128 U128;
+__extension__ typedef __int128 I128;
+
+// Fills n pixels. Spans are the bulk of every frame (the clear and one line per row), and a
+// plain loop over 32-bit stores runs at a quarter of the memory's speed, so this stores
+// 16-byte vectors.
+void FillPixels(Pixel* target, I64 n, Pixel pixel) {
+  typedef Pixel Vector __attribute__((vector_size(16)));
+  const Vector v = {pixel, pixel, pixel, pixel};
+  I64 i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(target + i, &v, sizeof v);
+    std::memcpy(target + i + 4, &v, sizeof v);
+    std::memcpy(target + i + 8, &v, sizeof v);
+    std::memcpy(target + i + 12, &v, sizeof v);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(target + i, &v, sizeof v);
+  for (; i < n; ++i) target[i] = pixel;
+}
+
+// A half-open run of columns [left, right); empty when left >= right.
+struct Span {
+  I64 left = 0;
+  I64 right = 0;
+};
+
+I64 Saturate(I64 v) {
+  return std::clamp<I64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+// Smallest k with k * d >= a, for d > 0.
+I128 CeilDiv(I128 a, I128 d) {
+  return a >= 0 ? (a + d - 1) / d : -((-a) / d);
+}
+
+template <typename U>
+std::uint64_t ISqrt(U q) {
+  auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(q)));
+  while (r > 0 && static_cast<U128>(r) * r > q) --r;
+  while (static_cast<U128>(r + 1) * (r + 1) <= q) ++r;
+  return r;
+}
+
+// The columns of row `row` whose pixel centres lie inside or on the ellipse inscribed in
+// [left, left + w) x [top, top + h). Works in doubled coordinates so that pixel centres and
+// the ellipse's centre are whole numbers; a pixel is inside when D^2 h^2 + E^2 w^2 <= w^2 h^2
+// for its doubled offsets D, E from the centre. With the parities of D, E, w and h equality
+// never occurs, so no pixel depends on rounding.
+template <typename U>
+Span EllipseRow(I64 left, I64 top, I64 w, I64 h, I64 row) {
+  if (row < top || row >= top + h) return {};
+  const I64 e = 2 * row + 1 - (2 * top + h);
+  const U uw = static_cast<U>(w);
+  const U uh = static_cast<U>(h);
+  const U ue = static_cast<U>(e < 0 ? -e : e);
+  const U limit = uw * uw * (uh * uh - ue * ue) / (uh * uh);  // bound on D^2
+  const auto dMax = static_cast<I64>(ISqrt(limit));
+  const I64 sum = 2 * left + w;
+  // |2i + 1 - sum| <= dMax
+  return {(sum - dMax) >> 1, ((sum + dMax - 1) >> 1) + 1};
+}
+
+Span Intersect(Span a, Span b) {
+  return {std::max(a.left, b.left), std::min(a.right, b.right)};
+}
+
+// The pixels and the clip rectangle that a drawing operation writes to.
+struct Canvas {
+  Pixel* pixels;
+  I64 pitch;
+  I64 clipLeft, clipTop, clipRight, clipBottom;
+
+  void FillSpan(I64 y, I64 x1, I64 x2, Pixel pixel) const {
+    if (y < clipTop || y >= clipBottom) return;
+    x1 = std::max(x1, clipLeft);
+    x2 = std::min(x2, clipRight);
+    if (x1 >= x2) return;
+    FillPixels(pixels + y * pitch + x1, x2 - x1, pixel);
+  }
+
+  void FillBox(I64 x1, I64 y1, I64 x2, I64 y2, Pixel pixel) const {
+    y1 = std::max(y1, clipTop);
+    y2 = std::min(y2, clipBottom);
+    for (I64 y = y1; y < y2; ++y) FillSpan(y, x1, x2, pixel);
+  }
+
+  void SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const;
+};
+
+// Step k of n along the major axis lies at major0 + k * majorStep and at minor offset
+// q(k) = floor((2k|dMinor| + |dMajor|) / (2|dMajor|)), the nearest whole offset. Clipping
+// solves for the range of k inside the clip on both axes, so a line from far outside costs
+// only its visible pixels.
+void Canvas::SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const {
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const I64 major0 = xMajor ? x0 : y0;
+  const I64 minor0 = xMajor ? y0 : x0;
+  const I64 dMajor = xMajor ? dx : dy;
+  const I64 dMinor = xMajor ? dy : dx;
+  const I64 majorStep = dMajor > 0 ? 1 : -1;
+  const I64 minorStep = dMinor > 0 ? 1 : -1;
+  const I64 n = std::abs(dMajor);
+  const I64 m = std::abs(dMinor);
+  const I64 majorLo = xMajor ? clipLeft : clipTop;
+  const I64 majorHi = xMajor ? clipRight : clipBottom;
+  const I64 minorLo = xMajor ? clipTop : clipLeft;
+  const I64 minorHi = xMajor ? clipBottom : clipRight;
+
+  I64 kBegin = 0;
+  I64 kEnd = n;
+  if (majorStep > 0) {
+    kBegin = std::max(kBegin, majorLo - major0);
+    kEnd = std::min(kEnd, majorHi - major0);
+  } else {
+    kBegin = std::max(kBegin, major0 - majorHi + 1);
+    kEnd = std::min(kEnd, major0 - majorLo + 1);
+  }
+  // Offsets q(k) that land inside the clip on the minor axis: [qLo, qHi).
+  const I64 qLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+  const I64 qHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+  // The first k with q(k) >= q is ceil((2q - 1) n / 2m).
+  const auto firstK = [n, m](I64 q) {
+    const I128 k = CeilDiv((I128{2} * q - 1) * n, I128{2} * m);
+    return static_cast<I64>(std::clamp<I128>(k, -1, I128{n} + 1));
+  };
+  kBegin = std::max(kBegin, firstK(qLo));
+  kEnd = std::min(kEnd, firstK(qHi));
+  if (kBegin >= kEnd) return;
+
+  const I128 numerator = I128{2} * kBegin * m + n;
+  I64 q = static_cast<I64>(numerator / (I128{2} * n));
+  I64 remainder = static_cast<I64>(numerator % (I128{2} * n));
+  I64 major = major0 + kBegin * majorStep;
+  for (I64 k = kBegin; k < kEnd; ++k) {
+    const I64 minor = minor0 + q * minorStep;
+    const I64 px = xMajor ? major : minor;
+    const I64 py = xMajor ? minor : major;
+    pixels[py * pitch + px] = pixel;
+    major += majorStep;
+    remainder += 2 * m;
+    if (remainder >= 2 * n) {
+      remainder -= 2 * n;
+      ++q;
+    }
+  }
+}
+
+}  // namespace
+
+FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
+    : typeface_(typeface),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              ToPixel(colour::White)) {
+  visibleWidth_ = width_;
+  visibleHeight_ = height_;
+  ClearClip();
+}
+
+void FrameSurface::Begin(int visibleWidth, int visibleHeight) {
+  visibleWidth_ = std::clamp(visibleWidth, 0, width_);
+  visibleHeight_ = std::clamp(visibleHeight, 0, height_);
+  const Pixel white = ToPixel(colour::White);
+  if (visibleWidth_ == width_) {
+    FillPixels(pixels_.data(), I64{width_} * visibleHeight_, white);
+  } else {
+    for (int y = 0; y < visibleHeight_; ++y) {
+      FillPixels(pixels_.data() + I64{y} * width_, visibleWidth_, white);
+    }
+  }
+  Pen = PenState{};
+  Brush = BrushState{};
+  Font = FontState{};
+  penPos_ = Point{};
+  ClearClip();
+}
+
+void FrameSurface::MoveTo(int x, int y) {
+  penPos_ = Point{x, y};
+}
+
+void FrameSurface::LineTo(int x, int y) {
+  const Point from = penPos_;
+  penPos_ = Point{x, y};
+  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Pixel pixel = ToPixel(Pen.color_);
+  const I64 dx = I64{x} - from.x;
+  const I64 dy = I64{y} - from.y;
+  if (dy == 0) {
+    if (dx > 0) canvas.FillSpan(y, from.x, x, pixel);
+    if (dx < 0) canvas.FillSpan(y, I64{x} + 1, I64{from.x} + 1, pixel);
+    return;
+  }
+  if (dx == 0) {
+    if (dy > 0) canvas.FillBox(x, from.y, I64{x} + 1, y, pixel);
+    if (dy < 0) canvas.FillBox(x, I64{y} + 1, I64{x} + 1, I64{from.y} + 1, pixel);
+    return;
+  }
+  canvas.SlantedLine(from.x, from.y, dx, dy, pixel);
+}
+
+void FrameSurface::Ellipse(int x1, int y1, int x2, int y2) {
+  const I64 left = std::min(x1, x2);
+  const I64 top = std::min(y1, y2);
+  const I64 w = std::abs(I64{x2} - x1);
+  const I64 h = std::abs(I64{y2} - y1);
+  if (w == 0 || h == 0) return;
+  const bool small = w < (I64{1} << 15) && h < (I64{1} << 15);
+  const auto rowSpan = [&](I64 row) {
+    return small ? EllipseRow<std::uint64_t>(left, top, w, h, row)
+                 : EllipseRow<U128>(left, top, w, h, row);
+  };
+  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Pixel pen = ToPixel(Pen.color_);
+  const Pixel brush = ToPixel(Brush.color_);
+  const bool filled = Brush.style_ == BrushStyle::Solid;
+  const I64 rowBegin = std::max<I64>(top, clipTop_);
+  const I64 rowEnd = std::min<I64>(top + h, clipBottom_);
+  if (rowBegin >= rowEnd) return;
+  // A pixel of the ellipse is outline when one of its four neighbours lies outside it.
+  Span above = rowSpan(rowBegin - 1);
+  Span here = rowSpan(rowBegin);
+  for (I64 row = rowBegin; row < rowEnd; ++row) {
+    const Span below = rowSpan(row + 1);
+    if (here.left < here.right) {
+      Span inner = Intersect(Intersect(above, below), Span{here.left + 1, here.right - 1});
+      if (inner.left >= inner.right) {
+        canvas.FillSpan(row, here.left, here.right, pen);
+      } else {
+        if (filled) canvas.FillSpan(row, inner.left, inner.right, brush);
+        canvas.FillSpan(row, here.left, inner.left, pen);
+        canvas.FillSpan(row, inner.right, here.right, pen);
+      }
+    }
+    above = here;
+    here = below;
+  }
+}
+
+void FrameSurface::TextOut(int x, int y, std::string_view text) {
+  if (Brush.style_ == BrushStyle::Solid) {
+    const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+    canvas.FillBox(x, y, I64{x} + typeface_.TextWidth(Font.size_, text),
+                   I64{y} + typeface_.CellHeight(Font.size_), ToPixel(Brush.color_));
+  }
+  const int width = typeface_.DrawText(pixels_.data(), width_, clipLeft_, clipTop_, clipRight_,
+                                       clipBottom_, x, y, Font.size_, ToPixel(Font.color_), text);
+  penPos_ = Point{static_cast<int>(Saturate(I64{x} + width)), y};
+}
+
+int FrameSurface::TextWidth(std::string_view text) const {
+  return typeface_.TextWidth(Font.size_, text);
+}
+
+int FrameSurface::TextHeight() const {
+  return typeface_.CellHeight(Font.size_);
+}
+
+void FrameSurface::Draw(int x, int y, const Picture& picture) {
+  if (picture.Empty()) return;
+  const I64 x0 = std::max<I64>(x, clipLeft_);
+  const I64 x1 = std::min<I64>(I64{x} + picture.Width(), clipRight_);
+  const I64 y0 = std::max<I64>(y, clipTop_);
+  const I64 y1 = std::min<I64>(I64{y} + picture.Height(), clipBottom_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (I64 row = y0; row < y1; ++row) {
+    const int pictureRow = static_cast<int>(row - y);
+    const Pixel* source = picture.Row(pictureRow);
+    Pixel* target = pixels_.data() + row * width_;
+    if (!picture.IsKeyed()) {
+      std::memcpy(target + x0, source + (x0 - x),
+                  static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+      continue;
+    }
+    for (const Picture::Run* run = picture.RunsBegin(pictureRow);
+         run != picture.RunsEnd(pictureRow); ++run) {
+      const I64 runLeft = std::max<I64>(I64{x} + run->start, x0);
+      const I64 runRight = std::min<I64>(I64{x} + run->start + run->length, x1);
+      if (runLeft >= x1) break;
+      if (runLeft >= runRight) continue;
+      std::memcpy(target + runLeft, source + (runLeft - x),
+                  static_cast<std::size_t>(runRight - runLeft) * sizeof(Pixel));
+    }
+  }
+}
+
+void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
+  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  canvas.FillBox(x1, y1, x2, y2, ToPixel(c));
+}
+
+void FrameSurface::ClipTo(int x1, int y1, int x2, int y2) {
+  clipLeft_ = std::clamp(x1, 0, width_);
+  clipTop_ = std::clamp(y1, 0, height_);
+  clipRight_ = std::clamp(x2, clipLeft_, width_);
+  clipBottom_ = std::clamp(y2, clipTop_, height_);
+}
+
+void FrameSurface::ClearClip() {
+  clipLeft_ = 0;
+  clipTop_ = 0;
+  clipRight_ = width_;
+  clipBottom_ = height_;
+}
+
+}  // namespace talvek::render

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/form.h"
+
+namespace talvek::app {
+struct Game;
+}
+
+namespace talvek::results {
+
+// The defeat screen; a click retries from level 1 through the intro.
+class TForm5 : public platform::ScreenForm {
+ public:
+  static constexpr int kInterval = 20;
+
+  explicit TForm5(app::Game& game);
+
+  void Timer1Timer();
+  void Image1Click();
+
+ private:
+  app::Game& game_;
+};
+
+// The level-complete screen; a click goes straight into the battle of the next level, and
+// after the last level into a new game.
+class TForm6 : public platform::ScreenForm {
+ public:
+  static constexpr int kInterval = 20;
+
+  explicit TForm6(app::Game& game);
+
+  void Timer1Timer();
+  void Image1Click();
+
+ private:
+  app::Game& game_;
+};
+
+}  // namespace talvek::results

@@ -1,0 +1,20 @@
+# Draws the pictures once more into a scratch folder and requires every file to match the
+# build's own, byte for byte: the art is the same on every run.
+file(REMOVE_RECURSE ${SCRATCH})
+execute_process(COMMAND ${ARTGEN} ${SCRATCH} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "artgen failed: ${status}")
+endif()
+file(GLOB drawn RELATIVE ${PICTURES} ${PICTURES}/*.bmp ${PICTURES}/*.jpg ${PICTURES}/*.png)
+list(LENGTH drawn count)
+if(count LESS 57)
+  message(FATAL_ERROR "only ${count} files in ${PICTURES}")
+endif()
+foreach(name IN LISTS drawn)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PICTURES}/${name} ${SCRATCH}/${name}
+                  RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${name} differs between two runs of artgen")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${SCRATCH})

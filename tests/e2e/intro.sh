@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# After Start the intro shows black letterbox bands edged by red lines with yellow streaks on
+# them, the silver version text top right, the engine exhaust trailing left of the ship and the
+# credit lines rising at the right; a click anywhere goes on to the battle.
+# Usage: intro.sh GAME_DIR GAME_BINARY
+source "$(dirname "$0")/lib.sh"
+
+# count SHOT WxH+X+Y "#RRGGBB"...: prints how many pixels of the region have one of the colours.
+count() {
+  local shot=$1 region=$2
+  shift 2
+  local pattern
+  pattern=$(IFS='|'; echo "$*")
+  convert "$work/$shot.png" -crop "$region" +repage txt:- | grep -cE " ($pattern) " || true
+}
+
+# top_text_row SHOT X WIDTH: the first row from 101 down to the bottom band's edge with at
+# least 8 pure white pixels in the columns X to X + WIDTH - 1, as a line of text has; stray
+# stars of the backdrop do not make a row.
+top_text_row() {
+  convert "$work/$1.png" -crop "$3x$((E2E_HEIGHT - 201))+$2+101" +repage txt:- |
+    awk -F'[,:]' '/#FFFFFF /{n[$2]++} END{best=-1; for (y in n) if (n[y] >= 8 && (best < 0 || y + 0 < best)) best = y + 0; print best < 0 ? -1 : best + 101}'
+}
+
+start_xvfb
+start_game "$1" "$2"
+
+title=$(wait_window 404 536)
+read -r x y < <(window_pos "$title")
+click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+
+# The bands; away from the centred logos only the bands are there.
+wait_pixel 5 50 0,0,0 "top band"
+wait_pixel 5 $((E2E_HEIGHT - 50)) 0,0,0 "bottom band"
+# The exhaust shows from the 30th tick and the credits clear the bottom band after about 60.
+sleep 3
+screenshot first
+# The red edge lines run across the width; the logos cover them in the middle.
+for row in 100 $((E2E_HEIGHT - 100)); do
+  red=$(count first "${E2E_WIDTH}x1+0+$row" "#FF0000")
+  yellow=$(count first "${E2E_WIDTH}x1+0+$row" "#FFFF00")
+  ((red > E2E_WIDTH / 2)) || fail "red line at row $row: only $red red pixels"
+  ((yellow >= 40)) || fail "star streaks at row $row: only $yellow yellow pixels"
+done
+expect_pixel first 5 99 0,0,0 "top band above the red line"
+
+silver=$(count first "120x20+$((E2E_WIDTH - 120))+10" "#C0C0C0")
+((silver >= 20)) || fail "version text: only $silver silver pixels"
+
+# Sparks in white, yellow and red trail up and to the left of the ship's nozzles.
+cx=$((E2E_WIDTH / 2)) cy=$((E2E_HEIGHT / 2))
+sparks=$(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000")
+((sparks >= 30)) || fail "exhaust: only $sparks yellow and red sparks left of the ship"
+
+# The credit block rises 2 pixels a tick: one second later its top line is well higher up.
+top1=$(top_text_row first $((E2E_WIDTH - 250)) 250)
+sleep 1
+screenshot second
+top2=$(top_text_row second $((E2E_WIDTH - 250)) 250)
+((top1 > 0 && top2 > 0)) || fail "credits: no text line at the right (rows $top1, $top2)"
+((top2 < top1 - 20)) || fail "credits did not rise: top line at row $top1, then $top2"
+
+# A click anywhere starts the battle, whose black top band covers row 100 where the intro's
+# red line ran.
+click_at "$cx" "$cy"
+wait_pixel 5 100 0,0,0 "battle band over the intro's red line"
+screenshot battle
+red=$(count battle "${E2E_WIDTH}x1+0+100" "#FF0000")
+((red < E2E_WIDTH / 4)) || fail "the intro still shows after the click"
+kill -0 "$game_pid" || fail "the game ended after the click"
+echo "intro: ok"

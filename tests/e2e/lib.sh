@@ -1,0 +1,126 @@
+# Helpers for the end-to-end tests: a private Xvfb display, the game started on it, windows
+# found by geometry, clicks, and pixels read back from screenshots.
+set -euo pipefail
+
+E2E_WIDTH=${E2E_WIDTH:-1920}
+E2E_HEIGHT=${E2E_HEIGHT:-1080}
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/game.err" ]] && { echo "--- game stderr" >&2; cat "$work/game.err" >&2; }
+  exit 1
+}
+
+start_xvfb() {
+  exec 5>"$work/display"
+  Xvfb -displayfd 5 -screen 0 "${E2E_WIDTH}x${E2E_HEIGHT}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$work/display" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# In a sanitizer build the real binary loads audio and display plugins that keep memory until
+# exit, some unloaded before the leak check can name them: leaks are checked by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# start_game DIR BINARY: runs the game with DIR as its working directory.
+start_game() {
+  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" >"$work/game.out" 2>"$work/game.err") &
+  game_pid=$!
+}
+
+# Prints "ID WIDTH HEIGHT X Y" for every shown window of the game (they are all called
+# "Talvek"). xwininfo, unlike xdotool, also sees the message box.
+list_windows() {
+  xwininfo -root -children 2>/dev/null | awk '/"Talvek"/ {print $1}' | while read -r id; do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+         END {print id, w, h, x, y}' id="$id" <<<"$info"
+  done
+}
+
+# Prints the id of the first shown window of the given size, waiting up to ~10 s.
+wait_window() {
+  local w=$1 h=$2
+  for _ in $(seq 200); do
+    local found
+    found=$(list_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h {print $1; exit}')
+    [[ -n "$found" ]] && { echo "$found"; return 0; }
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
+    sleep 0.05
+  done
+  fail "no window of ${w}x${h}"
+}
+
+window_pos() {  # prints "X Y" of a window's top-left corner on the screen
+  list_windows | awk -v id="$1" '$1 == id {print $4, $5}'
+}
+
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  xdotool click 1
+}
+
+screenshot() { import -window root "$work/$1.png"; }
+
+# pixel SHOT X Y: prints the colour as "R,G,B".
+pixel() {
+  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+expect_pixel() {  # expect_pixel SHOT X Y R,G,B WHAT
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [[ "$got" == "$4" ]] || fail "$5: pixel ($2, $3) is $got, expected $4"
+}
+
+# Waits until a screenshot shows the colour at a point, up to ~5 s.
+wait_pixel() {  # wait_pixel X Y R,G,B WHAT
+  for _ in $(seq 50); do
+    screenshot wait
+    [[ "$(pixel wait "$1" "$2")" == "$3" ]] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel ($1, $2) is $(pixel wait "$1" "$2"), expected $3"
+}
+
+# Waits until a screenshot shows anything but the colour at a point, up to ~5 s.
+wait_not_pixel() {  # wait_not_pixel X Y R,G,B WHAT
+  for _ in $(seq 50); do
+    screenshot wait
+    [[ "$(pixel wait "$1" "$2")" != "$3" ]] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel ($1, $2) stays $3"
+}
+
+# Waits up to ~10 s for the game to end and sets exit_status. (Not in a subshell: only the
+# shell that started the game can wait for it.)
+wait_exit() {
+  for _ in $(seq 200); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      exit_status=0
+      wait "$game_pid" || exit_status=$?
+      game_pid=""
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the game did not end"
+}

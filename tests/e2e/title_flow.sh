@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The title window is 404 x 536 and centred; Start shows the full-screen play screen; a click
+# there moves on to the battle, whose playfield is cleared black between white bands.
+# Usage: title_flow.sh GAME_DIR GAME_BINARY
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+start_game "$1" "$2"
+
+title=$(wait_window 404 536)
+read -r x y < <(window_pos "$title")
+[[ "$x" == $(( (E2E_WIDTH - 404) / 2 )) && "$y" == $(( (E2E_HEIGHT - 536) / 2 )) ]] \
+  || fail "title window at ($x, $y), not centred"
+
+wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box background"
+expect_pixel wait $((x + 2)) $((y + 520)) 0,0,0 "black title window"
+
+click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+# The play window is black until the intro paints its first frame.
+wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
+
+click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
+# The battle's clearing lines: black from row 99 to ClientHeight - 99.
+wait_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "battle playfield"
+echo "title flow: ok"

@@ -1,0 +1,597 @@
+#include "render/frame_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "render/random.h"
+#include "tests/render/test_support.h"
+
+namespace talvek::render {
+namespace {
+
+using testing::Art;
+using testing::PictureFromArt;
+using testing::SharedTypeface;
+
+constexpr int kSurfaceWidth = 12;
+constexpr int kSurfaceHeight = 8;
+
+// Bottom-left pixel fuchsia makes fuchsia the key; the fuchsia pixels inside are keyed too.
+const Picture& KeyedSprite() {
+  static const Picture picture = PictureFromArt("rrrr rffr frrb", true);
+  return picture;
+}
+
+const Picture& OpaqueSprite() {
+  static const Picture picture = PictureFromArt("rrrr rffr frrb", false);
+  return picture;
+}
+
+void NavyBackground(FrameSurface& s) {
+  s.FillRect(0, 0, kSurfaceWidth, kSurfaceHeight, colour::Navy);
+}
+
+struct DrawCase {
+  const char* name;
+  std::function<void(FrameSurface&)> draw;
+  const char* expected;  // the whole 12 x 8 surface afterwards, one letter per pixel
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DrawingTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawingTest, PaintsExactlyTheExpectedPixels) {
+  FrameSurface surface(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+  surface.Begin(kSurfaceWidth, kSurfaceHeight);
+  GetParam().draw(surface);
+  EXPECT_EQ(std::string(GetParam().expected).substr(1), Art(surface));
+}
+
+const DrawCase kDrawCases[] = {
+    {"LineLeavesOutItsEndPoint",
+     [](FrameSurface& s) {
+       s.MoveTo(1, 1);
+       s.LineTo(5, 1);
+       s.MoveTo(5, 3);
+       s.LineTo(1, 3);
+     },
+     R"(
+............
+.####.......
+............
+..####......
+............
+............
+............
+............
+)"},
+    {"VerticalLinesBothWays",
+     [](FrameSurface& s) {
+       s.MoveTo(3, 0);
+       s.LineTo(3, 4);
+       s.MoveTo(5, 6);
+       s.LineTo(5, 2);
+     },
+     R"(
+...#........
+...#........
+...#........
+...#.#......
+.....#......
+.....#......
+.....#......
+............
+)"},
+    {"SlantedLinesStepToTheNearestPixel",
+     [](FrameSurface& s) {
+       s.MoveTo(0, 0);
+       s.LineTo(4, 4);
+       s.MoveTo(3, 7);
+       s.LineTo(11, 3);
+     },
+     R"(
+#...........
+.#..........
+..#.........
+...#......#.
+........##..
+......##....
+....##......
+...#........
+)"},
+    {"PolylineDrawsEachJointOnce",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       s.MoveTo(1, 1);
+       s.LineTo(6, 1);
+       s.LineTo(6, 5);
+       s.LineTo(1, 5);
+     },
+     R"(
+............
+.rrrrrr.....
+......r.....
+......r.....
+......r.....
+..rrrrr.....
+............
+............
+)"},
+    {"FullWidthLineCoversColumnsZeroToClientWidthMinusOne",
+     [](FrameSurface& s) {
+       const int clientWidth = 8;
+       s.MoveTo(0, 2);
+       s.LineTo(clientWidth, 2);
+       s.MoveTo(0, 4);
+       s.LineTo(kSurfaceWidth, 4);
+     },
+     R"(
+............
+............
+########....
+............
+############
+............
+............
+............
+)"},
+    {"LinesAcrossTheWholeIntRangeClip",
+     [](FrameSurface& s) {
+       s.MoveTo(INT_MIN, 6);
+       s.LineTo(INT_MAX, 6);
+       s.MoveTo(9, INT_MAX);
+       s.LineTo(9, INT_MIN);
+       s.MoveTo(INT_MIN, INT_MIN);
+       s.LineTo(INT_MAX, INT_MAX);
+       s.Pen.Color(colour::Red);
+       s.MoveTo(3, -1000000000);
+       s.LineTo(5, 1000000000);
+     },
+     R"(
+#...r....#..
+.#..r....#..
+..#.r....#..
+...#r....#..
+....r....#..
+....r#...#..
+####r#######
+....r..#.#..
+)"},
+    {"LinesOutsideTheSurfaceDrawNothing",
+     [](FrameSurface& s) {
+       s.MoveTo(-5, -1);
+       s.LineTo(20, -1);
+       s.MoveTo(-3, 2);
+       s.LineTo(-1, 9);
+       s.MoveTo(INT_MAX, 0);
+       s.LineTo(INT_MAX - 100, 7);
+       s.MoveTo(12, 0);
+       s.LineTo(12, 8);
+       s.MoveTo(0, 8);
+       s.LineTo(12, 8);
+     },
+     R"(
+............
+............
+............
+............
+............
+............
+............
+............
+)"},
+    {"EllipseInTwoByTwoBoxIsADot", [](FrameSurface& s) { s.Ellipse(3, 3, 5, 5); },
+     R"(
+............
+............
+............
+...##.......
+...##.......
+............
+............
+............
+)"},
+    {"EllipseInEightPixelBoxIsADisc",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(6 - 4, 4 - 4, 6 + 4, 4 + 4);
+     },
+     R"(
+....rrrr....
+...ryyyyr...
+..ryyyyyyr..
+..ryyyyyyr..
+..ryyyyyyr..
+..ryyyyyyr..
+...ryyyyr...
+....rrrr....
+)"},
+    {"EllipseWithReversedCornersIsTheSame",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(10, 8, 2, 0);
+     },
+     R"(
+....rrrr....
+...ryyyyr...
+..ryyyyyyr..
+..ryyyyyyr..
+..ryyyyyyr..
+..ryyyyyyr..
+...ryyyyr...
+....rrrr....
+)"},
+    {"ClearBrushLeavesTheInsideUnpainted",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Brush.Style(BrushStyle::Clear);
+       s.Ellipse(2, 0, 10, 8);
+     },
+     R"(
+nnnn####nnnn
+nnn#nnnn#nnn
+nn#nnnnnn#nn
+nn#nnnnnn#nn
+nn#nnnnnn#nn
+nn#nnnnnn#nn
+nnn#nnnn#nnn
+nnnn####nnnn
+)"},
+    {"BrushColourAfterClearFillsAgain",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Brush.Style(BrushStyle::Clear);
+       s.Brush.Color(colour::Red);
+       s.Ellipse(2, 0, 10, 8);
+     },
+     R"(
+nnnn####nnnn
+nnn#rrrr#nnn
+nn#rrrrrr#nn
+nn#rrrrrr#nn
+nn#rrrrrr#nn
+nn#rrrrrr#nn
+nnn#rrrr#nnn
+nnnn####nnnn
+)"},
+    {"ClearingTheBrushResetsItsColourToWhite",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Brush.Color(colour::Red);
+       s.Brush.Style(BrushStyle::Clear);
+       s.Brush.Style(BrushStyle::Solid);
+       s.Ellipse(2, 0, 10, 8);
+     },
+     R"(
+nnnn####nnnn
+nnn#....#nnn
+nn#......#nn
+nn#......#nn
+nn#......#nn
+nn#......#nn
+nnn#....#nnn
+nnnn####nnnn
+)"},
+    {"DegenerateEllipseBoxes",
+     [](FrameSurface& s) {
+       s.Ellipse(3, 3, 4, 4);   // one pixel
+       s.Ellipse(6, 1, 6, 7);   // no width
+       s.Ellipse(7, 2, 11, 2);  // no height
+       s.Ellipse(9, 1, 10, 6);  // one column
+     },
+     R"(
+............
+.........#..
+.........#..
+...#.....#..
+.........#..
+.........#..
+............
+............
+)"},
+    {"EllipseClipsAtNegativeCoordinates",
+     [](FrameSurface& s) {
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(-4, -4, 4, 4);
+       s.Ellipse(8, 4, 16, 12);
+     },
+     R"(
+yyy#........
+yyy#........
+yy#.........
+##..........
+..........##
+.........#yy
+........#yyy
+........#yyy
+)"},
+    {"EllipseSpanningTheWholeIntRangeShowsItsInside",
+     [](FrameSurface& s) {
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+     },
+     R"(
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+yyyyyyyyyyyy
+)"},
+    {"LargeEllipseKeepsItsOutlineExact",
+     [](FrameSurface& s) {
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(0, -50000, 100000, 50000);
+       s.Ellipse(INT_MAX - 8, 0, INT_MAX, 8);
+       s.Ellipse(INT_MIN, 0, INT_MIN + 8, 8);
+     },
+     R"(
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+#yyyyyyyyyyy
+)"},
+    {"KeyedPictureSkipsEveryKeyColouredPixel",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Draw(1, 1, KeyedSprite());
+     },
+     R"(
+nnnnnnnnnnnn
+nrrrrnnnnnnn
+nrnnrnnnnnnn
+nnrrbnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+)"},
+    {"OpaquePictureCopiesEveryPixel",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Draw(1, 1, OpaqueSprite());
+     },
+     R"(
+nnnnnnnnnnnn
+nrrrrnnnnnnn
+nrffrnnnnnnn
+nfrrbnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+)"},
+    {"PicturesClipAtEveryEdge",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       s.Draw(-2, -1, KeyedSprite());
+       s.Draw(10, 6, KeyedSprite());
+       s.Draw(-3, 5, OpaqueSprite());
+       s.Draw(9, -2, OpaqueSprite());
+     },
+     R"(
+nrnnnnnnnfrr
+rbnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+rnnnnnnnnnnn
+rnnnnnnnnnrr
+bnnnnnnnnnrn
+)"},
+    {"PicturesFarOutsideDrawNothing",
+     [](FrameSurface& s) {
+       NavyBackground(s);
+       for (const Picture* picture : {&KeyedSprite(), &OpaqueSprite()}) {
+         s.Draw(INT_MIN, INT_MIN, *picture);
+         s.Draw(INT_MAX, INT_MAX, *picture);
+         s.Draw(INT_MAX - 2, 0, *picture);
+         s.Draw(0, INT_MAX - 1, *picture);
+         s.Draw(-4, 0, *picture);
+         s.Draw(0, -3, *picture);
+         s.Draw(kSurfaceWidth, 0, *picture);
+       }
+       s.Draw(0, 0, Picture{});
+     },
+     R"(
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+nnnnnnnnnnnn
+)"},
+    {"ClipLimitsEveryOperationUntilCleared",
+     [](FrameSurface& s) {
+       s.ClipTo(2, 1, 7, 5);
+       s.FillRect(-100, -100, 100, 100, colour::Navy);
+       s.MoveTo(0, 0);
+       s.LineTo(12, 8);
+       s.Brush.Color(colour::Yellow);
+       s.Ellipse(4, 3, 12, 11);
+       s.Draw(5, 0, OpaqueSprite());
+       s.ClearClip();
+       s.MoveTo(0, 7);
+       s.LineTo(12, 7);
+     },
+     R"(
+............
+..#nnrf.....
+..n#nfr.....
+..nn###.....
+..nnn#y.....
+............
+............
+############
+)"},
+    {"BeginWhitensOnlyTheVisiblePart",
+     [](FrameSurface& s) {
+       s.FillRect(0, 0, kSurfaceWidth, kSurfaceHeight, colour::Black);
+       s.Begin(5, 3);
+     },
+     R"(
+.....#######
+.....#######
+.....#######
+############
+############
+############
+############
+############
+)"},
+    {"BeginClampsTheVisiblePartToTheSurface",
+     [](FrameSurface& s) {
+       s.FillRect(0, 0, kSurfaceWidth, kSurfaceHeight, colour::Black);
+       s.Begin(5000, 6);
+       s.Begin(-1, -1);
+     },
+     R"(
+............
+............
+............
+............
+............
+............
+############
+############
+)"},
+    {"BeginRestoresPenPositionAndClip",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       s.ClipTo(0, 0, 1, 1);
+       s.MoveTo(5, 5);
+       s.Begin(kSurfaceWidth, kSurfaceHeight);
+       s.LineTo(kSurfaceWidth, 0);
+     },
+     R"(
+############
+............
+............
+............
+............
+............
+............
+............
+)"},
+    {"BeginRestoresASolidWhiteBrush",
+     [](FrameSurface& s) {
+       s.Brush.Style(BrushStyle::Clear);
+       s.Begin(kSurfaceWidth, kSurfaceHeight);
+       NavyBackground(s);
+       s.Ellipse(2, 0, 10, 8);
+     },
+     R"(
+nnnn####nnnn
+nnn#....#nnn
+nn#......#nn
+nn#......#nn
+nn#......#nn
+nn#......#nn
+nnn#....#nnn
+nnnn####nnnn
+)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrameSurface, DrawingTest, ::testing::ValuesIn(kDrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Clipping must only hide pixels, never move them: lines and ellipses that cross the edges of
+// a small surface match the same shapes drawn whole on a large surface, shifted.
+TEST(FrameSurfaceTest, ClippedShapesMatchTheirUnclippedPixels) {
+  constexpr int kSmallWidth = 30, kSmallHeight = 20, kShift = 100;
+  FrameSurface small(SharedTypeface(), kSmallWidth, kSmallHeight);
+  FrameSurface large(SharedTypeface(), 2 * kShift + kSmallWidth, 2 * kShift + kSmallHeight);
+  RandomGenerator random;
+  random.Seed(7);
+  const auto coordinate = [&] { return random.Random(200) - 90; };
+  for (int shape = 0; shape < 400; ++shape) {
+    small.Begin(kSmallWidth, kSmallHeight);
+    large.Begin(large.Width(), large.Height());
+    const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
+    if (shape % 2 == 0) {
+      small.MoveTo(x1, y1);
+      small.LineTo(x2, y2);
+      large.MoveTo(x1 + kShift, y1 + kShift);
+      large.LineTo(x2 + kShift, y2 + kShift);
+    } else {
+      small.Brush.Color(colour::Yellow);
+      large.Brush.Color(colour::Yellow);
+      small.Ellipse(x1, y1, x2, y2);
+      large.Ellipse(x1 + kShift, y1 + kShift, x2 + kShift, y2 + kShift);
+    }
+    for (int y = 0; y < kSmallHeight; ++y) {
+      for (int x = 0; x < kSmallWidth; ++x) {
+        ASSERT_EQ(large.PixelAt(x + kShift, y + kShift), small.PixelAt(x, y))
+            << "shape " << shape << " (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") at "
+            << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(FrameSurfaceTest, LineToMovesThePenEvenWhenNothingIsVisible) {
+  FrameSurface surface(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+  surface.MoveTo(-50, -50);
+  surface.LineTo(INT_MAX, -7);
+  EXPECT_EQ((Point{INT_MAX, -7}), surface.PenPos());
+}
+
+TEST(FrameSurfaceTest, BeginRestoresTheDefaultDrawingState) {
+  FrameSurface surface(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+  surface.Pen.Color(colour::Red);
+  surface.Brush.Color(colour::Navy);
+  surface.Font.Size(36);
+  surface.Font.Color(colour::Yellow);
+  surface.Begin(kSurfaceWidth, kSurfaceHeight);
+  EXPECT_EQ(colour::Black, surface.Pen.Color());
+  EXPECT_EQ(colour::White, surface.Brush.Color());
+  EXPECT_EQ(BrushStyle::Solid, surface.Brush.Style());
+  EXPECT_EQ(colour::Black, surface.Font.Color());
+  EXPECT_EQ(8, surface.Font.Size());
+}
+
+TEST(PictureTest, KeyedRunsCoverExactlyTheNonKeyPixels) {
+  const Picture picture = PictureFromArt("frrf rffr ffff", true);
+  ASSERT_TRUE(picture.IsKeyed());
+  EXPECT_EQ(ToPixel(colour::Fuchsia), picture.KeyPixel());
+  const auto runsOf = [&](int row) {
+    std::vector<std::pair<int, int>> runs;
+    for (auto* run = picture.RunsBegin(row); run != picture.RunsEnd(row); ++run) {
+      runs.emplace_back(run->start, run->length);
+    }
+    return runs;
+  };
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 2}}), runsOf(0));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {3, 1}}), runsOf(1));
+  EXPECT_TRUE(runsOf(2).empty());
+}
+
+TEST(PictureTest, KeyIgnoresTheUnusedTopByte) {
+  const Pixel key = ToPixel(colour::Fuchsia);
+  const Picture picture = Picture::Keyed(2, 1, {0xff000000u | key, key});
+  EXPECT_EQ(picture.RunsBegin(0), picture.RunsEnd(0));
+}
+
+TEST(PictureTest, RejectsAPixelCountThatDoesNotMatchTheSize) {
+  EXPECT_THROW(Picture::Opaque(2, 2, std::vector<Pixel>(3)), std::invalid_argument);
+  EXPECT_THROW(Picture::Keyed(-1, 2, {}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace talvek::render

@@ -1,0 +1,259 @@
+// The channel semantics the game relies on, played through SDL's dummy driver, which consumes
+// the sound in real time without a sound card.
+
+#include "platform/audio/mixer_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/sound/sound_fixture.h"
+
+namespace talvek::platform {
+namespace {
+
+using sound_test::ScratchFolder;
+using sound_test::WaitMs;
+
+class MixerChannelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new ScratchFolder("talvek_mixer_channel_test");
+    sound_test::WriteTone(scratch_->File("long.wav"), 2.0);
+    sound_test::WriteTone(scratch_->File("short.wav"), 0.15);
+  }
+  static void TearDownTestSuite() { delete scratch_; }
+
+  // Waits until `done` holds; false after a generous timeout. Waiting for what the channel
+  // has played rather than for a time keeps the tests exact on a loaded machine.
+  template <typename Condition>
+  static bool WaitUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      WaitMs(2);
+    }
+    return true;
+  }
+  static bool WaitForEnd(const MixerChannel& channel) {
+    return WaitUntil([&] { return !channel.IsPlaying(); });
+  }
+  // Waits until the channel has played `milliseconds` more of its sound.
+  static bool PlayFor(const MixerChannel& channel, int milliseconds) {
+    const std::size_t target = channel.Position() + 44100u * milliseconds / 1000;
+    return WaitUntil([&] { return channel.Position() >= target; });
+  }
+
+  static ScratchFolder* scratch_;
+  AudioDevice device_;
+};
+
+ScratchFolder* MixerChannelTest::scratch_ = nullptr;
+
+enum class Step { Play, Stop, Rewind, PlayFor50, PlayFor300, Pause300, WaitForEnd, Mark };
+enum class Expect { SameAsMark, AfterMark, BeforeMark, AtStart };
+
+struct ChannelCase {
+  const char* name;
+  const char* file;
+  std::vector<Step> steps;
+  Expect position;
+  bool playing;
+};
+
+// Marks are taken 300 ms into a 2 s tone, so a channel that wrongly restarted or wrongly
+// stood still is off by far more than the 23 ms a mixer buffer lasts. PlayFor waits until the
+// channel has played that much more; Pause300 waits while it should stand still.
+const ChannelCase kChannelCases[] = {
+    {"StopKeepsThePosition",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::Mark, Step::Pause300},
+     Expect::SameAsMark,
+     false},
+    {"PlayAfterStopResumes",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::Mark, Step::Play, Step::PlayFor50,
+      Step::Stop},
+     Expect::AfterMark,
+     false},
+    {"PlayWhilePlayingContinues",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Mark, Step::Play, Step::PlayFor50},
+     Expect::AfterMark,
+     true},
+    {"CueRestartsAPlayingSound",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Mark, Step::Stop, Step::Rewind, Step::Play,
+      Step::PlayFor50},
+     Expect::BeforeMark,
+     true},
+    {"PlayAtTheEndRewindsFirst",
+     "short.wav",
+     {Step::Play, Step::WaitForEnd, Step::Mark, Step::Play},
+     Expect::BeforeMark,
+     true},
+    {"RewindAfterStopGoesToTheStart",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::Rewind},
+     Expect::AtStart,
+     false},
+    {"RewindWhilePlayingStopsAtTheStart",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Rewind},
+     Expect::AtStart,
+     false},
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ChannelBehaviour : public MixerChannelTest,
+                         public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ChannelBehaviour, PositionAndStateFollowTheSteps) {
+  const ChannelCase& c = GetParam();
+  MixerChannel channel(device_);
+  channel.Open(scratch_->File(c.file));
+  ASSERT_TRUE(device_.HasOutput()) << device_.NoOutputReason();
+  std::size_t mark = 0;
+  for (Step step : c.steps) {
+    switch (step) {
+      case Step::Play:
+        channel.Play();
+        break;
+      case Step::Stop:
+        channel.Stop();
+        break;
+      case Step::Rewind:
+        channel.Rewind();
+        break;
+      case Step::PlayFor50:
+        ASSERT_TRUE(PlayFor(channel, 50));
+        break;
+      case Step::PlayFor300:
+        ASSERT_TRUE(PlayFor(channel, 300));
+        break;
+      case Step::Pause300:
+        WaitMs(300);
+        break;
+      case Step::WaitForEnd:
+        ASSERT_TRUE(WaitForEnd(channel));
+        break;
+      case Step::Mark:
+        mark = channel.Position();
+        ASSERT_GT(mark, 0u) << "the channel never played";
+        break;
+    }
+  }
+  const std::size_t position = channel.Position();
+  switch (c.position) {
+    case Expect::SameAsMark:
+      EXPECT_EQ(position, mark);
+      break;
+    case Expect::AfterMark:
+      EXPECT_GT(position, mark);
+      break;
+    case Expect::BeforeMark:
+      EXPECT_LT(position, mark);
+      break;
+    case Expect::AtStart:
+      EXPECT_EQ(position, 0u);
+      break;
+  }
+  EXPECT_LE(position, channel.Length());
+  EXPECT_EQ(channel.IsPlaying(), c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChannelBehaviour, ::testing::ValuesIn(kChannelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MixerChannelTest, PlayingToTheEndLeavesThePositionAtTheEnd) {
+  MixerChannel channel(device_);
+  channel.Open(scratch_->File("short.wav"));
+  EXPECT_EQ(channel.Length(), 6615u);  // 0.15 s at 44100 Hz
+  channel.Play();
+  ASSERT_TRUE(WaitForEnd(channel));
+  EXPECT_EQ(channel.Position(), channel.Length());
+}
+
+TEST_F(MixerChannelTest, ChannelsPlayAtTheSameTime) {
+  MixerChannel music(device_);
+  MixerChannel effect(device_);
+  music.Open(scratch_->File("long.wav"));
+  effect.Open(scratch_->File("long.wav"));
+  music.Play();
+  ASSERT_TRUE(PlayFor(music, 50));
+  effect.Play();
+  ASSERT_TRUE(PlayFor(effect, 50));
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_TRUE(effect.IsPlaying());
+  EXPECT_GT(music.Position(), effect.Position());
+}
+
+TEST_F(MixerChannelTest, ElevenChannelsAndMoreEachGetAMixerChannel) {
+  std::vector<std::unique_ptr<MixerChannel>> channels;
+  for (int i = 0; i < 20; ++i) {
+    channels.push_back(std::make_unique<MixerChannel>(device_));
+    channels.back()->Open(scratch_->File("long.wav"));
+    channels.back()->Play();
+  }
+  for (const auto& channel : channels) {
+    EXPECT_TRUE(PlayFor(*channel, 20));
+    EXPECT_TRUE(channel->IsPlaying());
+  }
+}
+
+TEST_F(MixerChannelTest, OperationsOnAChannelThatIsNotOpenThrow) {
+  MixerChannel channel(device_);
+  EXPECT_THROW(channel.Play(), std::logic_error);
+  EXPECT_THROW(channel.Stop(), std::logic_error);
+  EXPECT_THROW(channel.Rewind(), std::logic_error);
+}
+
+struct BadFile {
+  const char* name;
+  const char* contents;  // nullptr: the file does not exist
+  const char* reason;
+};
+
+const BadFile kBadFiles[] = {
+    {"missing.wav", nullptr, "No such file"},
+    {"empty.aif", "", "empty"},
+    {"garbage.wav", "this is plain text and no sound at all, not even a header", "decoded"},
+    {"truncated.wav", "RIFF\x24\x10\x00\x00WAVEfmt ", "decoded"},
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
+class OpenFailure : public MixerChannelTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(OpenFailure, ThrowsNamingTheFileAndTheReason) {
+  const BadFile& bad = GetParam();
+  const std::string path = scratch_->File(bad.name);
+  if (bad.contents != nullptr) sound_test::WriteBytes(path, bad.contents);
+  MixerChannel channel(device_);
+  try {
+    channel.Open(path);
+    FAIL() << "Open accepted " << path;
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(bad.reason), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(channel.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+  std::string name = info.param.name;
+  return name.substr(0, name.find('.'));
+});
+
+}  // namespace
+}  // namespace talvek::platform
