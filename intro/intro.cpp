@@ -218,9 +218,6 @@ void VersionText(app::Game& game, const platform::Form& form) {
 // The intro clears nothing: the backdrop and the bands cover what the window shows. The order
 // decides what covers what and which value of the state each step sees.
 void DrawIntro(app::Game& game, const platform::Form& form) {
-  // Only the client area reaches the window. Clipping to it spares copying the backdrop's
-  // unseen rows, most of a tick's memory traffic; what the window shows is the same.
-  game.FrameSurface.ClipTo(0, 0, form.ClientWidth(), form.ClientHeight());
   Backdrop(game);
   Pan(game, form);
   Countdown(game.state);

@@ -60,7 +60,7 @@ double MemcpyFloorSeconds() {
 // The intro in its busiest steady state: exhaust showing, the pan at its end, the credit block
 // kept in the middle of the window.
 void BM_IntroTick(benchmark::State& state) {
-  static render::Typeface typeface("MS Sans Serif");
+  static render::Typeface typeface(render::kGameFontFamilies);
   static assets::PictureStore pictures;
   testing::FakeHost host;
   host.fullWidth = kClientWidth;
