@@ -14,7 +14,7 @@ int main() {
   try {
     platform::SdlHost host;
     try {
-      render::Typeface typeface("MS Sans Serif");
+      render::Typeface typeface(render::kGameFontFamilies);
       assets::PictureStore pictures;
       app::Game game(host, typeface, pictures);
       host.Run({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},

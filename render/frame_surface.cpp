@@ -307,17 +307,17 @@ void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
 }
 
 void FrameSurface::ClipTo(int x1, int y1, int x2, int y2) {
-  clipLeft_ = std::clamp(x1, 0, width_);
-  clipTop_ = std::clamp(y1, 0, height_);
-  clipRight_ = std::clamp(x2, clipLeft_, width_);
-  clipBottom_ = std::clamp(y2, clipTop_, height_);
+  clipLeft_ = std::clamp(x1, 0, visibleWidth_);
+  clipTop_ = std::clamp(y1, 0, visibleHeight_);
+  clipRight_ = std::clamp(x2, clipLeft_, visibleWidth_);
+  clipBottom_ = std::clamp(y2, clipTop_, visibleHeight_);
 }
 
 void FrameSurface::ClearClip() {
   clipLeft_ = 0;
   clipTop_ = 0;
-  clipRight_ = width_;
-  clipBottom_ = height_;
+  clipRight_ = visibleWidth_;
+  clipBottom_ = visibleHeight_;
 }
 
 }  // namespace talvek::render

@@ -80,7 +80,8 @@ class FrameSurface {
 
   // Starts a frame: white over the top-left visibleWidth x visibleHeight (clamped to the
   // surface; that is all the window can show), default pen, brush and font, pen position
-  // (0, 0), no clip beyond the surface.
+  // (0, 0). Drawing is clipped to that visible part: what the window cannot show is never
+  // drawn, so a 10000-pixel backdrop costs only the columns on screen.
   void Begin(int visibleWidth, int visibleHeight);
 
   PenState Pen;
@@ -110,7 +111,7 @@ class FrameSurface {
   // Fills [x1, x2) x [y1, y2) with a colour; used by the platform's widgets.
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
 
-  // Restricts drawing to [x1, x2) x [y1, y2) within the surface until ClearClip.
+  // Restricts drawing to [x1, x2) x [y1, y2) within the visible part until ClearClip.
   void ClipTo(int x1, int y1, int x2, int y2);
   void ClearClip();
 

@@ -175,7 +175,14 @@ Typeface::Typeface(std::string_view family) : impl_(std::make_unique<Impl>()) {
   const std::string familyName(family);
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) throw std::runtime_error("typeface: out of memory");
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName.c_str()));
+  // A comma-separated list is tried in order, as fontconfig's own family lists are.
+  for (std::size_t begin = 0; begin <= familyName.size();) {
+    std::size_t end = familyName.find(',', begin);
+    if (end == std::string::npos) end = familyName.size();
+    const std::string one = familyName.substr(begin, end - begin);
+    if (!one.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(one.c_str()));
+    begin = end + 1;
+  }
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

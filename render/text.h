@@ -8,12 +8,17 @@
 
 namespace talvek::render {
 
+// The game's face: "MS Sans Serif", or failing that the faces closest to it in shape and
+// width (Liberation Sans is metric-compatible with the TrueType successor of MS Sans Serif).
+inline constexpr std::string_view kGameFontFamilies = "MS Sans Serif,Microsoft Sans Serif,Liberation Sans";
+
 // A typeface found through fontconfig and rasterised with FreeType, with a cache of rendered
 // glyphs per size, so that drawing a text costs little more than copying its coverage masks.
 // Sizes are in points at 96 pixels per inch: 12 points are 16 pixels.
 class Typeface {
  public:
-  // Finds the installed face that fontconfig rates closest to `family`. Throws
+  // Finds the installed face that fontconfig rates closest to `family`, a family name or a
+  // comma-separated list of them in order of preference. Throws
   // std::runtime_error naming the family when there is none or it cannot be loaded.
   explicit Typeface(std::string_view family);
   ~Typeface();

@@ -17,7 +17,7 @@ constexpr int kClientHeight = 1080;
 constexpr std::size_t kFrameBytes = std::size_t{kClientWidth} * kClientHeight * sizeof(Pixel);
 
 FrameSurface& Surface() {
-  static Typeface typeface("MS Sans Serif");
+  static Typeface typeface(kGameFontFamilies);
   static FrameSurface surface(typeface);
   return surface;
 }

@@ -21,8 +21,8 @@ struct Placement {
 
 // Partly off every edge and corner, and wholly off one side.
 constexpr Placement kPlacements[] = {
-    {"left", -0.5, 0.1},        {"right", 0.5, 0.1},       {"top", 0.1, -0.5},
-    {"bottom", 0.1, 0.5},       {"top-left", -0.6, -0.4},  {"top-right", 0.4, -0.6},
+    {"left", -0.5, 0.1},        {"right", 0.5, 0.1},        {"top", 0.1, -0.5},
+    {"bottom", 0.1, 0.5},       {"top-left", -0.6, -0.4},   {"top-right", 0.4, -0.6},
     {"bottom-left", -0.3, 0.7}, {"bottom-right", 0.8, 0.2}, {"beyond", 1.5, 0.1}};
 
 // A bitmap skips its key colour, a JPEG is copied whole; either way nothing outside the
@@ -30,7 +30,7 @@ constexpr Placement kPlacements[] = {
 class PartlyOffSurface : public ::testing::TestWithParam<std::tuple<const char*, Placement>> {
  protected:
   static render::Typeface& Face() {
-    static render::Typeface face("MS Sans Serif");
+    static render::Typeface face(render::kGameFontFamilies);
     return face;
   }
 };
@@ -67,7 +67,8 @@ TEST_P(PartlyOffSurface, DrawsExactlyTheVisiblePart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PartlyOffSurface,
-    ::testing::Combine(::testing::Values("Form4.Image21", "Form4.Image6"), ::testing::ValuesIn(kPlacements)),
+    ::testing::Combine(::testing::Values("Form4.Image21", "Form4.Image6"),
+                       ::testing::ValuesIn(kPlacements)),
     [](const ::testing::TestParamInfo<std::tuple<const char*, Placement>>& info) {
       std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).edge;
       for (char& c : name) {

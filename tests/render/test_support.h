@@ -13,7 +13,7 @@ namespace talvek::render::testing {
 
 // Loading a face costs a fontconfig lookup; every test shares one.
 inline Typeface& SharedTypeface() {
-  static Typeface typeface("MS Sans Serif");
+  static Typeface typeface(kGameFontFamilies);
   return typeface;
 }
 

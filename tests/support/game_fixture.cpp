@@ -3,7 +3,7 @@
 namespace talvek::testing {
 
 render::Typeface& GameTest::SharedTypeface() {
-  static render::Typeface typeface("MS Sans Serif");
+  static render::Typeface typeface(render::kGameFontFamilies);
   return typeface;
 }
 
