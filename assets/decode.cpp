@@ -1,9 +1,10 @@
 #include "assets/decode.h"
 
 // jpeglib.h needs FILE declared before it.
+// clang-format off
 #include <cstdio>
-
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace talvek::assets {
 namespace {
 
 std::uint32_t Read32(std::span<const std::byte> file, std::size_t at) {
-  return std::to_integer<std::uint32_t>(file[at]) | std::to_integer<std::uint32_t>(file[at + 1]) << 8 |
+  return std::to_integer<std::uint32_t>(file[at]) |
+         std::to_integer<std::uint32_t>(file[at + 1]) << 8 |
          std::to_integer<std::uint32_t>(file[at + 2]) << 16 |
          std::to_integer<std::uint32_t>(file[at + 3]) << 24;
 }
@@ -40,7 +42,11 @@ void ExitOnError(j_common_ptr cinfo) {
   std::longjmp(error->jump, 1);
 }
 
-void IgnoreMessage(j_common_ptr) {}
+// A warning means damaged data (a truncated file, a corrupt segment) that libjpeg would
+// patch over with grey; a picture of the game is never damaged, so it counts as an error.
+void FailOnWarning(j_common_ptr cinfo, int level) {
+  if (level < 0) ExitOnError(cinfo);
+}
 
 struct Header {
   int width;
@@ -49,12 +55,12 @@ struct Header {
 
 // Decodes into `pixels`, sized from the header, and reports the size in `header`.
 // Returns false with the message in `error.message` on failure.
-bool DecodeJpegInto(const unsigned char* data, unsigned long size, std::vector<render::Pixel>& pixels,
-                    Header& header, JpegError& error) {
+bool DecodeJpegInto(const unsigned char* data, unsigned long size,
+                    std::vector<render::Pixel>& pixels, Header& header, JpegError& error) {
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ExitOnError;
-  error.manager.output_message = IgnoreMessage;
+  error.manager.emit_message = FailOnWarning;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -69,8 +75,8 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, std::vector<r
   header = {static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)};
   pixels.resize(static_cast<std::size_t>(header.width) * header.height);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() +
-                                              static_cast<std::size_t>(cinfo.output_scanline) * header.width);
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(
+        pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * header.width);
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -100,7 +106,8 @@ render::Picture DecodeBitmap(std::span<const std::byte> file) {
     const std::byte* in = file.data() + offset + rowBytes * fileRow;
     render::Pixel* out = pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x, in += 3) {
-      out[x] = render::RgbPixel(std::to_integer<std::uint8_t>(in[2]), std::to_integer<std::uint8_t>(in[1]),
+      out[x] = render::RgbPixel(std::to_integer<std::uint8_t>(in[2]),
+                                std::to_integer<std::uint8_t>(in[1]),
                                 std::to_integer<std::uint8_t>(in[0]));
     }
   }
@@ -111,8 +118,8 @@ render::Picture DecodeJpeg(std::span<const std::byte> file) {
   std::vector<render::Pixel> pixels;
   Header header{};
   JpegError error{};
-  if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()),
-                      pixels, header, error)) {
+  if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(file.data()),
+                      static_cast<unsigned long>(file.size()), pixels, header, error)) {
     throw std::runtime_error(std::string("cannot decode JPEG: ") + error.message);
   }
   // libjpeg fills the padding byte; the surface's pixels keep it clear.

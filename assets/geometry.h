@@ -100,27 +100,54 @@ struct BossGeometry {
 
 inline constexpr std::array<BossGeometry, 5> kBosses{{
     // Level 1: painter beam and a fan of three bolts from one gun.
-    {571, 393, {{{263, 497, 109, 337}, {25, 256, 127, 165}}},
-     {290, 218}, {}, {290, 218}, {290, 217}, {}, {}},
+    {571,
+     393,
+     {{{263, 497, 109, 337}, {25, 256, 127, 165}}},
+     {290, 218},
+     {},
+     {290, 218},
+     {290, 217},
+     {},
+     {}},
     // Level 2: web and five drones.
-    {865, 547, {{{300, 767, 121, 233}, {539, 756, 241, 384}}},
-     {}, {403, 130}, {}, {}, {519, 225}, {}},
+    {865,
+     547,
+     {{{300, 767, 121, 233}, {539, 756, 241, 384}}},
+     {},
+     {403, 130},
+     {},
+     {},
+     {519, 225},
+     {}},
     // Level 3: bombardment.
-    {918, 401, {{{177, 352, 75, 145}, {328, 762, 152, 233}}},
-     {}, {}, {}, {}, {}, {389, 204}},
+    {918, 401, {{{177, 352, 75, 145}, {328, 762, 152, 233}}}, {}, {}, {}, {}, {}, {389, 204}},
     // Level 4: painter beam, web and a fan of six bolts.
-    {882, 416, {{{211, 543, 99, 137}, {442, 862, 137, 239}}},
-     {348, 166}, {480, 201}, {409, 185}, {409, 185}, {}, {}},
+    {882,
+     416,
+     {{{211, 543, 99, 137}, {442, 862, 137, 239}}},
+     {348, 166},
+     {480, 201},
+     {409, 185},
+     {409, 185},
+     {},
+     {}},
     // Level 5: web, three drones and bombardment.
-    {949, 597, {{{291, 756, 94, 174}, {452, 742, 238, 329}}},
-     {}, {263, 210}, {}, {}, {200, 99}, {462, 326}},
+    {949,
+     597,
+     {{{291, 756, 94, 174}, {452, 742, 238, 329}}},
+     {},
+     {263, 210},
+     {},
+     {},
+     {200, 99},
+     {462, 326}},
 }};
 
 // The gun points of a boss that it actually uses.
 constexpr int GunPoints(const BossGeometry& boss, std::array<Offset, 6>& out) {
   int count = 0;
-  for (Offset p : {boss.beam, boss.web, boss.boltTrace, boss.boltFire, boss.droneLaunch,
-                   boss.bombard}) {
+  for (Offset p :
+       {boss.beam, boss.web, boss.boltTrace, boss.boltFire, boss.droneLaunch, boss.bombard}) {
     if (p.x != 0) out[count++] = p;
   }
   return count;

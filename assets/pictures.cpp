@@ -76,11 +76,13 @@ PictureStore::PictureStore() : impl_(std::make_unique<Impl>()) {
   for (Impl::Slot& slot : impl_->slots) {
     if (slot.entry.kind == Kind::Jpeg) impl_->jpegQueue.push_back(&slot);
   }
-  std::stable_sort(impl_->jpegQueue.begin(), impl_->jpegQueue.end(), [](const Impl::Slot* a, const Impl::Slot* b) {
-    return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
-  });
+  std::stable_sort(impl_->jpegQueue.begin(), impl_->jpegQueue.end(),
+                   [](const Impl::Slot* a, const Impl::Slot* b) {
+                     return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
+                   });
   const unsigned threads = DecoderThreads();
-  for (unsigned i = 0; i < threads; ++i) impl_->decoders.emplace_back([this] { impl_->DecodeQueue(); });
+  for (unsigned i = 0; i < threads; ++i)
+    impl_->decoders.emplace_back([this] { impl_->DecodeQueue(); });
   // The bitmaps are small and needed by the first frames; decoding them here overlaps with the
   // JPEGs already under way.
   try {

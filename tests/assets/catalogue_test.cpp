@@ -1,10 +1,11 @@
+#include "assets/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "assets/catalogue.h"
 #include "assets/embedded.h"
 #include "render/colour.h"
 #include "tests/assets/support.h"
@@ -12,19 +13,28 @@
 namespace talvek::assets {
 
 // Names the entry in test output.
-void PrintTo(const CatalogueEntry& entry, std::ostream* os) { *os << entry.name; }
+void PrintTo(const CatalogueEntry& entry, std::ostream* os) {
+  *os << entry.name;
+}
 
 namespace {
 
 using testing::Store;
 
-std::uint8_t Byte(std::span<const std::byte> file, std::size_t at) { return std::to_integer<std::uint8_t>(file[at]); }
-std::uint32_t Le32(std::span<const std::byte> file, std::size_t at) {
-  return Byte(file, at) | Byte(file, at + 1) << 8 | Byte(file, at + 2) << 16 | std::uint32_t{Byte(file, at + 3)} << 24;
+std::uint8_t Byte(std::span<const std::byte> file, std::size_t at) {
+  return std::to_integer<std::uint8_t>(file[at]);
 }
-int Be16(std::span<const std::byte> file, std::size_t at) { return Byte(file, at) << 8 | Byte(file, at + 1); }
+std::uint32_t Le32(std::span<const std::byte> file, std::size_t at) {
+  return Byte(file, at) | Byte(file, at + 1) << 8 | Byte(file, at + 2) << 16 |
+         std::uint32_t{Byte(file, at + 3)} << 24;
+}
+int Be16(std::span<const std::byte> file, std::size_t at) {
+  return Byte(file, at) << 8 | Byte(file, at + 1);
+}
 
-render::Pixel KeyPixel(KeyColour key) { return render::RgbPixel(key.r, key.g, key.b); }
+render::Pixel KeyPixel(KeyColour key) {
+  return render::RgbPixel(key.r, key.g, key.b);
+}
 
 class CatalogueEntryTest : public ::testing::TestWithParam<CatalogueEntry> {};
 
@@ -130,7 +140,9 @@ TEST_P(BitmapEntryTest, HasNoKeyFringe) {
   const CatalogueEntry& entry = GetParam();
   const render::Picture& picture = Store().Get(entry.name);
   const render::Pixel key = picture.KeyPixel();
-  const auto channel = [](render::Pixel p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+  const auto channel = [](render::Pixel p, int shift) {
+    return static_cast<int>((p >> shift) & 0xff);
+  };
   int fringe = 0;
   for (int y = 1; y + 1 < picture.Height(); ++y) {
     for (int x = 1; x + 1 < picture.Width(); ++x) {
@@ -140,7 +152,8 @@ TEST_P(BitmapEntryTest, HasNoKeyFringe) {
                         picture.At(x, y - 1) == key || picture.At(x, y + 1) == key;
       if (!edge) continue;
       int distance = 0;
-      for (int shift : {0, 8, 16}) distance = std::max(distance, std::abs(channel(p, shift) - channel(key, shift)));
+      for (int shift : {0, 8, 16})
+        distance = std::max(distance, std::abs(channel(p, shift) - channel(key, shift)));
       fringe += distance < 40;
     }
   }

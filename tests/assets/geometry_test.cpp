@@ -1,8 +1,9 @@
+#include "assets/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/geometry.h"
 #include "tests/assets/support.h"
 
 namespace talvek::assets {
@@ -16,7 +17,9 @@ using testing::Store;
 // A hit box is fair when the player sees hull where the missiles and bolts hit.
 constexpr double kHullUnderHitBox = 0.8;
 
-std::string BossName(int level) { return "Form3.Image" + std::to_string(5 + level); }
+std::string BossName(int level) {
+  return "Form3.Image" + std::to_string(5 + level);
+}
 
 TEST(BossGeometry, HitBoxesLieOnHull) {
   for (int level = 1; level <= 5; ++level) {
@@ -26,7 +29,8 @@ TEST(BossGeometry, HitBoxesLieOnHull) {
     ASSERT_EQ(boss.Height(), g.height);
     for (const Box& box : g.hitBoxes) {
       EXPECT_GE(SolidShare(boss, box), kHullUnderHitBox)
-          << "level " << level << " box " << box.x1 << ".." << box.x2 << " x " << box.y1 << ".." << box.y2;
+          << "level " << level << " box " << box.x1 << ".." << box.x2 << " x " << box.y1 << ".."
+          << box.y2;
     }
   }
 }
@@ -38,7 +42,8 @@ TEST(BossGeometry, EveryGunPointSitsOnHull) {
     const int count = GunPoints(kBosses[level - 1], guns);
     EXPECT_GE(count, 1);
     for (int i = 0; i < count; ++i) {
-      EXPECT_TRUE(OnOrBeside(boss, guns[i])) << "level " << level << " gun at " << guns[i].x << "," << guns[i].y;
+      EXPECT_TRUE(OnOrBeside(boss, guns[i]))
+          << "level " << level << " gun at " << guns[i].x << "," << guns[i].y;
     }
   }
 }
@@ -117,7 +122,8 @@ TEST(LargeShipGeometry, ExhaustLeavesTheNozzlesIntoTheOpen) {
   for (Offset e : large_ship::kExhaust) {
     EXPECT_TRUE(OnOrBeside(ship, e)) << e.x << "," << e.y;
     // The sparks trail three pixels left for each pixel up; they must show soon after.
-    EXPECT_FALSE(Solid(ship, e.x - 45, e.y - 15)) << "trail from " << e.x << "," << e.y << " is hidden";
+    EXPECT_FALSE(Solid(ship, e.x - 45, e.y - 15))
+        << "trail from " << e.x << "," << e.y << " is hidden";
   }
 }
 

@@ -25,7 +25,8 @@ TEST(PictureStore, UnknownNameThrowsNamingIt) {
 // them too, all get the one decoded picture.
 TEST(PictureStore, ConcurrentGetsShareOneDecode) {
   PictureStore store;
-  const char* names[] = {"Form4.Image2", "Form3.Image1", "Form5.Image3", "Form6.Image16", "Form3.Image5"};
+  const char* names[] = {"Form4.Image2", "Form3.Image1", "Form5.Image3", "Form6.Image16",
+                         "Form3.Image5"};
   std::vector<std::vector<const render::Picture*>> seen(4);
   std::vector<std::thread> threads;
   for (auto& mine : seen) {

@@ -11,9 +11,15 @@ struct Rgbf {
   float r = 0, g = 0, b = 0;
 };
 
-Rgbf operator+(Rgbf a, Rgbf b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgbf operator*(Rgbf a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgbf MixF(Rgbf a, Rgbf b, float t) { return a * (1 - t) + b * t; }
+Rgbf operator+(Rgbf a, Rgbf b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgbf operator*(Rgbf a, float k) {
+  return {a.r * k, a.g * k, a.b * k};
+}
+Rgbf MixF(Rgbf a, Rgbf b, float t) {
+  return a * (1 - t) + b * t;
+}
 Rgbf FromHex(unsigned rgb) {
   return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f};
 }
@@ -32,12 +38,15 @@ Field MakeField(int width, int height, int step, Shade shade) {
   Field f{width / step + 2, height / step + 2, step, {}};
   f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
   for (int y = 0; y < f.height; ++y) {
-    for (int x = 0; x < f.width; ++x) f.At(x, y) = shade(static_cast<float>(x * step), static_cast<float>(y * step));
+    for (int x = 0; x < f.width; ++x)
+      f.At(x, y) = shade(static_cast<float>(x * step), static_cast<float>(y * step));
   }
   return f;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+}
 
 // Enlarges the field bilinearly into the picture, with a faint grain against banding.
 Image Enlarge(const Field& f, int width, int height, std::uint32_t seed) {
@@ -54,7 +63,8 @@ Image Enlarge(const Field& f, int width, int height, std::uint32_t seed) {
       const Rgbf a = MixF(f.At(x0, y0), f.At(x0 + 1, y0), tx);
       const Rgbf b = MixF(f.At(x0, y0 + 1), f.At(x0 + 1, y0 + 1), tx);
       const Rgbf c = MixF(a, b, ty);
-      std::uint32_t h = (static_cast<std::uint32_t>(x) * 0x9e3779b1u) ^ (static_cast<std::uint32_t>(y) * 0x85ebca6bu) ^ seed;
+      std::uint32_t h = (static_cast<std::uint32_t>(x) * 0x9e3779b1u) ^
+                        (static_cast<std::uint32_t>(y) * 0x85ebca6bu) ^ seed;
       h ^= h >> 13;
       h *= 0xc2b2ae35u;
       h ^= h >> 16;
@@ -100,7 +110,8 @@ void StarField(Image& image, std::uint64_t seed, int faint, int soft, int bright
         const double d2 = (dx + 0.5 - (x - std::floor(x))) * (dx + 0.5 - (x - std::floor(x))) +
                           (dy + 0.5 - (y - std::floor(y))) * (dy + 0.5 - (y - std::floor(y)));
         const float w = static_cast<float>(std::exp(-d2 / (r * r)));
-        if (w > 0.01f) AddLight(image, static_cast<int>(x) + dx, static_cast<int>(y) + dy, c * (k * w));
+        if (w > 0.01f)
+          AddLight(image, static_cast<int>(x) + dx, static_cast<int>(y) + dy, c * (k * w));
       }
     }
   }
@@ -111,7 +122,8 @@ void StarField(Image& image, std::uint64_t seed, int faint, int soft, int bright
     for (int dy = -8; dy <= 8; ++dy) {
       for (int dx = -8; dx <= 8; ++dx) {
         const float d2 = static_cast<float>(dx * dx + dy * dy);
-        AddLight(image, x + dx, y + dy, c * (1.2f * std::exp(-d2 / 3.0f) + 0.25f * std::exp(-d2 / 30.0f)));
+        AddLight(image, x + dx, y + dy,
+                 c * (1.2f * std::exp(-d2 / 3.0f) + 0.25f * std::exp(-d2 / 30.0f)));
       }
     }
     for (int d = 3; d <= spike; ++d) {
@@ -157,7 +169,8 @@ void Planet(Image& image, double cx, double cy, double radius, Colour base, Colo
       if (r2 < 1) {
         const double dz = std::sqrt(1 - r2);
         const double lit = std::max(0.0, dx * lx + dy * ly + dz * 0.35);
-        const double latitude = dy + 0.15 * noise.Fractal(static_cast<float>(dx * 3), static_cast<float>(dy * 3), 3);
+        const double latitude =
+            dy + 0.15 * noise.Fractal(static_cast<float>(dx * 3), static_cast<float>(dy * 3), 3);
         const double bands = noise.Fractal(2.0f, static_cast<float>(latitude * 7), 4);
         Colour col = Mix(base, band, bands);
         col = Scale(col, 0.08 + 1.1 * lit);
@@ -178,6 +191,44 @@ void Planet(Image& image, double cx, double cy, double radius, Colour base, Colo
   Composite(image, canvas, static_cast<int>(cx - c), static_cast<int>(cy - c));
 }
 
+// A distant spiral galaxy: two arms winding out of a bright core, tilted and squashed.
+void Galaxy(Image& image, double cx, double cy, double radius, double tilt, double squash,
+            Colour tint, std::uint32_t seed) {
+  const int size = static_cast<int>(radius * 2.2);
+  Canvas canvas(size, size);
+  const ValueNoise noise(seed);
+  const double c = size / 2.0, ct = std::cos(tilt), st = std::sin(tilt);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double dx = x - c, dy = y - c;
+      const double u = (dx * ct + dy * st) / radius, v = (-dx * st + dy * ct) / (radius * squash);
+      const double r = std::hypot(u, v);
+      if (r > 1.0) continue;
+      const double theta = std::atan2(v, u);
+      const double arms = 0.5 + 0.5 * std::cos(2 * theta - 9.0 * std::log(r + 0.05));
+      const double dust = noise.Fractal(static_cast<float>(x * 0.08), static_cast<float>(y * 0.08), 3);
+      const double light = std::exp(-r * 4.5) * 1.4 + arms * std::exp(-r * 2.6) * 0.5 * dust;
+      const double a = std::clamp(light, 0.0, 1.0) * Smoothstep(1.0f, 0.7f, static_cast<float>(r));
+      canvas.Set(x, y, {Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).r,
+                        Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).g,
+                        Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).b, a * 0.8});
+    }
+  }
+  cairo_surface_mark_dirty(canvas.Surface());
+  Composite(image, canvas, static_cast<int>(cx - c), static_cast<int>(cy - c));
+}
+
+// A loose cluster of faint stars, thicker towards its middle.
+void Cluster(Image& image, Rng& rng, double cx, double cy, double radius, int stars) {
+  for (int i = 0; i < stars; ++i) {
+    const double r = radius * std::pow(rng.Uniform(), 1.8);
+    const double a = rng.Range(0, 2 * M_PI);
+    const float k = static_cast<float>(rng.Range(0.15, 0.7));
+    AddLight(image, static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * std::sin(a)),
+             StarColour(rng) * k);
+  }
+}
+
 }  // namespace
 
 Image BattleBackdrop() {
@@ -189,7 +240,8 @@ Image BattleBackdrop() {
                                {FromHex(0x7a2a14), FromHex(0xf0a040)},
                                {FromHex(0x124a3a), FromHex(0x50d0a0)}};
   const Field field = MakeField(kWidth, kHeight, 4, [&](float x, float y) {
-    const float region = x / 2300.0f + y / 3000.0f + drift.Fractal(x / 2600.0f, y / 2600.0f, 2) * 2.0f;
+    const float region =
+        x / 2300.0f + y / 3000.0f + drift.Fractal(x / 2600.0f, y / 2600.0f, 2) * 2.0f;
     const int i0 = static_cast<int>(region) % 4;
     const int i1 = (i0 + 1) % 4;
     const float t = Smoothstep(0.3f, 0.7f, region - std::floor(region));
@@ -204,6 +256,15 @@ Image BattleBackdrop() {
     return c;
   });
   Image image = Enlarge(field, kWidth, kHeight, 904);
+  Galaxy(image, 1200, 420, 110, 0.5, 0.35, Hex(0x9ab0ff), 909);
+  Galaxy(image, 4300, 1150, 80, -0.3, 0.5, Hex(0xffc0a0), 910);
+  Galaxy(image, 7200, 300, 130, 2.4, 0.3, Hex(0xc0a0ff), 911);
+  Galaxy(image, 9500, 700, 70, 1.2, 0.6, Hex(0xa0e0ff), 912);
+  Rng clusters(913);
+  for (int i = 0; i < 14; ++i) {
+    Cluster(image, clusters, clusters.Range(0, kWidth), clusters.Range(100, kHeight - 100),
+            clusters.Range(60, 160), clusters.Int(150, 400));
+  }
   StarField(image, 908, 60000, 2500, 90);
   Planet(image, 2300, 1180, 240, Hex(0x7a5a44), Hex(0xc89a70), Hex(0xffc080), -2.4, 905);
   Planet(image, 5600, 380, 70, Hex(0x3a5a7a), Hex(0x9ac0e0), Hex(0x80c0ff), -2.8, 906);
@@ -239,15 +300,17 @@ Image ExplosionBackdrop() {
     const float dx = x - static_cast<float>(cx), dy = y - static_cast<float>(cy);
     const float dist = std::sqrt(dx * dx + dy * dy);
     const float angle = std::atan2(dy, dx);
-    const float edgeNoise = turbulence.Fractal(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, 4);
+    const float edgeNoise =
+        turbulence.Fractal(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, 4);
     const float radius = 300.0f + 200.0f * edgeNoise;
     const float d = dist / radius;
     const float swirl = turbulence.Fractal(x / 90.0f, y / 90.0f, 5);
     float heat = (1.0f - d) * 1.3f + (swirl - 0.5f) * 0.8f;
     heat = std::clamp(heat, 0.0f, 1.4f);
-    Rgbf fire = heat < 0.35f ? MixF(FromHex(0x200604), FromHex(0xa02008), heat / 0.35f)
+    Rgbf fire = heat < 0.35f   ? MixF(FromHex(0x200604), FromHex(0xa02008), heat / 0.35f)
                 : heat < 0.75f ? MixF(FromHex(0xa02008), FromHex(0xff8a20), (heat - 0.35f) / 0.4f)
-                               : MixF(FromHex(0xff8a20), FromHex(0xfff4d0), std::min(1.0f, (heat - 0.75f) / 0.5f));
+                               : MixF(FromHex(0xff8a20), FromHex(0xfff4d0),
+                                      std::min(1.0f, (heat - 0.75f) / 0.5f));
     const float body = Smoothstep(1.25f, 0.7f, d);
     // Smoke billows around the fireball, shock ring beyond it.
     const float billow = smoke.Fractal(x / 140.0f, y / 140.0f, 5);

@@ -29,7 +29,8 @@ void Plaque(cairo_t* cr, Colour rim) {
   cairo_stroke(cr);
 }
 
-void Text(cairo_t* cr, const char* text, double x, double y, double size, Colour c, bool centre = true) {
+void Text(cairo_t* cr, const char* text, double x, double y, double size, Colour c,
+          bool centre = true) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
@@ -51,7 +52,8 @@ void Star(cairo_t* cr, double x, double y, double r, Colour c) {
     points.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
   }
   Polygon(cr, points);
-  cairo_pattern_t* fill = LinearGradient({x - r, y - r}, {x + r, y + r}, Mix(c, Hex(0xffffff), 0.5), Scale(c, 0.6));
+  cairo_pattern_t* fill =
+      LinearGradient({x - r, y - r}, {x + r, y + r}, Mix(c, Hex(0xffffff), 0.5), Scale(c, 0.6));
   cairo_set_source(cr, fill);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(fill);
@@ -100,7 +102,8 @@ void ScoreMedal(cairo_t* cr, int tier, const char* label) {
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   Text(cr, label, 50, 39, 12, Hex(0x201408));
-  for (int i = 0; i <= tier; ++i) Star(cr, 14 + i * 0, 14 + i * 16, 5.5, metal), Star(cr, 86, 14 + i * 16, 5.5, metal);
+  for (int i = 0; i <= tier; ++i)
+    Star(cr, 14 + i * 0, 14 + i * 16, 5.5, metal), Star(cr, 86, 14 + i * 16, 5.5, metal);
 }
 
 void CanBadge(cairo_t* cr, bool red) {
@@ -138,7 +141,8 @@ void HullTank(cairo_t* cr) {
   SetColour(cr, Hex(0x0a0604));
   cairo_fill(cr);
   Glow(cr, 50, 30, 16, {1, 0.45, 0.1, 0.8});
-  for (Vec r : {Vec{28, 14}, Vec{72, 14}, Vec{26, 46}, Vec{74, 46}}) Light(cr, r, 1.5, Hex(0xfff0e0));
+  for (Vec r : {Vec{28, 14}, Vec{72, 14}, Vec{26, 46}, Vec{74, 46}})
+    Light(cr, r, 1.5, Hex(0xfff0e0));
   Text(cr, "HULL", 50, 59, 8, Hex(0xffb080));
 }
 
@@ -150,7 +154,8 @@ void Perfect(cairo_t* cr) {
     SetColour(cr, Scale(bars[i], 0.25));
     cairo_fill(cr);
     cairo_rectangle(cr, 14, y, 56, 8);
-    cairo_pattern_t* fill = LinearGradient({0, y}, {0, y + 8}, Mix(bars[i], Hex(0xffffff), 0.5), bars[i]);
+    cairo_pattern_t* fill =
+        LinearGradient({0, y}, {0, y + 8}, Mix(bars[i], Hex(0xffffff), 0.5), bars[i]);
     cairo_set_source(cr, fill);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
@@ -210,7 +215,9 @@ void Stopwatch(cairo_t* cr) {
   SetColour(cr, Hex(0x101010));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  for (double x : {16.0, 24.0}) Stripe(cr, {x, 24}, {x + 10, 24}, 2, {0.6, 0.9, 1, 0.6}), Stripe(cr, {x - 4, 34}, {x + 8, 34}, 2, {0.6, 0.9, 1, 0.6});
+  for (double x : {16.0, 24.0})
+    Stripe(cr, {x, 24}, {x + 10, 24}, 2, {0.6, 0.9, 1, 0.6}),
+        Stripe(cr, {x - 4, 34}, {x + 8, 34}, 2, {0.6, 0.9, 1, 0.6});
 }
 
 void RepFree(cairo_t* cr) {
@@ -238,23 +245,49 @@ void RepFree(cairo_t* cr) {
 Image Badge(int achievement, const BossArt& art) {
   Canvas canvas(kWidth, kHeight);
   cairo_t* cr = canvas.Cr();
-  static const Colour kRims[15] = {
-      Hex(0xd07a3a), Hex(0x50d080), Hex(0xb060ff), Hex(0xff4040), Hex(0xffc040),
-      kMetals[0],    kMetals[1],    kMetals[2],    Hex(0xff6a2a), Hex(0x40b8ff),
-      Hex(0xff6040), Hex(0xffe070), Hex(0x40ff90), Hex(0x80d0ff), Hex(0x40ff70)};
+  static const Colour kRims[15] = {Hex(0xd07a3a), Hex(0x50d080), Hex(0xb060ff), Hex(0xff4040),
+                                   Hex(0xffc040), kMetals[0],    kMetals[1],    kMetals[2],
+                                   Hex(0xff6a2a), Hex(0x40b8ff), Hex(0xff6040), Hex(0xffe070),
+                                   Hex(0x40ff90), Hex(0x80d0ff), Hex(0x40ff70)};
   Plaque(cr, kRims[achievement - 1]);
   switch (achievement) {
-    case 1: case 2: case 3: case 4: case 5: BossKill(cr, art, achievement); break;
-    case 6: ScoreMedal(cr, 0, "1K"); break;
-    case 7: ScoreMedal(cr, 1, "2K"); break;
-    case 8: ScoreMedal(cr, 2, "5K"); break;
-    case 9: CanBadge(cr, true); break;
-    case 10: CanBadge(cr, false); break;
-    case 11: HullTank(cr); break;
-    case 12: Perfect(cr); break;
-    case 13: Accuracy(cr); break;
-    case 14: Stopwatch(cr); break;
-    default: RepFree(cr); break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      BossKill(cr, art, achievement);
+      break;
+    case 6:
+      ScoreMedal(cr, 0, "1K");
+      break;
+    case 7:
+      ScoreMedal(cr, 1, "2K");
+      break;
+    case 8:
+      ScoreMedal(cr, 2, "5K");
+      break;
+    case 9:
+      CanBadge(cr, true);
+      break;
+    case 10:
+      CanBadge(cr, false);
+      break;
+    case 11:
+      HullTank(cr);
+      break;
+    case 12:
+      Perfect(cr);
+      break;
+    case 13:
+      Accuracy(cr);
+      break;
+    case 14:
+      Stopwatch(cr);
+      break;
+    default:
+      RepFree(cr);
+      break;
   }
   return canvas.Opaque({8, 9, 12});
 }

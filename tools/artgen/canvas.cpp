@@ -14,8 +14,7 @@ std::uint8_t ToByte(double v) {
 }  // namespace
 
 Colour Hex(unsigned rgb, double alpha) {
-  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-          alpha};
+  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 
 Colour Mix(Colour a, Colour b, double t) {
@@ -49,47 +48,16 @@ std::uint32_t* Canvas::Pixel(int x, int y) const {
   return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
 }
 
-void Canvas::Blend(int x, int y, Colour c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a <= 0) return;
-  std::uint32_t& p = *Pixel(x, y);
-  const double a = std::clamp(c.a, 0.0, 1.0);
-  const double keep = 1.0 - a;
-  const double pa = ((p >> 24) & 0xff) / 255.0;
-  const double pr = ((p >> 16) & 0xff) / 255.0;
-  const double pg = ((p >> 8) & 0xff) / 255.0;
-  const double pb = (p & 0xff) / 255.0;
-  const std::uint32_t na = ToByte(a + pa * keep);
-  const std::uint32_t nr = ToByte(c.r * a + pr * keep);
-  const std::uint32_t ng = ToByte(c.g * a + pg * keep);
-  const std::uint32_t nb = ToByte(c.b * a + pb * keep);
-  p = (na << 24) | (std::min(nr, na) << 16) | (std::min(ng, na) << 8) | std::min(nb, na);
-}
-
-void Canvas::Add(int x, int y, Colour c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a <= 0) return;
-  std::uint32_t& p = *Pixel(x, y);
-  const double a = std::clamp(c.a, 0.0, 1.0);
-  const double pa = ((p >> 24) & 0xff) / 255.0;
-  const double pr = ((p >> 16) & 0xff) / 255.0;
-  const double pg = ((p >> 8) & 0xff) / 255.0;
-  const double pb = (p & 0xff) / 255.0;
-  const double na = std::min(1.0, pa + a);
-  const std::uint32_t nA = ToByte(na);
-  const std::uint32_t nr = std::min<std::uint32_t>(ToByte(pr + c.r * a), nA);
-  const std::uint32_t ng = std::min<std::uint32_t>(ToByte(pg + c.g * a), nA);
-  const std::uint32_t nb = std::min<std::uint32_t>(ToByte(pb + c.b * a), nA);
-  p = (nA << 24) | (nr << 16) | (ng << 8) | nb;
-}
-
 Colour Canvas::Get(int x, int y) const {
   const std::uint32_t p = *Pixel(x, y);
   const double a = ((p >> 24) & 0xff) / 255.0;
   if (a <= 0) return {0, 0, 0, 0};
-  return {((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a,
-          a};
+  return {((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a, a};
 }
 
-double Canvas::Alpha(int x, int y) const { return ((*Pixel(x, y) >> 24) & 0xff) / 255.0; }
+double Canvas::Alpha(int x, int y) const {
+  return ((*Pixel(x, y) >> 24) & 0xff) / 255.0;
+}
 
 void Canvas::Set(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -168,9 +136,13 @@ void FillPinholes(Image& image, Rgb key, const Image& filled) {
   }
 }
 
-Image Canvas::Opaque(Rgb background) const { return Composite(background, nullptr); }
+Image Canvas::Opaque(Rgb background) const {
+  return Composite(background, nullptr);
+}
 
-void SetColour(cairo_t* cr, Colour c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColour(cairo_t* cr, Colour c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void Polygon(cairo_t* cr, const std::vector<Vec>& points) {
   cairo_new_path(cr);
@@ -226,8 +198,8 @@ cairo_pattern_t* LinearGradient(Vec from, Vec to, Colour a, Colour b) {
   return pattern;
 }
 
-void PaintImage(cairo_t* cr, const Image& image, double x, double y, double width,
-                double height, const Rgb* key) {
+void PaintImage(cairo_t* cr, const Image& image, double x, double y, double width, double height,
+                const Rgb* key) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
   auto* data = cairo_image_surface_get_data(surface);
@@ -236,9 +208,9 @@ void PaintImage(cairo_t* cr, const Image& image, double x, double y, double widt
     auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
     for (int col = 0; col < image.width; ++col) {
       const Rgb p = image.At(col, row);
-      out[col] = (key && p == *key) ? 0u
-                                    : (0xff000000u | (std::uint32_t{p.r} << 16) |
-                                       (std::uint32_t{p.g} << 8) | p.b);
+      out[col] = (key && p == *key)
+                     ? 0u
+                     : (0xff000000u | (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b);
     }
   }
   cairo_surface_mark_dirty(surface);

@@ -36,9 +36,6 @@ class Canvas {
   cairo_t* Cr() const { return cr_; }
   cairo_surface_t* Surface() const { return surface_; }
 
-  // Composites a straight-alpha colour over the pixel ("over" operator); additive adds light.
-  void Blend(int x, int y, Colour c);
-  void Add(int x, int y, Colour c);
   // Straight-alpha colour of a pixel.
   Colour Get(int x, int y) const;
   double Alpha(int x, int y) const;
@@ -86,7 +83,7 @@ cairo_pattern_t* LinearGradient(Vec from, Vec to, Colour a, Colour b);
 
 // Copies a finished image onto a canvas (as premultiplied opaque pixels), optionally leaving
 // out a key colour, scaled to fit the box.
-void PaintImage(cairo_t* cr, const Image& image, double x, double y, double width,
-                double height, const Rgb* key);
+void PaintImage(cairo_t* cr, const Image& image, double x, double y, double width, double height,
+                const Rgb* key);
 
 }  // namespace talvek::artgen

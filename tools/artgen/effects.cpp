@@ -27,8 +27,8 @@ Image ExplosionFrame(int frame, Rgb key) {
     double radius, heat, smoke, thin;
   };
   static constexpr Stage kStages[10] = {
-      {7, 1.25, 0.0, 0.0},   {11, 1.2, 0.0, 0.0},  {15, 1.1, 0.0, 0.0},  {18, 1.0, 0.05, 0.0},
-      {22, 0.95, 0.15, 0.0}, {23, 0.7, 0.45, 0.0}, {23, 0.35, 0.8, 0.05}, {23.5, 0.15, 0.95, 0.15},
+      {7, 1.25, 0.0, 0.0},    {11, 1.2, 0.0, 0.0},  {15, 1.1, 0.0, 0.0},   {18, 1.0, 0.05, 0.0},
+      {22, 0.95, 0.15, 0.0},  {23, 0.7, 0.45, 0.0}, {23, 0.35, 0.8, 0.05}, {23.5, 0.15, 0.95, 0.15},
       {22.5, 0.05, 1.0, 0.3}, {21, 0.0, 1.0, 0.5}};
   const Stage s = kStages[frame];
   const ValueNoise noise(500);
@@ -54,7 +54,8 @@ Image ExplosionFrame(int frame, Rgb key) {
       const double greyLevel = 0.16 + 0.3 * n + 0.18 * (1 - d) - 0.1 * s.thin;
       const Colour smoke{greyLevel, greyLevel * 0.96, greyLevel * 0.92, 1};
       // Smoke takes over from the rim inwards.
-      const double smokeShare = std::clamp(s.smoke * (0.6 + d * 0.8) - std::max(0.0, heat - 0.7), 0.0, 1.0);
+      const double smokeShare =
+          std::clamp(s.smoke * (0.6 + d * 0.8) - std::max(0.0, heat - 0.7), 0.0, 1.0);
       Colour c = Mix(fire, smoke, smokeShare);
       c.a = alpha;
       canvas.Set(x, y, c);
@@ -144,8 +145,9 @@ Image WarpFlash(Rgb key) {
       const double n = noise.Fractal(static_cast<float>(x * 0.02), static_cast<float>(y * 0.02), 4);
       const double energy = std::clamp(body * 0.9 + core * 0.9 + (n - 0.5) * 0.3, 0.0, 1.5);
       Colour c = energy < 0.5 ? Mix(Hex(0x0a1a8a), Hex(0x2a6cff), energy / 0.5)
-                 : energy < 1.0 ? Mix(Hex(0x2a6cff), Hex(0x9ee6ff), (energy - 0.5) / 0.5)
-                                : Mix(Hex(0x9ee6ff), Hex(0xffffff), std::min(1.0, (energy - 1.0) / 0.4));
+                 : energy < 1.0
+                     ? Mix(Hex(0x2a6cff), Hex(0x9ee6ff), (energy - 0.5) / 0.5)
+                     : Mix(Hex(0x9ee6ff), Hex(0xffffff), std::min(1.0, (energy - 1.0) / 0.4));
       c.a = Smoothstep(1.0f, 0.55f, static_cast<float>(d));
       canvas.Set(x, y, c);
     }
@@ -161,7 +163,8 @@ Image WarpFlash(Rgb key) {
     const double ey = cy + std::sin(a) * kHeight * len * 0.75;
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, ex, ey);
-    cairo_pattern_t* fade = LinearGradient({cx, cy}, {ex, ey}, {0.7, 0.9, 1, 0.5}, {0.2, 0.4, 1, 0});
+    cairo_pattern_t* fade =
+        LinearGradient({cx, cy}, {ex, ey}, {0.7, 0.9, 1, 0.5}, {0.2, 0.4, 1, 0});
     cairo_set_source(cr, fade);
     cairo_set_line_width(cr, rng.Range(1, 3));
     cairo_stroke(cr);

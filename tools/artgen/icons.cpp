@@ -8,8 +8,8 @@ namespace {
 
 // The common frame of the HUD icons: a dark bevelled tile with a thin trim of the icon's hue.
 void IconTile(cairo_t* cr, int width, int height, Colour trim) {
-  cairo_pattern_t* back = LinearGradient({0, 0}, {0, static_cast<double>(height)}, Hex(0x1e2630),
-                                         Hex(0x07090c));
+  cairo_pattern_t* back =
+      LinearGradient({0, 0}, {0, static_cast<double>(height)}, Hex(0x1e2630), Hex(0x07090c));
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_set_source(cr, back);
   cairo_fill(cr);
@@ -39,8 +39,9 @@ void Missile(cairo_t* cr, Vec at, double scale) {
 }
 
 void Guns(cairo_t* cr, double w, double h) {
-  Missile(cr, {w * 0.42, h * 0.58}, 1.35);
-  Missile(cr, {w * 0.62, h * 0.40}, 1.1);
+  // Two missiles side by side, as a gun cycle launches them.
+  Missile(cr, {w * 0.5 - 8, h * 0.5 - 8}, 1.1);
+  Missile(cr, {w * 0.5 + 8, h * 0.5 + 8}, 1.1);
 }
 
 void Repairer(cairo_t* cr, double w, double h) {
@@ -94,7 +95,8 @@ void Shield(cairo_t* cr, double w, double h) {
       const double x = w / 2 + i * 8 + (j % 2 ? 4 : 0), y = h / 2 + j * 7;
       if (std::hypot(x - w / 2, y - h / 2) > w * 0.3) continue;
       std::vector<Vec> hex;
-      for (int k = 0; k < 6; ++k) hex.push_back({x + 3.6 * std::cos(k * M_PI / 3), y + 3.6 * std::sin(k * M_PI / 3)});
+      for (int k = 0; k < 6; ++k)
+        hex.push_back({x + 3.6 * std::cos(k * M_PI / 3), y + 3.6 * std::sin(k * M_PI / 3)});
       Polygon(cr, hex);
       SetColour(cr, {0.8, 0.95, 1, 0.35});
       cairo_set_line_width(cr, 0.8);
@@ -105,11 +107,17 @@ void Shield(cairo_t* cr, double w, double h) {
 
 void Armour(cairo_t* cr, double w, double h) {
   const Palette plate{Hex(0xe8c89a), Hex(0x6a4a2a), Hex(0x1a1008), Hex(0xffa040), Hex(0xffc060)};
-  Plate(cr, {{w * 0.22, h * 0.2}, {w * 0.78, h * 0.2}, {w * 0.74, h * 0.6}, {w * 0.5, h * 0.82},
-             {w * 0.26, h * 0.6}}, plate, 1.0, 3);
+  Plate(cr,
+        {{w * 0.22, h * 0.2},
+         {w * 0.78, h * 0.2},
+         {w * 0.74, h * 0.6},
+         {w * 0.5, h * 0.82},
+         {w * 0.26, h * 0.6}},
+        plate, 1.0, 3);
   Stripe(cr, {w * 0.5, h * 0.22}, {w * 0.5, h * 0.8}, 2, Hex(0x3a2410));
   Stripe(cr, {w * 0.24, h * 0.4}, {w * 0.76, h * 0.4}, 2, Hex(0x3a2410));
-  for (Vec r : {Vec{w * 0.3, h * 0.27}, Vec{w * 0.7, h * 0.27}, Vec{w * 0.32, h * 0.52}, Vec{w * 0.68, h * 0.52}}) {
+  for (Vec r : {Vec{w * 0.3, h * 0.27}, Vec{w * 0.7, h * 0.27}, Vec{w * 0.32, h * 0.52},
+                Vec{w * 0.68, h * 0.52}}) {
     Circle(cr, r.x, r.y, 1.6);
     SetColour(cr, Hex(0xfff0d0));
     cairo_fill(cr);
@@ -134,7 +142,8 @@ void Structure(cairo_t* cr, double w, double h) {
   SetColour(cr, Hex(0xff5a3a));
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  for (Vec c : {Vec{x0, y0}, Vec{x1, y0}, Vec{x0, y1}, Vec{x1, y1}}) Light(cr, c, 1.8, Hex(0xff6040));
+  for (Vec c : {Vec{x0, y0}, Vec{x1, y0}, Vec{x0, y1}, Vec{x1, y1}})
+    Light(cr, c, 1.8, Hex(0xff6040));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ struct Rgb {
   friend bool operator==(Rgb, Rgb) = default;
 };
 
-constexpr Rgb ToRgb(assets::KeyColour key) { return {key.r, key.g, key.b}; }
+constexpr Rgb ToRgb(assets::KeyColour key) {
+  return {key.r, key.g, key.b};
+}
 
 // A finished picture: 8-bit RGB, top row first, ready to be written as a file.
 struct Image {
@@ -23,7 +25,8 @@ struct Image {
   std::vector<Rgb> pixels;
 
   Image() = default;
-  Image(int w, int h, Rgb fill = {}) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  Image(int w, int h, Rgb fill = {})
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
   Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };

@@ -14,7 +14,8 @@ void NamePlate(cairo_t* cr, const char* text, double x, double y, double width, 
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);
   const double slant = -0.22;
-  const double scale = std::min(width / (ext.width + std::fabs(slant) * ext.height), height / ext.height);
+  const double scale =
+      std::min(width / (ext.width + std::fabs(slant) * ext.height), height / ext.height);
   cairo_translate(cr, x + width / 2, y + height / 2);
   cairo_matrix_t shear;
   cairo_matrix_init(&shear, 1, 0, slant, 1, 0, 0);
@@ -67,9 +68,13 @@ Image Title(int width, int height, Rgb key) {
 
 }  // namespace
 
-Image TitleLogo(Rgb key) { return Title(729, 224, key); }
+Image TitleLogo(Rgb key) {
+  return Title(729, 224, key);
+}
 
-Image SmallTitleLogo(Rgb key) { return Title(227, 76, key); }
+Image SmallTitleLogo(Rgb key) {
+  return Title(227, 76, key);
+}
 
 Image SecondLogo(Rgb key) {
   constexpr int kWidth = 397, kHeight = 144;
@@ -81,18 +86,23 @@ Image SecondLogo(Rgb key) {
   for (int side = -1; side <= 1; side += 2) {
     for (int i = 0; i < 4; ++i) {
       const double y0 = 36 + i * 17, reach = 178 - i * 26;
-      std::vector<Vec> blade{{cx + side * 34, y0}, {cx + side * reach, y0 - 14 + i * 2},
-                             {cx + side * (reach - 18), y0 + 9}, {cx + side * 34, y0 + 13}};
+      std::vector<Vec> blade{{cx + side * 34, y0},
+                             {cx + side * reach, y0 - 14 + i * 2},
+                             {cx + side * (reach - 18), y0 + 9},
+                             {cx + side * 34, y0 + 13}};
       Plate(cr, blade, metal, 1.0 - i * 0.12, 2);
     }
     Stripe(cr, {cx + side * 40, 34}, {cx + side * 170, 22}, 2.2, metal.accent);
   }
   // The ribbon beneath, then the central shield with a chevron of light in front of it.
   const std::vector<Vec> ribbon{{cx - 150, 104}, {cx + 150, 104}, {cx + 138, 126}, {cx - 138, 126}};
-  Plate(cr, ribbon, {Hex(0x3a4a60), Hex(0x101820), Hex(0x02060c), metal.accent, metal.glow}, 1.0, 3);
-  const std::vector<Vec> shield{{cx - 40, 12}, {cx + 40, 12}, {cx + 44, 70}, {cx, 124}, {cx - 44, 70}};
+  Plate(cr, ribbon, {Hex(0x3a4a60), Hex(0x101820), Hex(0x02060c), metal.accent, metal.glow}, 1.0,
+        3);
+  const std::vector<Vec> shield{
+      {cx - 40, 12}, {cx + 40, 12}, {cx + 44, 70}, {cx, 124}, {cx - 44, 70}};
   Plate(cr, shield, metal, 1.0, 5);
-  const std::vector<Vec> inner{{cx - 30, 22}, {cx + 30, 22}, {cx + 33, 68}, {cx, 110}, {cx - 33, 68}};
+  const std::vector<Vec> inner{
+      {cx - 30, 22}, {cx + 30, 22}, {cx + 33, 68}, {cx, 110}, {cx - 33, 68}};
   Plate(cr, inner, {Hex(0x2a3a50), Hex(0x0a1220), Hex(0x02060c), metal.accent, metal.glow}, 1.0, 4);
   Polygon(cr, {{cx - 20, 50}, {cx, 32}, {cx + 20, 50}, {cx + 20, 62}, {cx, 44}, {cx - 20, 62}});
   SetColour(cr, Hex(0x7ff4ff));

@@ -37,7 +37,9 @@ class Studio {
   Image Draw(const CatalogueEntry& e) {
     const Rgb key = ToRgb(e.key);
     const std::string_view n = e.name;
-    const auto number = [&](std::string_view prefix) { return std::stoi(std::string(n.substr(prefix.size()))); };
+    const auto number = [&](std::string_view prefix) {
+      return std::stoi(std::string(n.substr(prefix.size())));
+    };
     if (n == "Form1.Image4") return Named("Form3.Image4");
     if (n == "Form3.Image1") return IntroNebula();
     if (n == "Form3.Image2") return LargeShip(key);
@@ -64,7 +66,8 @@ class Studio {
     if (n == "Form4.Image21") return Asteroid(key);
     if (n == "Form4.Image22") return HostileFrigate(key);
     if (n == "Form4.Image23") return WarpFlash(key);
-    if (n.starts_with("Form4.Image")) return ExplosionFrame(number("Form4.Image") - 8, key);  // 8 to 17
+    if (n.starts_with("Form4.Image"))
+      return ExplosionFrame(number("Form4.Image") - 8, key);  // 8 to 17
     if (n == "Form5.Image3") return ExplosionBackdrop();
     if (n.starts_with("Form6.Image")) {
       BossArt art{{&Named("Form3.Image6"), &Named("Form3.Image7"), &Named("Form3.Image8"),
@@ -80,7 +83,9 @@ class Studio {
 
 // Small pictures keep full colour resolution; the big backdrops use the usual subsampling,
 // which halves their decoding work.
-bool FineDetail(const CatalogueEntry& e) { return e.width * e.height < 500000; }
+bool FineDetail(const CatalogueEntry& e) {
+  return e.width * e.height < 500000;
+}
 
 void WriteContactSheet(const std::string& path, Studio& studio) {
   constexpr int kCell = 220, kThumb = 200, kColumns = 8;
@@ -93,8 +98,8 @@ void WriteContactSheet(const std::string& path, Studio& studio) {
   for (const CatalogueEntry& e : assets::kCatalogue) {
     const Image& image = studio.Get(e);
     const double x = (index % kColumns) * kCell, y = (index / kColumns) * kCell;
-    const double scale = std::min(1.0, std::min(static_cast<double>(kThumb) / image.width,
-                                                (kThumb - 20.0) / image.height));
+    const double scale = std::min(
+        1.0, std::min(static_cast<double>(kThumb) / image.width, (kThumb - 20.0) / image.height));
     const double w = image.width * scale, h = image.height * scale;
     cairo_rectangle(cr, x + 6, y + 6, kCell - 12, kCell - 12);
     SetColour(cr, Hex(0x0c0e12));
@@ -106,8 +111,8 @@ void WriteContactSheet(const std::string& path, Studio& studio) {
     cairo_set_font_size(cr, 12);
     cairo_move_to(cr, x + 10, y + kCell - 12);
     SetColour(cr, Hex(0xe0e4e8));
-    const std::string label = std::string(e.name) + "  " + std::to_string(e.width) + "x" +
-                              std::to_string(e.height);
+    const std::string label =
+        std::string(e.name) + "  " + std::to_string(e.width) + "x" + std::to_string(e.height);
     cairo_show_text(cr, label.c_str());
     ++index;
   }
@@ -125,7 +130,8 @@ int Run(const std::filesystem::path& folder) {
     if (image.width != e.width || image.height != e.height) {
       throw std::runtime_error(std::string(e.name) + " drawn at the wrong size");
     }
-    const std::string path = (folder / (std::string(e.name) + std::string(FileExtension(e.kind)))).string();
+    const std::string path =
+        (folder / (std::string(e.name) + std::string(FileExtension(e.kind)))).string();
     if (e.kind == Kind::Bitmap) {
       WriteBitmap(path, image);
     } else {

@@ -12,7 +12,9 @@ std::uint64_t Rng::Next() {
   return z ^ (z >> 31);
 }
 
-double Rng::Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::Uniform() {
+  return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Rng::Int(int lo, int hi) {
   return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
@@ -78,13 +80,17 @@ float ValueNoise::Ridged(float x, float y, int octaves) const {
   return sum / total;
 }
 
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+float Clamp01(float x) {
+  return std::clamp(x, 0.0f, 1.0f);
+}
 
 float Smoothstep(float e0, float e1, float x) {
   const float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3.0f - 2.0f * t);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace talvek::artgen

@@ -10,9 +10,9 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t Next();
-  double Uniform();                                  // [0, 1)
+  double Uniform();  // [0, 1)
   double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-  int Int(int lo, int hi);                           // [lo, hi]
+  int Int(int lo, int hi);  // [lo, hi]
 
  private:
   std::uint64_t state_;

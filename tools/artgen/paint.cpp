@@ -42,7 +42,9 @@ void Plate(cairo_t* cr, const std::vector<Vec>& outline, const Palette& palette,
   // underside and a faint reflected light along the bottom rim.
   const double cx = (lo.x + hi.x) / 2, slant = (hi.y - lo.y) * 0.25;
   cairo_pattern_t* fill = cairo_pattern_create_linear(cx - slant, lo.y, cx + slant, hi.y);
-  const auto stop = [&](double at, Colour c) { cairo_pattern_add_color_stop_rgb(fill, at, c.r, c.g, c.b); };
+  const auto stop = [&](double at, Colour c) {
+    cairo_pattern_add_color_stop_rgb(fill, at, c.r, c.g, c.b);
+  };
   stop(0.0, Mix(light, Hex(0xffffff), 0.25));
   stop(0.12, light);
   stop(0.3, Mix(light, dark, 0.3));
@@ -167,8 +169,8 @@ void Hardpoint(cairo_t* cr, Vec at, double radius, Vec dir, const Palette& palet
   cairo_stroke(cr);
   // Turret ring.
   Circle(cr, at.x, at.y, radius);
-  cairo_pattern_t* ring = cairo_pattern_create_radial(at.x - radius * 0.3, at.y - radius * 0.3, 0,
-                                                      at.x, at.y, radius);
+  cairo_pattern_t* ring =
+      cairo_pattern_create_radial(at.x - radius * 0.3, at.y - radius * 0.3, 0, at.x, at.y, radius);
   cairo_pattern_add_color_stop_rgb(ring, 0, palette.light.r, palette.light.g, palette.light.b);
   cairo_pattern_add_color_stop_rgb(ring, 1, palette.dark.r * 0.7, palette.dark.g * 0.7,
                                    palette.dark.b * 0.7);
@@ -259,7 +261,8 @@ void Weather(Canvas& canvas, std::uint32_t seed, double scale, double strength) 
     for (int x = 0; x < canvas.Width(); ++x) {
       const double a = canvas.Alpha(x, y);
       if (a <= 0) continue;
-      const double n = noise.Fractal(static_cast<float>(x / scale), static_cast<float>(y / scale), 4);
+      const double n =
+          noise.Fractal(static_cast<float>(x / scale), static_cast<float>(y / scale), 4);
       const double grain = noise.At(x * 0.9f, y * 0.9f);
       const double f = 1.0 - strength * (0.5 - n) * 2.0 * 0.6 - strength * 0.25 * (grain - 0.5);
       Colour c = canvas.Get(x, y);

@@ -30,8 +30,8 @@ struct Panels {
 
 // A hull plate: a polygon filled with metal lit from above, plated in panels, with a bevelled
 // rim and a seam outline.
-void Plate(cairo_t* cr, const std::vector<Vec>& outline, const Palette& palette,
-           double shade = 1.0, double corner = 2.0, const Panels& panels = {});
+void Plate(cairo_t* cr, const std::vector<Vec>& outline, const Palette& palette, double shade = 1.0,
+           double corner = 2.0, const Panels& panels = {});
 
 // Panel seams and small raised details inside a plate, laid along the given axis.
 void Detail(cairo_t* cr, const std::vector<Vec>& outline, const Palette& palette, Vec axis,

@@ -18,13 +18,15 @@ Image Asteroid(Rgb key) {
     const double nx = (x - cx) / rx, ny = (y - cy) / ry;
     const double angle = std::atan2(ny, nx);
     const double lump = 0.78 + 0.3 * shape.Fractal(static_cast<float>(std::cos(angle) * 2 + 5),
-                                                  static_cast<float>(std::sin(angle) * 2 + 5), 4);
+                                                   static_cast<float>(std::sin(angle) * 2 + 5), 4);
     const double r2 = (nx * nx + ny * ny) / (lump * lump);
     if (r2 >= 1) return -1.0;
     const double dome = std::sqrt(1 - r2);
-    const double rough = surface.Fractal(static_cast<float>(x * 0.035), static_cast<float>(y * 0.035), 5);
+    const double rough =
+        surface.Fractal(static_cast<float>(x * 0.035), static_cast<float>(y * 0.035), 5);
     // Craters: dips where a second octave field is high.
-    const double crater = Smoothstep(0.62f, 0.75f, surface.At(static_cast<float>(x * 0.03 + 50), static_cast<float>(y * 0.03)));
+    const double crater = Smoothstep(
+        0.62f, 0.75f, surface.At(static_cast<float>(x * 0.03 + 50), static_cast<float>(y * 0.03)));
     return dome * 0.8 + rough * 0.35 - crater * 0.12;
   };
   const double lx = -0.6, ly = -0.55, lz = 0.58;

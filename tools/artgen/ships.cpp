@@ -13,8 +13,9 @@ namespace ship = assets::talvek_ship;
 // The talvek's palette: cool gunmetal with teal trim and cyan energy.
 const Palette kTalvekPalette{Hex(0xa8b8c8), Hex(0x242e3a), Hex(0x10161e), Hex(0x2fa3a8),
                              Hex(0x6ff2ff)};
+// The engines burn blue-white, the colour of their flames.
 const Palette kEnginePalette{Hex(0x9aa6b4), Hex(0x2a323e), Hex(0x0c1016), Hex(0x2fa3a8),
-                             Hex(0xffc46a)};
+                             Hex(0xa8eaff)};
 const Rgb kBacking{12, 14, 20};
 
 // The heading of the talvek: up and to the right, along its missiles' flight.
@@ -39,33 +40,50 @@ void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
   const auto tuck = [&](std::vector<Vec> points) {
     for (Vec& v : points) {
       const double b = (v.x - n1.x) * portSide.x + (v.y - n1.y) * portSide.y;
-      if (b > 0) v = {v.x - portSide.x * b * (1 - portReach), v.y - portSide.y * b * (1 - portReach)};
+      if (b > 0)
+        v = {v.x - portSide.x * b * (1 - portReach), v.y - portSide.y * b * (1 - portReach)};
     }
     return points;
   };
 
   // Port wing: the broad upper plate, its trailing corner cut along the engine line.
-  const std::vector<Vec> portWing = tuck({{6, 32},   {30, 24},  {96, 21},  {128, 24}, {138, 44},
-                                  {136, 80}, {60, 82},  {n1.x + 4, n1.y + 8},
-                                  {n1.x - 12, n1.y - 17}, {10, 52}});
+  const std::vector<Vec> portWing = tuck({{6, 32},
+                                          {30, 24},
+                                          {96, 21},
+                                          {128, 24},
+                                          {138, 44},
+                                          {136, 80},
+                                          {60, 82},
+                                          {n1.x + 4, n1.y + 8},
+                                          {n1.x - 12, n1.y - 17},
+                                          {10, 52}});
   // Starboard wing: the lower plate, swept back.
-  const std::vector<Vec> starboardWing{{84, 78},   {146, 58}, {150, 98}, {148, 128},
-                                       {140, 146}, {118, 148}, {92, 143}, {82, 128},
-                                       {n2.x + 10, n2.y + 8}};
+  const std::vector<Vec> starboardWing{{84, 78},   {146, 58},  {150, 98},
+                                       {148, 128}, {140, 146}, {118, 148},
+                                       {92, 143},  {82, 128},  {n2.x + 10, n2.y + 8}};
   // The spine from the engines to the nose, with the nose wedge that carries the launchers.
-  const std::vector<Vec> spine{{n2.x - 2, n2.y - 14}, {n1.x + 16, n1.y - 12}, {118, 20},
-                               {150, 5},              {186, 12},             {178, 42},
-                               {150, 50},             {n2.x + 16, n2.y + 2}};
+  const std::vector<Vec> spine{{n2.x - 2, n2.y - 14},
+                               {n1.x + 16, n1.y - 12},
+                               {118, 20},
+                               {150, 5},
+                               {186, 12},
+                               {178, 42},
+                               {150, 50},
+                               {n2.x + 16, n2.y + 2}};
   const double panel = 12 / std::sqrt(detail);
   Plate(cr, portWing, p, 0.85, 3, {panel, kHeading, 21});
   Detail(cr, portWing, p, kHeading, 1.0 / std::sqrt(detail), 11, static_cast<int>(14 * detail));
   Plate(cr, starboardWing, p, 0.8, 3, {panel, kHeading, 22});
-  Detail(cr, starboardWing, p, kHeading, 1.0 / std::sqrt(detail), 12, static_cast<int>(10 * detail));
+  Detail(cr, starboardWing, p, kHeading, 1.0 / std::sqrt(detail), 12,
+         static_cast<int>(10 * detail));
 
   // Armour insets: raised plates that break up the wings.
-  const Palette inset{Mix(p.light, Hex(0xffffff), 0.1), Mix(p.dark, p.light, 0.2), p.seam, p.accent, p.glow};
-  Plate(cr, tuck({{34, 32}, {108, 28}, {116, 40}, {98, 52}, {48, 56}}), inset, 0.95, 2, {panel, kHeading, 26});
-  Plate(cr, {{102, 96}, {140, 80}, {143, 120}, {134, 136}, {106, 134}}, inset, 0.9, 2, {panel, kHeading, 27});
+  const Palette inset{Mix(p.light, Hex(0xffffff), 0.1), Mix(p.dark, p.light, 0.2), p.seam, p.accent,
+                      p.glow};
+  Plate(cr, tuck({{34, 32}, {108, 28}, {116, 40}, {98, 52}, {48, 56}}), inset, 0.95, 2,
+        {panel, kHeading, 26});
+  Plate(cr, {{102, 96}, {140, 80}, {143, 120}, {134, 136}, {106, 134}}, inset, 0.9, 2,
+        {panel, kHeading, 27});
   // Engine nacelles under the spine, ending in the nozzles where the flames stream out.
   for (Vec n : {n1, n2}) {
     const std::vector<Vec> nacelle{Along(n, kHeading, 2, -8), Along(n, kHeading, 44, -7),
@@ -136,8 +154,10 @@ Image TintedCopy(const Image& ship, Rgb key, Tint tint) {
     if (pixel == key) continue;
     // Keep the ship's shading as brightness and wash it in the tint.
     const double luma = (0.3 * pixel.r + 0.59 * pixel.g + 0.11 * pixel.b) / 255.0;
-    const double lift = 0.25 + 0.75 * luma;
-    const auto c = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    const double lift = 0.12 + 0.95 * std::pow(luma, 0.85);
+    const auto c = [](double v) {
+      return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
     const Rgb tinted = tint == Tint::RepairGreen
                            ? Rgb{c(lift * 0.35), c(0.2 + lift * 0.85), c(lift * 0.4)}
                            : Rgb{c(0.25 + lift * 0.85), c(lift * 0.3), c(lift * 0.25)};
@@ -150,19 +170,22 @@ Image LargeShip(Rgb key) {
   namespace large = assets::large_ship;
   Canvas canvas(large::kWidth, large::kHeight);
   cairo_t* cr = canvas.Cr();
-  const Vec e1{static_cast<double>(large::kExhaust[0].x), static_cast<double>(large::kExhaust[0].y)};
-  const Vec e2{static_cast<double>(large::kExhaust[1].x), static_cast<double>(large::kExhaust[1].y)};
+  const Vec e1{static_cast<double>(large::kExhaust[0].x),
+               static_cast<double>(large::kExhaust[0].y)};
+  const Vec e2{static_cast<double>(large::kExhaust[1].x),
+               static_cast<double>(large::kExhaust[1].y)};
   // The same ship seen from low on its starboard side: its heading laid along the exhaust's
   // line (right and a little down), stretched along the heading and foreshortened across it so
   // that its two engines lie on the two exhaust lines; the port engine is the far one.
   const Vec heading = Normalised({3, 1});
-  const Vec port{heading.y, -heading.x};                 // up and a little right in the view
-  const Vec talvekPort{kHeading.y, -kHeading.x};         // up and to the left on the talvek
+  const Vec port{heading.y, -heading.x};          // up and a little right in the view
+  const Vec talvekPort{kHeading.y, -kHeading.x};  // up and to the left on the talvek
   const Vec far = NozzleCentre(0), near = NozzleCentre(1);
   const Vec d{far.x - near.x, far.y - near.y};
   const Vec e{e2.x - e1.x, e2.y - e1.y};
   const double alongScale = 3.4;
-  const double acrossScale = (e.x * port.x + e.y * port.y) / (d.x * talvekPort.x + d.y * talvekPort.y);
+  const double acrossScale =
+      (e.x * port.x + e.y * port.y) / (d.x * talvekPort.x + d.y * talvekPort.y);
   const auto map = [&](Vec v) {
     const double a = v.x * kHeading.x + v.y * kHeading.y;
     const double b = v.x * talvekPort.x + v.y * talvekPort.y;
@@ -206,10 +229,10 @@ Image HostileFrigate(Rgb key) {
   const Vec tail{-heading.x, -heading.y};
   const Vec nozzle{(fr::kTrail[0].x + fr::kTrail[2].x) / 2.0, fr::kTrail[0].y - 1.0};
 
-  const std::vector<Vec> body{{4, 76},   {16, 54},  {56, 26},  {92, 27},  {118, 26}, {150, 22},
-                              {163, 30}, {162, 54}, {124, 58}, {64, 57},  {60, 74},  {22, 80}};
-  const std::vector<Vec> keel{{20, 66}, {62, 54}, {150, 50}, {156, 58}, {110, 64}, {60, 72},
-                              {24, 78}};
+  const std::vector<Vec> body{{4, 76},   {16, 54},  {56, 26},  {92, 27}, {118, 26}, {150, 22},
+                              {163, 30}, {162, 54}, {124, 58}, {64, 57}, {60, 74},  {22, 80}};
+  const std::vector<Vec> keel{{20, 66},  {62, 54}, {150, 50}, {156, 58},
+                              {110, 64}, {60, 72}, {24, 78}};
   const std::vector<Vec> fin{{70, 56}, {112, 58}, {96, 78}, {78, 88}, {66, 84}};
   Plate(cr, fin, hull, 0.6, 2);
   Plate(cr, body, hull, 0.9, 3, {8, heading, 24});

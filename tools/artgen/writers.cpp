@@ -1,8 +1,11 @@
 #include "tools/artgen/writers.h"
 
-#include <jpeglib.h>
-
+// jpeglib.h needs FILE declared before it.
+// clang-format off
 #include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -42,9 +45,9 @@ void WriteBitmap(const std::string& path, const Image& image) {
   Put32(out, 40);              // info header size
   Put32(out, static_cast<unsigned>(image.width));
   Put32(out, static_cast<unsigned>(image.height));  // positive: bottom row first
-  Put16(out, 1);                                     // planes
-  Put16(out, 24);                                    // bits per pixel
-  Put32(out, 0);                                     // uncompressed
+  Put16(out, 1);                                    // planes
+  Put16(out, 24);                                   // bits per pixel
+  Put32(out, 0);                                    // uncompressed
   Put32(out, dataBytes);
   Put32(out, 2835);  // 72 dpi
   Put32(out, 2835);
