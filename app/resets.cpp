@@ -79,40 +79,40 @@ void RestartTitleMusic(Game& game) {
   game.Form1.MediaPlayer1().Play();
 }
 
+// What every reset sets for the start of a battle: the ships at their start positions, the
+// backdrop rewound, the intro's streaks and exhaust scattered anew, no drones, no bombs. The
+// generator's draws keep the order of the resets' own lists: dust, streaks, exhaust, cans.
+void ReturnToLevelStart(Game& game) {
+  GameState& s = game.state;
+  PlacePlayer(s);
+  s.BossStepX = 1;
+  s.BossStepY = 1;
+  PlaceBoss(s);
+  s.BackdropX = 1;
+  ScatterStreaks(game);
+  GatherExhaust(game);
+  GroundDrones(s);
+  ClearBombardment(s);
+}
+
 }  // namespace
 
 void StartReset(Game& game) {
   GameState& s = game.state;
   for (int i = 0; i < 12; ++i) s.Achievements[i] = 0;
   ScatterDust(game);
-  ScatterStreaks(game);
-  GatherExhaust(game);
-  PlacePlayer(s);
+  ReturnToLevelStart(game);
   for (std::size_t i = 0; i < s.CreditLines.size(); ++i) s.CreditLines[i] = kCreditLines[i];
   s.CreditsTop = game.Form2.ClientHeight();
-  s.BossStepX = 1;
   s.BlueCanTimer = game.random.Random(2000) + 1;
   s.RedCanTimer = game.random.Random(2000) + 1;
-  s.BossStepY = 1;
-  PlaceBoss(s);
-  s.BackdropX = 1;
-  GroundDrones(s);
-  ClearBombardment(s);
 }
 
 void RetryReset(Game& game) {
   GameState& s = game.state;
-  PlacePlayer(s);
   s.Level = 1;
-  s.BossStepX = 1;
   RestartTitleMusic(game);
-  s.BossStepY = 1;
-  PlaceBoss(s);
-  s.BackdropX = 1;
-  ScatterStreaks(game);
-  GatherExhaust(game);
-  GroundDrones(s);
-  ClearBombardment(s);
+  ReturnToLevelStart(game);
   s.Score = 0;
   RepairPlayer(s);
   s.CapacitorLoad = 0;
@@ -128,15 +128,7 @@ void RetryReset(Game& game) {
 
 void NextLevelReset(Game& game) {
   GameState& s = game.state;
-  PlacePlayer(s);
-  s.BossStepX = 1;
-  s.BossStepY = 1;
-  PlaceBoss(s);
-  s.BackdropX = 1;
-  ScatterStreaks(game);
-  GatherExhaust(game);
-  GroundDrones(s);
-  ClearBombardment(s);
+  ReturnToLevelStart(game);
   if (s.Level >= 2 && s.Level <= 5) EnterLevelBoss(s, s.Level);
   // After the last level a new game begins at level 1; the badges of the finished game stay.
   if (s.Level == 6) {

@@ -3,6 +3,8 @@
 // cost as a multiple of the memcpy floor measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -17,29 +19,7 @@ namespace {
 
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
-constexpr std::size_t kFrameBytes =
-    std::size_t{kClientWidth} * kClientHeight * sizeof(render::Pixel);
-
-void BM_FloorMemset(benchmark::State& state) {
-  std::vector<render::Pixel> frame(kFrameBytes / sizeof(render::Pixel));
-  for (auto _ : state) {
-    std::memset(frame.data(), 0xff, kFrameBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-}
-BENCHMARK(BM_FloorMemset);
-
-void BM_FloorMemcpy(benchmark::State& state) {
-  std::vector<render::Pixel> from(kFrameBytes / sizeof(render::Pixel), 0x123456);
-  std::vector<render::Pixel> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-}
-BENCHMARK(BM_FloorMemcpy);
+using bench::kFrameBytes;
 
 // Seconds per memcpy of a frame, the best of a few hundred, for the tick's ratio: the tick
 // cost as a multiple of the floor.

@@ -2,6 +2,8 @@
 // a whole frame's memory once (memset and memcpy of 1920 x 1080 x 4 bytes).
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
+
 #include <cstring>
 #include <vector>
 
@@ -14,7 +16,6 @@ namespace {
 
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
-constexpr std::size_t kFrameBytes = std::size_t{kClientWidth} * kClientHeight * sizeof(Pixel);
 
 FrameSurface& Surface() {
   static Typeface typeface(kGameFontFamilies);
@@ -46,27 +47,6 @@ Picture OpaquePicture(int width, int height) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<Pixel>(i * 2654435761u);
   return Picture::Opaque(width, height, std::move(pixels));
 }
-
-void BM_FloorMemset(benchmark::State& state) {
-  std::vector<Pixel> frame(kFrameBytes / sizeof(Pixel));
-  for (auto _ : state) {
-    std::memset(frame.data(), 0xff, kFrameBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-}
-BENCHMARK(BM_FloorMemset);
-
-void BM_FloorMemcpy(benchmark::State& state) {
-  std::vector<Pixel> source(kFrameBytes / sizeof(Pixel), 0x123456);
-  std::vector<Pixel> target(kFrameBytes / sizeof(Pixel));
-  for (auto _ : state) {
-    std::memcpy(target.data(), source.data(), kFrameBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-}
-BENCHMARK(BM_FloorMemcpy);
 
 void BM_BeginFullClear(benchmark::State& state) {
   FrameSurface& surface = Surface();
