@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "assets/geometry.h"
 #include "tools/artgen/art.h"
@@ -125,54 +126,84 @@ Image EngineFlame(Flame flame, Rgb key) {
 Image WarpFlash(Rgb key) {
   constexpr int kWidth = 513, kHeight = 669;
   Canvas canvas(kWidth, kHeight);
-  cairo_t* cr = canvas.Cr();
-  const double cx = kWidth / 2.0, cy = kHeight / 2.0;
+  const double cx = kWidth / 2.0, cy = kHeight / 2.0, unit = kWidth / 2.0;
   const ValueNoise noise(700);
-  // The burst's body: a tall lens of blue light whose edge flickers with noise, brightest
-  // along its vertical axis.
+  Rng rng(701);
+  // The streaks radiating from the core, as a table over the angle: each a thin ray of its own
+  // strength and reach, the vertical ones reaching furthest.
+  constexpr int kAngles = 2048;
+  std::vector<double> rayStrength(kAngles, 0.0), rayReach(kAngles, 0.0);
+  for (int i = 0; i < 64; ++i) {
+    const double centre = rng.Range(0, kAngles);
+    const double width = rng.Range(1.2, 4.5);
+    const double strength = 0.9 * std::pow(rng.Uniform(), 1.6) + 0.12;
+    const double angle = centre / kAngles * 2 * M_PI;
+    const double reach = rng.Range(0.3, 0.85) * (0.7 + 0.5 * std::fabs(std::sin(angle)));
+    for (int k = static_cast<int>(centre - 4 * width); k <= static_cast<int>(centre + 4 * width);
+         ++k) {
+      const int at = (k % kAngles + kAngles) % kAngles;
+      const double t = (k - centre) / width;
+      const double v = strength * std::exp(-t * t);
+      if (v > rayStrength[at]) {
+        rayStrength[at] = v;
+        rayReach[at] = reach;
+      }
+    }
+  }
+  // The energy of each point: a white-hot core, a tall column of light through it, the
+  // streaks and a halo whose rim ripples with the angle. The burst ends where the energy falls
+  // below the threshold, in its darkest blue, so that it fades into space.
+  constexpr double kThreshold = 0.09;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const double dx = (x - cx) / (kWidth * 0.5);
-      const double dy = (y - cy) / (kHeight * 0.5);
-      const double angle = std::atan2(dy, dx);
-      const double ray = noise.Fractal(static_cast<float>(angle * 9 + 20), 3.0f, 3);
-      const double lens = std::hypot(dx * (1.0 + 1.6 * std::fabs(dy)), dy);
-      const double reach = 0.62 + 0.38 * ray;
-      const double d = lens / reach;
-      if (d >= 1) continue;
-      const double core = std::exp(-std::pow(dx * 7.0, 2)) * (1 - dy * dy);
-      const double body = 1 - d;
-      const double n = noise.Fractal(static_cast<float>(x * 0.02), static_cast<float>(y * 0.02), 4);
-      const double energy = std::clamp(body * 0.9 + core * 0.9 + (n - 0.5) * 0.3, 0.0, 1.5);
-      Colour c = energy < 0.5 ? Mix(Hex(0x0a1a8a), Hex(0x2a6cff), energy / 0.5)
-                 : energy < 1.0
-                     ? Mix(Hex(0x2a6cff), Hex(0x9ee6ff), (energy - 0.5) / 0.5)
-                     : Mix(Hex(0x9ee6ff), Hex(0xffffff), std::min(1.0, (energy - 1.0) / 0.4));
-      c.a = Smoothstep(1.0f, 0.55f, static_cast<float>(d));
+      const double px = (x + 0.5 - cx) / unit, py = (y + 0.5 - cy) / unit;
+      const double dx = px, dy = (y + 0.5 - cy) / (kHeight / 2.0);
+      const double r = std::hypot(dx, dy);  // 1 at the middle of every side of the frame
+      const double rp = std::hypot(px, py);
+      const double angle = std::atan2(py, px);
+      const int slot = static_cast<int>((angle + M_PI) / (2 * M_PI) * kAngles) % kAngles;
+      const double ripple = noise.Fractal(static_cast<float>(std::cos(angle) * 2.2 + 40),
+                                          static_cast<float>(std::sin(angle) * 2.2 + 7), 3);
+      const double flicker =
+          noise.Fractal(static_cast<float>(x * 0.03), static_cast<float>(y * 0.012), 3);
+      const double core = 1.7 * std::exp(-std::pow(rp / 0.13, 2)) + 0.5 * std::exp(-rp / 0.18);
+      const double columnWidth = 0.02 + 0.05 * (1 - std::fabs(dy)) * (0.7 + 0.6 * flicker);
+      const double column = 1.3 * std::exp(-std::pow(px / columnWidth, 2)) *
+                            std::max(0.0, 1 - std::pow(std::fabs(dy) / 0.96, 2.5));
+      const double sheath = 0.35 * std::exp(-std::pow(px / (columnWidth * 3.2), 2)) *
+                            std::max(0.0, 1 - std::pow(std::fabs(dy), 1.6));
+      const double flare =
+          0.5 * std::exp(-std::pow(py / 0.012, 2)) * std::exp(-std::fabs(px) / 0.35);
+      const double reach = rayReach[slot];
+      const double streak = rayStrength[slot] * std::exp(-std::pow(r / std::max(reach, 0.01), 2)) *
+                            Smoothstep(0.02f, 0.15f, static_cast<float>(rp));
+      const double rim = 0.74 + 0.26 * ripple;
+      const double halo = 0.55 * std::exp(-1.8 * std::pow(r / rim, 2));
+      // Everything fades out before the frame's edge, so that nothing is cut off by it.
+      const double border = std::max(std::fabs(dx), std::fabs(dy));
+      const double fade = Smoothstep(0.995f, 0.86f, static_cast<float>(border));
+      const double energy =
+          (core + column + sheath + flare + streak + halo + (flicker - 0.5) * 0.04) * fade;
+      if (energy < kThreshold * 0.5) continue;
+      Colour c = energy < 0.25   ? Mix(Hex(0x020720), Hex(0x0d2ca8), (energy - 0.05) / 0.2)
+                 : energy < 0.45 ? Mix(Hex(0x0d2ca8), Hex(0x2a78ff), (energy - 0.25) / 0.2)
+                 : energy < 0.8  ? Mix(Hex(0x2a78ff), Hex(0x8fdcff), (energy - 0.45) / 0.35)
+                 : energy < 1.25 ? Mix(Hex(0x8fdcff), Hex(0xeafcff), (energy - 0.8) / 0.45)
+                                 : Hex(0xffffff);
+      c.a = Smoothstep(static_cast<float>(kThreshold * 0.6), static_cast<float>(kThreshold * 1.4),
+                       static_cast<float>(energy));
       canvas.Set(x, y, c);
     }
   }
   cairo_surface_mark_dirty(canvas.Surface());
-  // Rays and sparks.
-  Rng rng(701);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-  for (int i = 0; i < 40; ++i) {
-    const double a = rng.Range(0, 2 * M_PI);
-    const double len = rng.Range(0.25, 0.55);
-    const double ex = cx + std::cos(a) * kWidth * len * 0.6;
-    const double ey = cy + std::sin(a) * kHeight * len * 0.75;
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, ex, ey);
-    cairo_pattern_t* fade =
-        LinearGradient({cx, cy}, {ex, ey}, {0.7, 0.9, 1, 0.5}, {0.2, 0.4, 1, 0});
-    cairo_set_source(cr, fade);
-    cairo_set_line_width(cr, rng.Range(1, 3));
-    cairo_stroke(cr);
-    cairo_pattern_destroy(fade);
+  // Sparks thrown out along the column and the streaks.
+  cairo_t* cr = canvas.Cr();
+  for (int i = 0; i < 70; ++i) {
+    const double a = rng.Range(0, 2 * M_PI), d = std::pow(rng.Uniform(), 0.7) * 0.75;
+    const double sx = cx + std::cos(a) * d * unit * 0.8, sy = cy + std::sin(a) * d * kHeight * 0.5;
+    Glow(cr, sx, sy, rng.Range(2, 5), {0.75, 0.92, 1, rng.Range(0.5, 0.9)});
   }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  Glow(cr, cx, cy, 120, {0.8, 0.95, 1, 0.9});
-  Glow(cr, cx, cy, 40, {1, 1, 1, 1});
+  Glow(cr, cx, cy, 70, {1, 1, 1, 0.6});
   return canvas.Keyed(key, {4, 8, 30});
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "assets/geometry.h"
 #include "tools/artgen/art.h"
@@ -29,110 +30,224 @@ Vec NozzleCentre(int index) {
           (dim.y + bright.y) / 2.0 + assets::flame::kRoot.y};
 }
 
-// Draws the talvek in its own 188 x 151 coordinates; detail grows the surface detail for the
-// large view, and portReach below 1 foreshortens the port wing, the far one in a side view.
+// The talvek's own frame: a runs along the heading from midway between the two nozzles, b
+// across it to starboard (down and to the right in the picture). portReach below 1 squeezes
+// everything beyond the port engine towards it: the far wing of a side view.
+struct ShipFrame {
+  Vec origin;
+  double portEngine = 0;  // b of the port nozzle
+  double portReach = 1;
+
+  Vec At(double a, double b) const {
+    if (b < portEngine) b = portEngine + (b - portEngine) * portReach;
+    return Along(origin, kHeading, a, b);
+  }
+  std::vector<Vec> Outline(std::initializer_list<Vec> ab) const {
+    std::vector<Vec> out;
+    for (Vec v : ab) out.push_back(At(v.x, v.y));
+    return out;
+  }
+  Vec Local(Vec p) const {
+    const Vec d{p.x - origin.x, p.y - origin.y};
+    return {d.x * kHeading.x + d.y * kHeading.y, d.y * kHeading.x - d.x * kHeading.y};
+  }
+};
+
+// A polygon filled with a gradient from `from` to `to`, for the lit and shadowed facets.
+void Facet(cairo_t* cr, const std::vector<Vec>& points, Vec from, Colour a, Vec to, Colour b) {
+  Polygon(cr, points);
+  cairo_pattern_t* fill = LinearGradient(from, to, a, b);
+  cairo_set_source(cr, fill);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fill);
+}
+
+// An engraved panel line: a dark groove with the lit lip below it, crisp at sprite size.
+void Groove(cairo_t* cr, const std::vector<Vec>& line, double width, double depth) {
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_new_path(cr);
+    const double shift = pass == 0 ? width * 0.9 : 0;
+    for (const Vec& p : line) cairo_line_to(cr, p.x + shift * 0.4, p.y + shift);
+    SetColour(cr,
+              pass == 0 ? Colour{0.85, 0.93, 1, 0.28 * depth} : Colour{0.02, 0.03, 0.05, depth});
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+// A bright edge where a surface turns towards the light.
+void Edge(cairo_t* cr, Vec from, Vec to, double width, Colour colour) {
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, from.x, from.y);
+  cairo_line_to(cr, to.x, to.y);
+  cairo_pattern_t* fade = LinearGradient(from, to, colour, {colour.r, colour.g, colour.b, 0.1});
+  cairo_set_source(cr, fade);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(fade);
+  cairo_restore(cr);
+}
+
+// Draws the talvek in its own 188 x 151 coordinates: an arrowhead of two swept wings on a
+// slim fuselage, the twin engines at the wing roots and the launchers in the nose. detail
+// above 1 adds the surface detail of the large view; portReach is the frame's.
 void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
   const Palette& p = kTalvekPalette;
   const Vec back{-kHeading.x, -kHeading.y};
-  const Vec n1 = NozzleCentre(0);
-  const Vec n2 = NozzleCentre(1);
-  const Vec portSide{kHeading.y, -kHeading.x};
-  const auto tuck = [&](std::vector<Vec> points) {
-    for (Vec& v : points) {
-      const double b = (v.x - n1.x) * portSide.x + (v.y - n1.y) * portSide.y;
-      if (b > 0)
-        v = {v.x - portSide.x * b * (1 - portReach), v.y - portSide.y * b * (1 - portReach)};
-    }
-    return points;
-  };
+  const Vec n1 = NozzleCentre(0), n2 = NozzleCentre(1);
+  ShipFrame f{{(n1.x + n2.x) / 2, (n1.y + n2.y) / 2}, 0, portReach};
+  const Vec e1 = f.Local(n1), e2 = f.Local(n2);
+  f.portEngine = e1.y;
+  const Colour lit = Mix(p.light, Hex(0xffffff), 0.2);
+  const Colour shadow = Mix(p.dark, p.seam, 0.35);
 
-  // Port wing: the broad upper plate, its trailing corner cut along the engine line.
-  const std::vector<Vec> portWing = tuck({{6, 32},
-                                          {30, 24},
-                                          {96, 21},
-                                          {128, 24},
-                                          {138, 44},
-                                          {136, 80},
-                                          {60, 82},
-                                          {n1.x + 4, n1.y + 8},
-                                          {n1.x - 12, n1.y - 17},
-                                          {10, 52}});
-  // Starboard wing: the lower plate, swept back.
-  const std::vector<Vec> starboardWing{{84, 78},   {146, 58},  {150, 98},
-                                       {148, 128}, {140, 146}, {118, 148},
-                                       {92, 143},  {82, 128},  {n2.x + 10, n2.y + 8}};
-  // The spine from the engines to the nose, with the nose wedge that carries the launchers.
-  const std::vector<Vec> spine{{n2.x - 2, n2.y - 14},
-                               {n1.x + 16, n1.y - 12},
-                               {118, 20},
-                               {150, 5},
-                               {186, 12},
-                               {178, 42},
-                               {150, 50},
-                               {n2.x + 16, n2.y + 2}};
-  const double panel = 12 / std::sqrt(detail);
-  Plate(cr, portWing, p, 0.85, 3, {panel, kHeading, 21});
-  Detail(cr, portWing, p, kHeading, 1.0 / std::sqrt(detail), 11, static_cast<int>(14 * detail));
-  Plate(cr, starboardWing, p, 0.8, 3, {panel, kHeading, 22});
-  Detail(cr, starboardWing, p, kHeading, 1.0 / std::sqrt(detail), 12,
-         static_cast<int>(10 * detail));
-
-  // Armour insets: raised plates that break up the wings.
-  const Palette inset{Mix(p.light, Hex(0xffffff), 0.1), Mix(p.dark, p.light, 0.2), p.seam, p.accent,
-                      p.glow};
-  Plate(cr, tuck({{34, 32}, {108, 28}, {116, 40}, {98, 52}, {48, 56}}), inset, 0.95, 2,
-        {panel, kHeading, 26});
-  Plate(cr, {{102, 96}, {140, 80}, {143, 120}, {134, 136}, {106, 134}}, inset, 0.9, 2,
-        {panel, kHeading, 27});
-  // Engine nacelles under the spine, ending in the nozzles where the flames stream out.
-  for (Vec n : {n1, n2}) {
-    const std::vector<Vec> nacelle{Along(n, kHeading, 2, -8), Along(n, kHeading, 44, -7),
-                                   Along(n, kHeading, 48, 0), Along(n, kHeading, 44, 7),
-                                   Along(n, kHeading, 2, 8)};
-    Plate(cr, nacelle, kEnginePalette, 0.9, 2);
-    Stripe(cr, Along(n, kHeading, 14, -7), Along(n, kHeading, 14, 7), 2.0, p.accent);
-  }
-  Plate(cr, spine, p, 1.05, 3, {panel * 0.8, kHeading, 23});
-  Detail(cr, spine, p, kHeading, 1.0 / std::sqrt(detail), 13, static_cast<int>(12 * detail));
-  for (Vec n : {n1, n2}) Nozzle(cr, n, 7.5, back, kEnginePalette, 6);
-
-  // Trim: teal stripes along the wings and the spine.
-  const std::vector<Vec> portTrim = tuck({{22, 30}, {120, 26}, {10, 40}});
-  Stripe(cr, portTrim[0], portTrim[1], 2.2, p.accent);
-  Stripe(cr, {96, 140}, {140, 138}, 2.2, p.accent);
-  Stripe(cr, Along({110, 52}, kHeading, -30, 0), Along({110, 52}, kHeading, 40, 0), 1.6,
-         Hex(0x1c262f));
-
-  // Cockpit canopy behind the nose.
+  // Wings: the far port wing up and to the left, the near starboard wing below; each a
+  // leading facet that catches the light and a darker trailing facet behind the crease.
+  const std::vector<Vec> portWing =
+      f.Outline({{118, -12}, {2, -72}, {-6, -68}, {-10, -30}, {10, -12}});
+  const std::vector<Vec> starboardWing =
+      f.Outline({{126, 14}, {46, 101}, {36, 101}, {-4, 62}, {6, 29}, {20, 14}});
+  Plate(cr, portWing, p, 0.85, 2);
+  Plate(cr, starboardWing, p, 0.72, 2);
   cairo_save(cr);
-  cairo_translate(cr, 140, 34);
-  cairo_rotate(cr, std::atan2(kHeading.y, kHeading.x));
-  cairo_scale(cr, 1.0, 0.45);
-  Circle(cr, 0, 0, 14);
+  RoundedPolygon(cr, portWing, 2);
+  cairo_clip(cr);
+  Facet(cr, f.Outline({{118, -12}, {2, -72}, {62, -13}}), f.At(100, -16),
+        {lit.r, lit.g, lit.b, 0.75}, f.At(10, -66), {lit.r, lit.g, lit.b, 0.3});
+  Facet(cr, f.Outline({{62, -13}, {2, -72}, {-6, -68}, {-10, -30}, {10, -12}}), f.At(40, -14),
+        {shadow.r, shadow.g, shadow.b, 0.25}, f.At(-6, -60), {shadow.r, shadow.g, shadow.b, 0.6});
+  Facet(cr, f.Outline({{-6, -68}, {-10, -30}, {-3, -30}, {1, -64}}), f.At(-6, -50),
+        Hex(0x000000, 0.3), f.At(2, -50), Hex(0x000000, 0.15));
   cairo_restore(cr);
-  cairo_pattern_t* glass = LinearGradient({130, 24}, {150, 44}, Hex(0xbff8ff), Hex(0x0b3a52));
+  cairo_save(cr);
+  RoundedPolygon(cr, starboardWing, 2);
+  cairo_clip(cr);
+  Facet(cr, f.Outline({{126, 14}, {46, 101}, {62, 16}}), f.At(110, 18), {lit.r, lit.g, lit.b, 0.7},
+        f.At(48, 92), {lit.r, lit.g, lit.b, 0.25});
+  Facet(cr, f.Outline({{62, 16}, {46, 101}, {36, 101}, {-4, 62}, {6, 29}, {20, 14}}), f.At(40, 20),
+        {shadow.r, shadow.g, shadow.b, 0.35}, f.At(16, 84), {shadow.r, shadow.g, shadow.b, 0.9});
+  // Flaps along the trailing edges, a shade darker.
+  Facet(cr, f.Outline({{36, 101}, {-4, 62}, {3, 58}, {38, 93}}), f.At(20, 90), Hex(0x000000, 0.35),
+        f.At(16, 74), Hex(0x000000, 0.2));
+  cairo_restore(cr);
+  // Wing panel lines: the crease, one seam inside the leading edge and one across the span.
+  Groove(cr, f.Outline({{62, -13}, {3, -69}}), 0.9, 0.8);
+  Groove(cr, f.Outline({{92, -18}, {22, -55}}), 0.8, 0.55);
+  Groove(cr, f.Outline({{18, -47}, {-7, -45}}), 0.8, 0.55);
+  Groove(cr, f.Outline({{62, 16}, {46, 98}}), 0.9, 0.8);
+  Groove(cr, f.Outline({{100, 24}, {54, 74}}), 0.8, 0.55);
+  Groove(cr, f.Outline({{50, 70}, {22, 72}}), 0.8, 0.55);
+  Edge(cr, f.At(116, -13), f.At(4, -71), 1.3, {1, 1, 1, 0.85});
+  Edge(cr, f.At(124, 15), f.At(47, 99), 1.0, {0.85, 0.95, 1, 0.45});
+  // Teal chevrons towards the wing tips.
+  Stripe(cr, f.At(26, -58), f.At(-4, -57), 2.2, p.accent);
+  Stripe(cr, f.At(40, 86), f.At(18, 80), 2.2, p.accent);
+
+  // The fuselage and the nacelles stand above the wings and shade them down and to the right.
+  const std::vector<Vec> fuselage = f.Outline({{-14, -10},
+                                               {40, -14},
+                                               {100, -13},
+                                               {128, -9},
+                                               {158, 3},
+                                               {128, 16},
+                                               {100, 19},
+                                               {40, 16},
+                                               {-14, 11}});
+  std::vector<std::vector<Vec>> raised{fuselage};
+  for (Vec e : {e1, e2}) {
+    raised.push_back(f.Outline({{e.x + 1, e.y - 7},
+                                {e.x + 38, e.y - 6.5},
+                                {e.x + 50, e.y - 3},
+                                {e.x + 50, e.y + 3},
+                                {e.x + 38, e.y + 6.5},
+                                {e.x + 1, e.y + 7}}));
+  }
+  for (const std::vector<Vec>* wing : {&portWing, &starboardWing}) {
+    cairo_save(cr);
+    RoundedPolygon(cr, *wing, 2);
+    cairo_clip(cr);
+    for (const std::vector<Vec>& part : raised) {
+      for (double reach : {4.0, 2.0}) {
+        std::vector<Vec> cast = part;
+        for (Vec& v : cast) v = {v.x + reach * 0.6, v.y + reach};
+        RoundedPolygon(cr, cast, 3);
+        SetColour(cr, Hex(0x000000, 0.3));
+        cairo_fill(cr);
+      }
+    }
+    cairo_restore(cr);
+  }
+
+  // Engine nacelles along the wing roots, ending in the nozzles where the flames stream out.
+  for (int i = 0; i < 2; ++i) {
+    const Vec e = i == 0 ? e1 : e2;
+    Plate(cr, raised[1 + i], kEnginePalette, 0.95, 3);
+    Edge(cr, f.At(e.x + 2, e.y - 5), f.At(e.x + 44, e.y - 4), 1.2, {1, 1, 1, 0.5});
+    Stripe(cr, f.At(e.x + 9, e.y - 6.8), f.At(e.x + 9, e.y + 6.8), 1.6, p.accent);
+    Groove(cr, f.Outline({{e.x + 18, e.y - 6.6}, {e.x + 18, e.y + 6.6}}), 0.7, 0.6);
+  }
+
+  // The fuselage from between the engines to the nose: a lit port flank, a shadowed starboard
+  // flank and the dorsal ridge between them.
+  Plate(cr, fuselage, p, 1.05, 3);
+  cairo_save(cr);
+  RoundedPolygon(cr, fuselage, 3);
+  cairo_clip(cr);
+  Facet(cr, f.Outline({{-14, -12}, {158, 3}, {158, -16}, {-14, -16}}), f.At(60, -14),
+        {lit.r, lit.g, lit.b, 0.5}, f.At(60, 1), {lit.r, lit.g, lit.b, 0.05});
+  Facet(cr, f.Outline({{-14, 1}, {158, 3}, {158, 22}, {-14, 22}}), f.At(60, 2),
+        {shadow.r, shadow.g, shadow.b, 0.2}, f.At(60, 18), {shadow.r, shadow.g, shadow.b, 0.75});
+  cairo_restore(cr);
+  Edge(cr, f.At(150, 2.5), f.At(-10, 0.5), 1.2, {1, 1, 1, 0.7});
+  Groove(cr, f.Outline({{20, -12}, {22, 14}}), 0.8, 0.6);
+  Groove(cr, f.Outline({{64, -13}, {66, 17}}), 0.8, 0.6);
+  Edge(cr, f.At(126, -10), f.At(40, -13.5), 1.0, {0.9, 0.97, 1, 0.6});
+  Stripe(cr, f.At(88, 15.5), f.At(44, 14), 1.6, p.accent);
+  Windows(cr, f.At(86, -6), f.At(56, -7), 4, 1.5, Hex(0x9ff6ff));
+
+  // Cockpit canopy behind the nose: a teardrop of glass with a glint.
+  const std::vector<Vec> canopy =
+      f.Outline({{94, 0}, {104, -4}, {120, -2.5}, {130, 2}, {120, 7}, {104, 8}});
+  RoundedPolygon(cr, canopy, 3);
+  cairo_pattern_t* glass =
+      LinearGradient(f.At(110, -4), f.At(112, 8), Hex(0xc8fbff), Hex(0x072a40));
   cairo_set_source(cr, glass);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(glass);
   SetColour(cr, p.seam);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
+  Edge(cr, f.At(118, -1.5), f.At(103, -2), 1.1, {1, 1, 1, 0.9});
 
-  // Missile launchers at the two ports.
+  // Missile launchers at the two ports: short tubes along the heading, the muzzles lit.
   for (assets::Offset port : {ship::kMissilePortA, ship::kMissilePortB}) {
     const Vec at{static_cast<double>(port.x), static_cast<double>(port.y)};
-    const std::vector<Vec> tube{Along(at, kHeading, -9, -3), Along(at, kHeading, 3, -3),
-                                Along(at, kHeading, 3, 3), Along(at, kHeading, -9, 3)};
-    Plate(cr, tube, kEnginePalette, 0.7, 1);
-    Light(cr, at, 1.6, Hex(0xffe070));
+    const std::vector<Vec> tube{Along(at, kHeading, -12, -2.6), Along(at, kHeading, 2, -2.6),
+                                Along(at, kHeading, 2, 2.6), Along(at, kHeading, -12, 2.6)};
+    Plate(cr, tube, kEnginePalette, 0.6, 1);
+    Light(cr, at, 1.5, Hex(0xffd060));
+  }
+
+  if (detail > 1) {
+    // The large view shows the hardware between the panel lines.
+    Detail(cr, fuselage, p, kHeading, 0.8, 13, static_cast<int>(8 * detail));
+    Detail(cr, portWing, p, kHeading, 0.8, 11, static_cast<int>(8 * detail));
+    Detail(cr, starboardWing, p, kHeading, 0.8, 12, static_cast<int>(8 * detail));
+  }
+  for (Vec n : {n1, n2}) {
+    Nozzle(cr, n, 7, back, kEnginePalette, 6);
+    Glow(cr, n.x, n.y, 9, {0.45, 0.9, 1, 0.55});
   }
 
   // Running lights: red to port, green to starboard, white on the nose.
-  Light(cr, portTrim[2], 1.6, Hex(0xff3030));
-  Light(cr, {144, 140}, 1.6, Hex(0x40ff60));
-  Light(cr, {182, 14}, 1.2, Hex(0xffffff));
-  Windows(cr, Along({100, 56}, kHeading, -20, -4), Along({100, 56}, kHeading, 24, -4), 6, 1.6,
-          Hex(0x9ff6ff));
+  Light(cr, f.At(0, -69), 1.5, Hex(0xff3030));
+  Light(cr, f.At(40, 99), 1.5, Hex(0x40ff60));
+  Light(cr, f.At(155, 3), 1.1, Hex(0xffffff));
 }
 
 Image FinishShip(Canvas& canvas, Rgb key, std::uint32_t seed, double weatherScale) {
@@ -207,8 +322,12 @@ Image LargeShip(Rgb key) {
   const std::vector<Vec> boom{Along(e1, heading, 4, -17), Along(e1, heading, reach + 40, -22),
                               Along(e1, heading, reach + 60, 0), Along(e1, heading, reach + 40, 22),
                               Along(e1, heading, 4, 17)};
-  Plate(cr, boom, kEnginePalette, 0.9, 6, {14, heading, 31});
-  Detail(cr, boom, kEnginePalette, heading, 1.4, 32, 20);
+  Plate(cr, boom, kEnginePalette, 0.9, 6);
+  Detail(cr, boom, kEnginePalette, heading, 1.4, 32, 8);
+  Edge(cr, Along(e1, heading, 8, -14), Along(e1, heading, reach + 40, -18), 3, {1, 1, 1, 0.5});
+  for (double at : {reach * 0.45, reach * 0.8}) {
+    Groove(cr, {Along(e1, heading, at, -19), Along(e1, heading, at, 19)}, 1.6, 0.7);
+  }
   Stripe(cr, Along(e1, heading, 40, -18), Along(e1, heading, 40, 18), 5, kTalvekPalette.accent);
   Nozzle(cr, e1, 20, {-heading.x, -heading.y}, kEnginePalette, 14);
   // Hot glow in the nozzles, where the exhaust of the intro begins.
