@@ -3,6 +3,8 @@
 #include "app/frame_cycle.h"
 #include "app/game.h"
 #include "app/resets.h"
+#include "results/defeat.h"
+#include "results/level_complete.h"
 
 namespace talvek::results {
 
@@ -21,7 +23,10 @@ TForm5::TForm5(app::Game& game) : ScreenForm(game.host, "Form5", kInterval), gam
 void TForm5::Timer1Timer() {
   StretchClickTarget();
   app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] { DrawResultBackground(game_, *this); });
+  app::Guarded(game_, [this] {
+    DrawResultBackground(game_, *this);
+    DrawDefeat(game_, *this);
+  });
   app::EndFrame(game_, *this);
 }
 
@@ -45,7 +50,10 @@ TForm6::TForm6(app::Game& game) : ScreenForm(game.host, "Form6", kInterval), gam
 void TForm6::Timer1Timer() {
   StretchClickTarget();
   app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] { DrawResultBackground(game_, *this); });
+  app::Guarded(game_, [this] {
+    DrawResultBackground(game_, *this);
+    DrawLevelComplete(game_, *this);
+  });
   app::EndFrame(game_, *this);
 }
 
