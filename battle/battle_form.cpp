@@ -1,6 +1,7 @@
 #include "battle/battle_form.h"
 
 #include "app/game.h"
+#include "battle/player.h"
 #include "battle/tick.h"
 
 namespace talvek::battle {
@@ -12,6 +13,8 @@ TForm4::TForm4(app::Game& game) : ScreenForm(game.host, "Form4", kInterval), gam
 
 void TForm4::Timer1Timer() { Tick(game_); }
 
-void TForm4::Image1Click() {}
+// The cursor's screen position is the click's client position: the battle window is maximised
+// and borderless.
+void TForm4::Image1Click() { ClickModuleIcon(game_, game_.host.CursorPos()); }
 
 }  // namespace talvek::battle

@@ -1,13 +1,81 @@
 // Damage through shield, armour and structure on both sides, and the end of the battle.
 
-#include "battle/phases.h"
-
 #include "app/game.h"
+#include "app/transitions.h"
+#include "battle/missiles.h"
+#include "battle/phases.h"
 
 namespace talvek::battle {
 
-void BossDamage(Game&) {}
-void PlayerDamage(Game&) {}
-void PlayerShieldRegeneration(Game&) {}
+namespace {
+
+// A structure below 1 destroys its ship.
+constexpr int kLastStructurePoint = 1;
+constexpr int kPlayerShieldFull = 100;
+constexpr int kShieldRegenerationPhase = 5;
+
+// The rule between a ship's pools: what a pool could not absorb (its value below 0) is taken
+// from the next pool, and the pool is left empty. Tells whether anything overflowed.
+bool Overflow(Int& pool, Int& next) {
+  if (pool >= 0) return false;
+  next += pool;
+  pool = 0;
+  return true;
+}
+
+// ---- The boss -----------------------------------------------------------------------------
+
+// Each test runs on every boss-fight tick, whether or not this tick's damage reached its pool.
+void BossCascade(Game& game) {
+  GameState& s = game.state;
+  Overflow(s.BossShield, s.BossArmour);
+  Overflow(s.BossArmour, s.BossStructure);
+  if (s.BossStructure < kLastStructurePoint) app::ShowLevelComplete(game);
+}
+
+// ---- The player ---------------------------------------------------------------------------
+
+// Over everything drawn so far, at the ship's position after this tick's move, on every
+// second tick of damage.
+void DamageFlash(Game& game) {
+  const GameState& s = game.state;
+  if (s.BlinkPhase != 1) return;
+  game.FrameSurface.Draw(s.PlayerX, s.PlayerY, game.pictures.Get("Form4.Image18"));
+}
+
+// Unlike the boss's, each test runs only when the damage of this tick reached its pool.
+void PlayerCascade(Game& game) {
+  GameState& s = game.state;
+  if (Overflow(s.PlayerShield, s.PlayerArmour) && Overflow(s.PlayerArmour, s.PlayerStructure) &&
+      s.PlayerStructure < kLastStructurePoint) {
+    app::ShowDefeat(game);
+  }
+}
+
+}  // namespace
+
+// The painter beam marks the player anew in each tick's weapons; no mark carries over to the
+// weapons of the next tick.
+void BossDamage(Game& game) {
+  BlastDrain(game);
+  BossCascade(game);
+  game.state.BeamOnPlayer = 0;
+}
+
+void PlayerDamage(Game& game) {
+  GameState& s = game.state;
+  if (s.PlayerDamage <= 0) return;
+  s.PlayerShield -= s.PlayerDamage;
+  DamageFlash(game);
+  PlayerCascade(game);
+}
+
+// One point every 42 ticks, when the slow-event tick falls on blink phase 1; the cap holds
+// on every tick, so a shield raised above full by anything else is brought back at once.
+void PlayerShieldRegeneration(Game& game) {
+  GameState& s = game.state;
+  if (s.TickPhase == kShieldRegenerationPhase && s.BlinkPhase == 1) s.PlayerShield += 1;
+  if (s.PlayerShield > kPlayerShieldFull) s.PlayerShield = kPlayerShieldFull;
+}
 
 }  // namespace talvek::battle

@@ -1,11 +1,150 @@
-// The drones of the second and fifth bosses.
+// The drones of the second and fifth bosses. All drones of the level leave the boss's drone bay
+// together on the first tick of the fight, bounce around the field on their own until the
+// battle ends, and zap the talvek whenever its centre comes within range.
 
-#include "battle/phases.h"
+#include <cstddef>
 
 #include "app/game.h"
+#include "assets/geometry.h"
+#include "battle/phases.h"
+#include "render/colour.h"
+#include "sound/channels.h"
 
 namespace talvek::battle {
 
-void Drones(Game&, int) {}
+namespace {
+
+using assets::Offset;
+namespace colour = render::colour;
+
+// The field a drone bounces in: it turns once its centre has passed one of these lines.
+constexpr int kTopBounce = 105;
+constexpr int kLeftBounce = 5;
+constexpr int kBottomMargin = 130;
+constexpr int kRightMargin = 200;
+
+// Bounces may add 1 to the size of the y step; the clamp keeps it within this bound. The x step
+// is never clamped, so the fast launch steps last until the first new heading.
+constexpr int kMaxStepY = 10;
+constexpr int kRadius = 4;
+// A ship centre strictly less than this far from a drone along both axes is zapped.
+constexpr int kZapRange = 150;
+
+Offset LaunchPoint(const GameState& s) {
+  const Offset bay = assets::kBosses[static_cast<std::size_t>(s.Level - 1)].droneLaunch;
+  return {s.BossX + bay.x, s.BossY + bay.y};
+}
+
+// Every drone of the level gets its own x step, so they spread out as they fly right.
+void Launch(Game& game, std::size_t i) {
+  GameState& s = game.state;
+  if (s.DroneActive[i] != 0) return;
+  const Offset at = LaunchPoint(s);
+  s.DroneX[i] = at.x;
+  s.DroneY[i] = at.y;
+  s.DroneStepX[i] = 2 * static_cast<int>(i) + 4;
+  s.DroneStepY[i] = 3 - game.random.Random(6);
+  s.DroneActive[i] = 1;
+}
+
+void Fly(GameState& s, std::size_t i) {
+  s.DroneX[i] += s.DroneStepX[i];
+  s.DroneY[i] += s.DroneStepY[i];
+}
+
+// The bounds are read from the window at the moment of the move; a top or bottom bounce may
+// grow the y step by 1, a side bounce keeps the x step's size.
+void Bounce(Game& game, std::size_t i) {
+  GameState& s = game.state;
+  const auto& form = game.Form4;
+  if (s.DroneY[i] < kTopBounce) s.DroneStepY[i] = game.random.Random(2) - s.DroneStepY[i];
+  if (s.DroneX[i] < kLeftBounce) s.DroneStepX[i] = -s.DroneStepX[i];
+  if (s.DroneY[i] > form.ClientHeight() - kBottomMargin)
+    s.DroneStepY[i] = -s.DroneStepY[i] - game.random.Random(2);
+  if (s.DroneX[i] > form.ClientWidth() - kRightMargin) s.DroneStepX[i] = -s.DroneStepX[i];
+}
+
+void Move(Game& game, std::size_t i) {
+  Launch(game, i);
+  Fly(game.state, i);
+  Bounce(game, i);
+}
+
+// A silver disc with a red rim, 8 pixels across.
+void DrawDrone(Game& game, std::size_t i) {
+  const GameState& s = game.state;
+  render::FrameSurface& surface = game.FrameSurface;
+  surface.Pen.Color(colour::Red);
+  surface.Brush.Color(colour::Silver);
+  surface.Ellipse(s.DroneX[i] - kRadius, s.DroneY[i] - kRadius, s.DroneX[i] + kRadius,
+                  s.DroneY[i] + kRadius);
+}
+
+void ClampStepY(GameState& s, std::size_t i) {
+  if (s.DroneStepY[i] > kMaxStepY) s.DroneStepY[i] = kMaxStepY;
+  if (s.DroneStepY[i] < -kMaxStepY) s.DroneStepY[i] = -kMaxStepY;
+}
+
+// One chance in 100 per drone and tick. The new steps first show in the next tick's move.
+void NewHeading(Game& game, std::size_t i) {
+  GameState& s = game.state;
+  if (game.random.Random(100) <= 98) return;
+  s.DroneStepY[i] = game.random.Random(10) - 5;
+  s.DroneStepX[i] = game.random.Random(10) - 5;
+}
+
+// A drone never stands still on either axis.
+void AvoidStillSteps(GameState& s, std::size_t i) {
+  if (s.DroneStepX[i] == 0) s.DroneStepX[i] = 5;
+  if (s.DroneStepY[i] == 0) s.DroneStepY[i] = 5;
+}
+
+void Draw(Game& game, std::size_t i) {
+  DrawDrone(game, i);
+  ClampStepY(game.state, i);
+  NewHeading(game, i);
+  AvoidStillSteps(game.state, i);
+}
+
+// The drones are the first weapon of their levels to collect damage for the player.
+void ClearZaps(GameState& s) {
+  s.PlayerDamage = 0;
+  s.DroneZapFlag = 0;
+}
+
+// The line is drawn on every second tick only; the damage counts on every tick in range.
+void Zap(Game& game, std::size_t i) {
+  GameState& s = game.state;
+  render::FrameSurface& surface = game.FrameSurface;
+  const int cx = s.PlayerX + assets::talvek_ship::kCentre.x;
+  const int cy = s.PlayerY + assets::talvek_ship::kCentre.y;
+  const int x = s.DroneX[i];
+  const int y = s.DroneY[i];
+  if (!(x - kZapRange < cx && cx < x + kZapRange && y - kZapRange < cy && cy < y + kZapRange))
+    return;
+  surface.Pen.Color(colour::Yellow);
+  surface.MoveTo(x, y);
+  if (s.BlinkPhase == 1) surface.LineTo(cx, cy);
+  s.PlayerDamage += 1 + s.BeamOnPlayer;
+  s.DroneZapFlag = 1;
+}
+
+// One cue per tick however many drones zap, heard on the ticks that show the lines.
+void ZapSound(Game& game) {
+  const GameState& s = game.state;
+  if (s.DroneZapFlag == 1 && s.BlinkPhase == 1) sound::Cue(game.Form1.MediaPlayer8());
+}
+
+}  // namespace
+
+// Each pass runs over all drones before the next begins, so every zap line lies over every drone.
+void Drones(Game& game, int drones) {
+  const auto count = static_cast<std::size_t>(drones);
+  for (std::size_t i = 0; i < count; ++i) Move(game, i);
+  for (std::size_t i = 0; i < count; ++i) Draw(game, i);
+  ClearZaps(game.state);
+  for (std::size_t i = 0; i < count; ++i) Zap(game, i);
+  ZapSound(game);
+}
 
 }  // namespace talvek::battle

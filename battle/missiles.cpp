@@ -1,14 +1,244 @@
 // The missiles of a gun cycle, their hits on the boss and the frigates, and the hit blasts.
 
-#include "battle/phases.h"
+#include "battle/missiles.h"
+
+#include <array>
+#include <cstddef>
 
 #include "app/game.h"
+#include "assets/geometry.h"
+#include "battle/explosion.h"
+#include "battle/phases.h"
+#include "render/colour.h"
+#include "sound/channels.h"
 
 namespace talvek::battle {
 
-void Missiles(Game&) {}
-void BossHits(Game&) {}
-void FrigateHits(Game&) {}
-void HitBlasts(Game&) {}
+namespace {
+
+namespace colour = render::colour;
+using assets::Box;
+using assets::Offset;
+
+// A gun cycle launches missile A as it starts and missile B 30 ticks later.
+constexpr Int kLaunchA = 100;
+constexpr Int kLaunchB = 70;
+
+// A missile flies up and to the right; it is gone once past the right edge or above the top
+// band's edge.
+constexpr int kStepX = 15;
+constexpr int kStepY = -10;
+constexpr int kFieldTop = 100;
+
+// Ten sparks of 2 x 2 scattered from -5 to 4 pixels around the missile, then a 5 x 5 head.
+constexpr int kSparks = 10;
+constexpr int kSparkSpread = 10;
+constexpr int kSparkOffset = 5;
+constexpr int kSparkSize = 2;
+constexpr int kHeadSize = 5;
+
+constexpr Int kBossHitScore = 10;
+constexpr Int kFrigateHitScore = 25;
+// Where a destroyed frigate is parked for the approach wave to replace it.
+constexpr Int kFrigateGone = -200;
+
+constexpr int kBlastHalfSize = 25;
+constexpr Int kBlastDrain = 2;
+
+// A missile slot; empty at (0, 0), in flight while y is above 0.
+struct Missile {
+  Int& x;
+  Int& y;
+};
+
+// A hit blast, centred on (x, y); idle while x is 0.
+struct Blast {
+  Int& x;
+  Int& y;
+  Int& frame;
+};
+
+Missile MissileA(GameState& s) {
+  return {s.MissileAX, s.MissileAY};
+}
+Missile MissileB(GameState& s) {
+  return {s.MissileBX, s.MissileBY};
+}
+Blast BlastA(GameState& s) {
+  return {s.HitBlastAX, s.HitBlastAY, s.HitBlastAFrame};
+}
+Blast BlastB(GameState& s) {
+  return {s.HitBlastBX, s.HitBlastBY, s.HitBlastBFrame};
+}
+
+void Empty(Missile missile) {
+  missile.x = 0;
+  missile.y = 0;
+}
+
+// ---- Launch and flight ----------------------------------------------------------------------
+
+// From the ship's position after this tick's movement and before its bounds.
+void Launch(Game& game, Missile missile, Offset port) {
+  const GameState& s = game.state;
+  missile.x = s.PlayerX + port.x;
+  missile.y = s.PlayerY + port.y;
+  sound::Cue(game.Form1.MediaPlayer2());
+}
+
+void LaunchA(Game& game) {
+  if (game.state.GunCycle == kLaunchA) {
+    Launch(game, MissileA(game.state), assets::talvek_ship::kMissilePortA);
+  }
+}
+
+void LaunchB(Game& game) {
+  if (game.state.GunCycle == kLaunchB) {
+    Launch(game, MissileB(game.state), assets::talvek_ship::kMissilePortB);
+  }
+}
+
+// The sparks lie around the position the missile had at the start of the tick, the head at
+// its new one, so the sparks trail behind. Each spark draws dx before dy.
+void Fly(Game& game, Missile missile) {
+  if (missile.y <= 0) return;
+  render::FrameSurface& surface = game.FrameSurface;
+
+  surface.Pen.Color(colour::Yellow);
+  surface.Brush.Color(colour::Yellow);
+  for (int i = 0; i < kSparks; ++i) {
+    const int dx = game.random.Random(kSparkSpread) - kSparkOffset;
+    const int dy = game.random.Random(kSparkSpread) - kSparkOffset;
+    const int x = missile.x + dx;
+    const int y = missile.y + dy;
+    surface.Ellipse(x, y, x + kSparkSize, y + kSparkSize);
+  }
+
+  missile.x += kStepX;
+  missile.y += kStepY;
+
+  surface.Pen.Color(colour::White);
+  surface.Brush.Color(colour::White);
+  surface.Ellipse(missile.x, missile.y, missile.x + kHeadSize, missile.y + kHeadSize);
+}
+
+// Run for both slots in every tick, in flight or not; an empty slot stays empty.
+void RemoveIfGone(Game& game, Missile missile) {
+  if (missile.x > game.Form4.ClientWidth() || missile.y < kFieldTop) Empty(missile);
+}
+
+void CountDownGunCycle(GameState& s) {
+  if (s.GunCycle > 0) s.GunCycle -= 1;
+}
+
+// ---- Hits ------------------------------------------------------------------------------------
+
+// A box given by offsets from a ship's top-left corner, tested strictly on all four sides.
+bool Inside(const Box& box, Int originX, Int originY, Missile missile) {
+  return box.Contains(missile.x - originX, missile.y - originY);
+}
+
+// Emptying the slot keeps a missile from scoring twice: its later tests see (0, 0), which lies
+// in no box.
+void HitBoss(Game& game, Missile missile, Blast blast) {
+  GameState& s = game.state;
+  blast.x = missile.x;
+  blast.y = missile.y;
+  blast.frame = 0;
+  Empty(missile);
+  s.Score += kBossHitScore;
+  sound::Cue(game.Form1.MediaPlayer4());
+  s.ShotsHit += 1;
+}
+
+void TestBossBox(Game& game, const Box& box, Missile missile, Blast blast) {
+  if (Inside(box, game.state.BossX, game.state.BossY, missile)) HitBoss(game, missile, blast);
+}
+
+// One blast at the missile, the other at the frigate's gun point; either replaces a blast
+// still running in its slot. A frigate kill does not count as a shot that hit.
+void HitFrigate(Game& game, Missile missile, Blast atMissile, Blast atGun) {
+  GameState& s = game.state;
+  atMissile.x = missile.x;
+  atMissile.y = missile.y;
+  atGun.x = s.FrigateX + assets::frigate::kGun.x;
+  atGun.y = s.FrigateY + assets::frigate::kGun.y;
+  atGun.frame = 0;
+  atMissile.frame = 0;
+  Empty(missile);
+  s.Score += kFrigateHitScore;
+  sound::Cue(game.Form1.MediaPlayer4());
+  s.FrigateX = kFrigateGone;
+}
+
+// Once the frigate is parked at -200 its boxes lie left of the screen, so the later tests of
+// the same tick cannot hit again.
+void TestFrigateBox(Game& game, const Box& box, Missile missile, Blast atMissile, Blast atGun) {
+  if (Inside(box, game.state.FrigateX, game.state.FrigateY, missile)) {
+    HitFrigate(game, missile, atMissile, atGun);
+  }
+}
+
+// ---- Blasts ----------------------------------------------------------------------------------
+
+// A blast shows frames 0 to 9 in ten consecutive ticks, the first in the tick of its hit, and
+// is idle at the end of the tenth.
+void RunBlast(Game& game, Blast blast) {
+  if (blast.x <= 0) return;
+  const auto frame = static_cast<std::size_t>(blast.frame);
+  game.FrameSurface.Draw(blast.x - kBlastHalfSize, blast.y - kBlastHalfSize,
+                         game.pictures.Get(kExplosionFrames.at(frame)));
+  blast.frame += 1;
+  if (blast.frame == static_cast<Int>(kExplosionFrames.size())) {
+    blast.x = 0;
+    blast.frame = 0;
+  }
+}
+
+}  // namespace
+
+void Missiles(Game& game) {
+  GameState& s = game.state;
+  LaunchA(game);
+  LaunchB(game);
+  Fly(game, MissileA(s));
+  Fly(game, MissileB(s));
+  RemoveIfGone(game, MissileA(s));
+  RemoveIfGone(game, MissileB(s));
+  CountDownGunCycle(s);
+}
+
+// Against the boss's position after this tick's movement. A level without a boss of its own
+// has no boxes to hit.
+void BossHits(Game& game) {
+  GameState& s = game.state;
+  if (s.Level < 1 || s.Level > static_cast<Int>(assets::kBosses.size())) return;
+  const auto& boxes = assets::kBosses[static_cast<std::size_t>(s.Level - 1)].hitBoxes;
+  TestBossBox(game, boxes[0], MissileA(s), BlastA(s));
+  TestBossBox(game, boxes[1], MissileA(s), BlastA(s));
+  TestBossBox(game, boxes[0], MissileB(s), BlastB(s));
+  TestBossBox(game, boxes[1], MissileB(s), BlastB(s));
+}
+
+// Box 1 with both missiles first, then box 2.
+void FrigateHits(Game& game) {
+  GameState& s = game.state;
+  const auto& boxes = assets::frigate::kHitBoxes;
+  TestFrigateBox(game, boxes[0], MissileA(s), BlastA(s), BlastB(s));
+  TestFrigateBox(game, boxes[0], MissileB(s), BlastB(s), BlastA(s));
+  TestFrigateBox(game, boxes[1], MissileA(s), BlastA(s), BlastB(s));
+  TestFrigateBox(game, boxes[1], MissileB(s), BlastB(s), BlastA(s));
+}
+
+void HitBlasts(Game& game) {
+  RunBlast(game, BlastA(game.state));
+  RunBlast(game, BlastB(game.state));
+}
+
+void BlastDrain(Game& game) {
+  GameState& s = game.state;
+  if (s.HitBlastAX > 0) s.BossShield -= kBlastDrain;
+  if (s.HitBlastBX > 0) s.BossShield -= kBlastDrain;
+}
 
 }  // namespace talvek::battle

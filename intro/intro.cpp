@@ -40,10 +40,7 @@ Point SecondEmitter(Point c) {
   return {c.x - 306, c.y - 245};
 }
 
-void Line(FrameSurface& surface, int x1, int y1, int x2, int y2) {
-  surface.MoveTo(x1, y1);
-  surface.LineTo(x2, y2);
-}
+using render::Line;
 
 // A line to the diagonal neighbour sets exactly the one pixel p.
 void Dot(FrameSurface& surface, Point p) {

@@ -136,4 +136,11 @@ class FrameSurface {
   std::vector<Pixel> pixels_;
 };
 
+// A line from (x1, y1) to (x2, y2): MoveTo the first point, LineTo the second, which is left
+// out.
+inline void Line(FrameSurface& surface, int x1, int y1, int x2, int y2) {
+  surface.MoveTo(x1, y1);
+  surface.LineTo(x2, y2);
+}
+
 }  // namespace talvek::render

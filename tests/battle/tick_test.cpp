@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_cycle.h"
+#include "battle/phases.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -82,8 +83,10 @@ TEST_F(BattleTickTest, EarlyRepairerFlagOnlyOnTheFirstTwoLevels) {
   }
 }
 
+// The clearing lines lie under everything else the tick draws, so they are tested on their own.
 TEST_F(BattleTickTest, PlayfieldIsClearedBlackBetweenRows99AndHeightMinus99) {
-  TickBattle();
+  app::BeginFrame(G(), G().Form4);
+  battle::ClearPlayfield(G());
   const int h = G().Form4.ClientHeight();
   const int w = G().Form4.ClientWidth();
   const render::Pixel black = render::ToPixel(render::colour::Black);
@@ -95,7 +98,8 @@ TEST_F(BattleTickTest, PlayfieldIsClearedBlackBetweenRows99AndHeightMinus99) {
 
 TEST_F(BattleTickTest, ALowWindowGetsNoClearingLines) {
   G().Form4.SetClientSize(800, 197);
-  TickBattle();
+  app::BeginFrame(G(), G().Form4);
+  battle::ClearPlayfield(G());
   for (int y = 0; y < 197; ++y) ASSERT_NE(At(400, y), render::ToPixel(render::colour::Black)) << y;
 }
 

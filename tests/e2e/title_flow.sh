@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The title window is 404 x 536 and centred; Start shows the full-screen play screen; a click
-# there moves on to the battle, whose playfield is cleared black between white bands; Escape
-# there brings the title window back.
+# there moves on to the battle, whose black band covers the intro's red line; Escape there
+# brings the title window back.
 # Usage: title_flow.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -21,8 +21,8 @@ wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
 
 click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
-# The battle's clearing lines: black from row 99 to ClientHeight - 99.
-wait_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "battle playfield"
+# The battle's black top band covers row 100, where the intro draws its red line.
+wait_pixel 5 100 0,0,0 "battle band over the intro's red line"
 
 # Escape leaves the play screen; the title watchdog then brings the title window back.
 list_windows | awk '$2 == 404 && $3 == 536' | grep -q . && fail "the title window shows during the battle"

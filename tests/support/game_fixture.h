@@ -5,9 +5,21 @@
 #include <memory>
 
 #include "app/game.h"
+#include "render/random.h"
 #include "tests/support/fake_host.h"
 
 namespace talvek::testing {
+
+// The first seed whose draws satisfy `fits`: a test takes a chosen random branch by seeding
+// the game's generator with it and replays the same draws on a copy to know the outcome.
+template <typename Fits>
+std::uint32_t SeedWhere(Fits fits) {
+  for (std::uint32_t seed = 1;; ++seed) {
+    render::RandomGenerator g;
+    g.Seed(seed);
+    if (fits(g)) return seed;
+  }
+}
 
 // A whole game on a fake host, as the message loop leaves it at start-up: the title window
 // shown, its watchdog running.

@@ -1,0 +1,320 @@
+#include "battle/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+
+#include "app/frame_cycle.h"
+#include "battle/phases.h"
+#include "render/colour.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::testing {
+namespace {
+
+using render::Pixel;
+using render::ToPixel;
+namespace colour = render::colour;
+
+constexpr Pixel kBlack = ToPixel(colour::Black);
+constexpr Pixel kWhite = ToPixel(colour::White);
+constexpr Pixel kGreen = ToPixel(colour::Green);
+constexpr Pixel kTeal = ToPixel(colour::Teal);
+constexpr Pixel kYellow = ToPixel(colour::Yellow);
+
+// A display phase run on its own on the battle screen's frame, which starts white.
+class HudTest : public GameTest {
+ protected:
+  HudTest() {
+    G().Form1.Button1Click();
+    G().Form2.Image1Click();
+    app::BeginFrame(G(), G().Form4);
+  }
+
+  int W() { return G().Form4.ClientWidth(); }
+  int H() { return G().Form4.ClientHeight(); }
+  int Cx() { return W() / 2; }
+  Pixel At(int x, int y) { return G().FrameSurface.PixelAt(x, y); }
+  const render::Picture& Picture(const char* name) { return G().pictures.Get(name); }
+
+  // What a picture drawn at (x, y) shows at the window pixel (wx, wy), or `otherwise` where
+  // the picture does not reach or is transparent.
+  Pixel PictureOr(const char* name, int x, int y, int wx, int wy, Pixel otherwise) {
+    const render::Picture& p = Picture(name);
+    const int px = wx - x;
+    const int py = wy - y;
+    if (px < 0 || py < 0 || px >= p.Width() || py >= p.Height()) return otherwise;
+    if (p.IsKeyed() && p.At(px, py) == p.KeyPixel()) return otherwise;
+    return p.At(px, py);
+  }
+
+  // Expects exactly the text that a surface of the same background shows when the text is
+  // written at (x, y) in that colour and size with a clear brush: the value, its place, colour
+  // and size all show in the pixels of its cell.
+  void ExpectText(int x, int y, std::string_view text, render::Colour c, int size,
+                  render::Colour background = colour::White) {
+    render::FrameSurface reference(SharedTypeface(), W(), H());
+    reference.Begin(W(), H());
+    reference.FillRect(0, 0, W(), H(), background);
+    reference.Brush.Style(render::BrushStyle::Clear);
+    reference.Font.Size(size);
+    reference.Font.Color(c);
+    reference.TextOut(x, y, text);
+    const int width = reference.TextWidth(text);
+    const int height = reference.TextHeight();
+    int inked = 0;
+    for (int yy = y; yy < y + height; ++yy) {
+      for (int xx = x; xx < x + width; ++xx) {
+        inked += reference.PixelAt(xx, yy) != ToPixel(background);
+        ASSERT_EQ(At(xx, yy), reference.PixelAt(xx, yy))
+            << '"' << text << "\" at " << xx - x << ", " << yy - y;
+      }
+    }
+    EXPECT_GT(inked, 0) << text;
+  }
+
+  void ExpectBlank(int x1, int y1, int x2, int y2) {
+    for (int y = y1; y < y2; ++y) {
+      for (int x = x1; x < x2; ++x) ASSERT_EQ(At(x, y), kWhite) << x << ", " << y;
+    }
+  }
+};
+
+// ---- Kill-clock bar -----------------------------------------------------------------------
+
+// The green fill runs from CX - 170 to CX + 130 - KillClock div 10; the rest of it up to
+// CX + 170 is black, and the rows between frame and fill stay undrawn.
+TEST_F(HudTest, KillClockBarShrinksOneColumnEveryTenTicks) {
+  struct Case {
+    int killClock, greenPixels;
+  };
+  for (const Case& c : {Case{0, 301}, Case{19, 300}, Case{1234, 178}, Case{2999, 2}}) {
+    app::BeginFrame(G(), G().Form4);
+    S().KillClock = c.killClock;
+    battle::KillClockBar(G());
+    const int cx = Cx();
+    const int greenEnd = cx - 170 + c.greenPixels - 1;
+    for (int y = 105; y <= 109; ++y) {
+      EXPECT_EQ(At(cx - 171, y), kWhite) << c.killClock;
+      EXPECT_EQ(At(cx - 170, y), kGreen) << c.killClock;
+      EXPECT_EQ(At(greenEnd, y), kGreen) << c.killClock;
+      EXPECT_EQ(At(greenEnd + 1, y), kBlack) << c.killClock;
+      EXPECT_EQ(At(cx + 170, y), kBlack) << c.killClock;
+      EXPECT_EQ(At(cx + 171, y), kWhite) << c.killClock;
+      EXPECT_EQ(At(cx + 172, y), kGreen) << c.killClock;
+    }
+    for (int y : {103, 111}) {
+      for (int x : {cx - 172, cx, cx + 172}) EXPECT_EQ(At(x, y), kGreen) << x - cx << ", " << y;
+      EXPECT_EQ(At(cx - 173, y), kWhite);
+      EXPECT_EQ(At(cx + 173, y), kWhite);
+    }
+    for (int y : {104, 110}) EXPECT_EQ(At(cx, y), kWhite) << y;
+  }
+}
+
+TEST_F(HudTest, SmallTitleLogoSitsAt10And50) {
+  battle::SmallTitleLogo(G());
+  const render::Picture& logo = Picture("Form3.Image17");
+  int shown = 0;
+  for (int y = 0; y < logo.Height(); ++y) {
+    for (int x = 0; x < logo.Width(); ++x) {
+      const Pixel expected = PictureOr("Form3.Image17", 10, 50, 10 + x, 50 + y, kWhite);
+      shown += expected != kWhite;
+      ASSERT_EQ(At(10 + x, 50 + y), expected) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(shown, 0);
+}
+
+// ---- Capacitor gauge ----------------------------------------------------------------------
+
+// The left end loses CapacitorLoad + 1 columns, the right end CapacitorLoad columns of the
+// picture (its first line lies just right of it); a negative load blacks out nothing.
+TEST_F(HudTest, CapacitorGaugeIsBlackedOutFromBothEnds) {
+  struct Case {
+    int load, leftBlack, rightBlack;
+  };
+  for (const Case& c : {Case{-1, 0, 0}, Case{0, 1, 0}, Case{30, 31, 30}, Case{100, 101, 100}}) {
+    app::BeginFrame(G(), G().Form4);
+    S().CapacitorLoad = c.load;
+    battle::LowerHud(G());
+    const int gaugeX = Cx() - 100;
+    const int gaugeY = H() - 100;
+    int shown = 0;
+    for (int row : {5, 30, 95}) {  // clear of the centre light and line
+      for (int col = 0; col < 200; ++col) {
+        const bool black = col < c.leftBlack || col >= 200 - c.rightBlack;
+        const Pixel picture =
+            PictureOr("Form4.Image6", gaugeX, gaugeY, gaugeX + col, gaugeY + row, kWhite);
+        shown += !black && picture != kBlack;
+        ASSERT_EQ(At(gaugeX + col, gaugeY + row), black ? kBlack : picture)
+            << "load " << c.load << ", column " << col << ", row " << row;
+      }
+      // Just right of the picture, the right end's first line.
+      EXPECT_EQ(At(gaugeX + 200, gaugeY + row), c.load >= 0 ? kBlack : kWhite) << c.load;
+    }
+    if (c.load < 100) {
+      EXPECT_GT(shown, 0) << c.load;
+    }
+  }
+}
+
+TEST_F(HudTest, CentreLightAndLineShowEvenOnAnEmptyCapacitor) {
+  S().CapacitorLoad = 100;
+  battle::LowerHud(G());
+  const int cx = Cx();
+  const int h = H();
+  for (auto [x, y] :
+       {std::pair{cx, h - 55}, {cx - 6, h - 50}, {cx + 5, h - 45}, {cx - 1, h - 59}}) {
+    EXPECT_EQ(At(x, y), kYellow) << x - cx << ", " << y - h;
+  }
+  for (auto [x, y] : {std::pair{cx - 10, h - 60}, {cx + 9, h - 41}, {cx, h - 61}, {cx, h - 40}}) {
+    EXPECT_EQ(At(x, y), kBlack) << x - cx << ", " << y - h;  // outside the disc
+  }
+  for (int x : {cx - 100, cx - 50, cx + 99}) EXPECT_EQ(At(x, h - 50), kYellow) << x - cx;
+  EXPECT_EQ(At(cx + 100, h - 50), kBlack);
+}
+
+// ---- Module and status icons --------------------------------------------------------------
+
+TEST_F(HudTest, RunningModulesGetABlinkingTealBoxOverTheirIcon) {
+  struct Case {
+    int gun, repairer, afterburner, blink;
+  };
+  const char* icons[] = {"Form3.Image11", "Form3.Image12", "Form3.Image13"};
+  for (const Case& c : {Case{100, 0, 0, 1}, Case{0, 25, 0, 1}, Case{0, 0, 50, 1},
+                        Case{100, 25, 50, 0}, Case{0, 0, 0, 1}}) {
+    app::BeginFrame(G(), G().Form4);
+    S().GunCycle = c.gun;
+    S().RepairerCycle = c.repairer;
+    S().AfterburnerCycle = c.afterburner;
+    S().BlinkPhase = c.blink;
+    battle::LowerHud(G());
+    const int cycles[] = {c.gun, c.repairer, c.afterburner};
+    const int top = H() - 120;
+    for (int m = 0; m < 3; ++m) {
+      const int left = 100 + 100 * m;
+      const bool boxed = cycles[m] > 0 && c.blink == 1;
+      // The box's outline: 65 x 65 pixels from the icon's top-left corner.
+      for (auto [x, y] : {std::pair{left, top},
+                          {left + 64, top},
+                          {left + 64, top + 64},
+                          {left, top + 64},
+                          {left + 32, top},
+                          {left + 64, top + 32},
+                          {left + 32, top + 64},
+                          {left, top + 32}}) {
+        const Pixel icon = PictureOr(icons[m], left, top, x, y, kWhite);
+        EXPECT_EQ(At(x, y), boxed ? kTeal : icon)
+            << "module " << m << " at " << x - left << ", " << y - top << ", blink " << c.blink;
+      }
+      // Inside and outside the outline, the icon shows unchanged.
+      for (auto [x, y] :
+           {std::pair{left + 1, top + 1}, {left + 63, top + 63}, {left + 65, top + 10}}) {
+        EXPECT_EQ(At(x, y), PictureOr(icons[m], left, top, x, y, kWhite)) << "module " << m;
+      }
+    }
+  }
+}
+
+// The click handler starts a module strictly inside the outline the display draws.
+TEST_F(HudTest, ModuleBoxesAreTheDrawnOutlines) {
+  const int h = 1080;
+  for (int m = 0; m < 3; ++m) {
+    const assets::Box box = battle::hud::ModuleBox(m, h);
+    const int left = 100 + 100 * m;
+    EXPECT_TRUE(box.Contains(left + 1, h - 119)) << m;
+    EXPECT_TRUE(box.Contains(left + 63, h - 57)) << m;
+    EXPECT_FALSE(box.Contains(left, h - 90)) << m;
+    EXPECT_FALSE(box.Contains(left + 64, h - 90)) << m;
+    EXPECT_FALSE(box.Contains(left + 30, h - 120)) << m;
+    EXPECT_FALSE(box.Contains(left + 30, h - 56)) << m;
+  }
+}
+
+TEST_F(HudTest, StatusIconsReadShieldArmourStructureAtTheRightEdge) {
+  battle::LowerHud(G());
+  const int top = H() - 120;
+  struct Icon {
+    const char* name;
+    int left;
+  };
+  for (const Icon& icon : {Icon{"Form3.Image14", W() - 300}, Icon{"Form3.Image15", W() - 200},
+                           Icon{"Form3.Image16", W() - 100}}) {
+    const render::Picture& p = Picture(icon.name);
+    for (int y = 0; y < p.Height(); ++y) {
+      for (int x = 0; x < p.Width(); ++x) {
+        ASSERT_EQ(At(icon.left + x, top + y), p.At(x, y)) << icon.name << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// ---- Texts --------------------------------------------------------------------------------
+
+TEST_F(HudTest, BossFightShowsTheBossNumbersAboveTheIconsAndThePlayersBelow) {
+  S().FrigatesLeft = 0;
+  S().BossShield = 187;
+  S().BossArmour = 0;
+  S().BossStructure = -7;
+  S().PlayerShield = 100;
+  S().PlayerArmour = 243;
+  S().PlayerStructure = 5;
+  battle::Numbers(G());
+  ExpectText(W() - 300, H() - 140, "187", colour::Fuchsia, 12);
+  ExpectText(W() - 200, H() - 140, "0", colour::Fuchsia, 12);
+  ExpectText(W() - 100, H() - 140, "-7", colour::Fuchsia, 12);
+  ExpectText(W() - 300, H() - 55, "100", colour::Teal, 12);
+  ExpectText(W() - 200, H() - 55, "243", colour::Teal, 12);
+  ExpectText(W() - 100, H() - 55, "5", colour::Teal, 12);
+}
+
+TEST_F(HudTest, ApproachWaveShowsOnlyThePlayersNumbers) {
+  S().FrigatesLeft = 4;
+  S().PlayerShield = 61;
+  battle::Numbers(G());
+  ExpectBlank(W() - 300, H() - 145, W(), H() - 121);
+  ExpectText(W() - 300, H() - 55, "61", colour::Teal, 12);
+}
+
+// The caption takes the font the numbers left: teal, 12 points.
+TEST_F(HudTest, BossCaptionNamesTheBossOfTheLevel) {
+  struct Case {
+    int level;
+    const char* caption;
+  };
+  for (const Case& c :
+       {Case{1, "Sovrak - Vessic Battlecruiser"}, Case{2, "Elvaris - Torlain Command"},
+        Case{3, "Tyvan - Dathric Battleship"}, Case{4, "Ostrane - Vessic Battleship"},
+        Case{5, "Brevannon - Torlain Battleship"}}) {
+    app::BeginFrame(G(), G().Form4);
+    S().Level = c.level;
+    S().FrigatesLeft = 0;
+    battle::Numbers(G());
+    battle::BossCaption(G());
+    ExpectText(W() - 300, H() - 165, c.caption, colour::Teal, 12);
+  }
+}
+
+TEST_F(HudTest, NoCaptionForALevelOutsideOneToFive) {
+  for (int level : {0, 6}) {
+    app::BeginFrame(G(), G().Form4);
+    S().Level = level;
+    S().FrigatesLeft = 0;
+    battle::Numbers(G());
+    battle::BossCaption(G());
+    ExpectBlank(W() - 300, H() - 170, W(), H() - 142);
+  }
+}
+
+TEST_F(HudTest, ScoreIsLargeAndWhiteAtTheTopRight) {
+  G().FrameSurface.FillRect(0, 0, W(), H(), colour::Black);
+  S().Score = 12345;
+  battle::Numbers(G());
+  battle::ScoreText(G());
+  ExpectText(W() - 200, 10, "12345", colour::White, 36, colour::Black);
+}
+
+}  // namespace
+}  // namespace talvek::testing
