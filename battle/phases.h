@@ -23,8 +23,11 @@ void BossWeapons(Game& game);
 // player.cpp: the talvek, its modules and controls.
 void EngineFlames(Game& game);
 void PlayerShip(Game& game);
-void Controls(Game& game);
-void MovePlayer(Game& game);
+// The afterburner's bonus as the controls find it (after this tick's countdown); the movement
+// that follows uses the same value, even when the controls have just started a cycle.
+int AfterburnerBonus(const Game& game);
+void Controls(Game& game, int bonus);
+void MovePlayer(Game& game, int bonus);
 void PlayerBounds(Game& game);
 
 // missiles.cpp: launch and flight, hit boxes, hit blasts.

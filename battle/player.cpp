@@ -97,17 +97,7 @@ void RepairArmour(GameState& s) {
 
 // ---- Controls (phase 21) -------------------------------------------------------------------
 
-int AfterburnerBonus(const GameState& s) {
-  return s.AfterburnerCycle > 0 ? kAfterburnerBonus : 0;
-}
 
-// The movement uses the bonus as the controls found it. The controls can only start a cycle,
-// which then stands at its full length; a cycle that was already running has been counted
-// down by this tick's counters, so it stands below the full length.
-int AfterburnerBonusAfterControls(const GameState& s) {
-  const Int full = RulesOf(Module::Afterburner).fullCycle;
-  return s.AfterburnerCycle > 0 && s.AfterburnerCycle < full ? kAfterburnerBonus : 0;
-}
 
 // Each key pushes along the diagonal 45 degrees clockwise from its own direction (y grows
 // downwards), so two neighbouring keys together push straight and opposite keys cancel.
@@ -230,10 +220,13 @@ void PlayerShip(Game& game) {
   RepairArmour(game.state);
 }
 
+int AfterburnerBonus(const Game& game) {
+  return game.state.AfterburnerCycle > 0 ? kAfterburnerBonus : 0;
+}
+
 // Keys are read in the order left, right, down, up, F1 to F5. A gun cycle started here fires
 // its first missile later in this tick; the repairer and the afterburner act from the next.
-void Controls(Game& game) {
-  const int bonus = AfterburnerBonus(game.state);
+void Controls(Game& game, int bonus) {
   Steer(game, bonus);
   GunsKey(game);
   ModuleKey(game, Key::F2, Module::Repairer);
@@ -243,9 +236,8 @@ void Controls(Game& game) {
   CountDownKeyDelays(game.state);
 }
 
-void MovePlayer(Game& game) {
+void MovePlayer(Game& game, int bonus) {
   GameState& s = game.state;
-  const int bonus = AfterburnerBonusAfterControls(s);
   LimitVelocity(s.PlayerVelX, bonus);
   LimitVelocity(s.PlayerVelY, bonus);
   Move(s);

@@ -39,8 +39,9 @@ void Tick(Game& game) {
     Cans(game);
     LowerHud(game);
     if (InBossFight(s)) BossMovement(game);
-    Controls(game);
-    MovePlayer(game);
+    const int bonus = AfterburnerBonus(game);
+    Controls(game, bonus);
+    MovePlayer(game, bonus);
     Missiles(game);
     PlayerBounds(game);
     if (InBossFight(s)) BossHits(game);

@@ -71,14 +71,14 @@ TEST_F(PlayerTest, EachArrowPushesAlongTheDiagonalClockwiseFromItsDirection) {
     S().PlayerVelY = 0;
     S().AfterburnerCycle = c.afterburner;
     Hold(c.keys);
-    battle::Controls(G());
+    battle::Controls(G(), battle::AfterburnerBonus(G()));
     EXPECT_EQ(S().PlayerVelX, c.velX) << c.keys.size() << " keys, afterburner " << c.afterburner;
     EXPECT_EQ(S().PlayerVelY, c.velY) << c.keys.size() << " keys, afterburner " << c.afterburner;
   }
 }
 
 struct MoveCase {
-  int velX, velY, afterburner;
+  int velX, velY, bonus;
   int stepX, stepY;          // how far the ship moves
   int velXAfter, velYAfter;  // after friction
 };
@@ -89,20 +89,17 @@ TEST_F(PlayerTest, MovementLimitsTheVelocityThenMovesThenAppliesFriction) {
       {10, -10, 0, 10, -10, 9, -9},
       {1, -1, 0, 1, -1, 0, 0},
       {0, 3, 0, 0, 3, 0, 2},
-      {16, -16, 1, 13, -13, 12, -12},
-      {16, -16, 49, 13, -13, 12, -12},
-      // A cycle the controls started in this very tick stands at 50: no bonus yet.
-      {16, -16, 50, 10, -10, 9, -9},
+      {16, -16, 3, 13, -13, 12, -12},
+      {-16, 16, 3, -13, 13, -12, 12},
   };
   for (const MoveCase& c : cases) {
     S().PlayerX = 200;
     S().PlayerY = 400;
     S().PlayerVelX = c.velX;
     S().PlayerVelY = c.velY;
-    S().AfterburnerCycle = c.afterburner;
-    battle::MovePlayer(G());
+    battle::MovePlayer(G(), c.bonus);
     const std::string where =
-        "velocity " + std::to_string(c.velX) + ", afterburner " + std::to_string(c.afterburner);
+        "velocity " + std::to_string(c.velX) + ", bonus " + std::to_string(c.bonus);
     EXPECT_EQ(S().PlayerX, 200 + c.stepX) << where;
     EXPECT_EQ(S().PlayerY, 400 + c.stepY) << where;
     EXPECT_EQ(S().PlayerVelX, c.velXAfter) << where;
@@ -206,7 +203,7 @@ TEST_F(PlayerTest, ModuleKeysStartAReadyModuleTheCapacitorCanBear) {
     S().*c.cycle = c.cycleBefore;
     S().FrigatesLeft = c.frigatesLeft;
     Hold({c.key});
-    battle::Controls(G());
+    battle::Controls(G(), battle::AfterburnerBonus(G()));
     const std::string where = "F" + std::to_string(static_cast<int>(c.key) - 3) + " at load " +
                               std::to_string(c.load) + ", cycle " + std::to_string(c.cycleBefore);
     EXPECT_EQ(S().*c.cycle, c.cycleAfter) << where;
@@ -218,7 +215,7 @@ TEST_F(PlayerTest, ModuleKeysStartAReadyModuleTheCapacitorCanBear) {
 TEST_F(PlayerTest, AllThreeModuleKeysTogetherStartAllThree) {
   S().CapacitorLoad = 70;
   Hold({Key::F1, Key::F2, Key::F3});
-  battle::Controls(G());
+  battle::Controls(G(), battle::AfterburnerBonus(G()));
   EXPECT_EQ(S().GunCycle, 100);
   EXPECT_EQ(S().RepairerCycle, 25);
   EXPECT_EQ(S().AfterburnerCycle, 50);
@@ -322,7 +319,7 @@ TEST_F(PlayerTest, HeldF4AndF5ToggleMusicAndSpeedEveryTwentyTicks) {
   std::vector<int> musicFlips, speedFlips;
   int music = S().MusicSwitch, interval = G().Form4.Timer1.Interval();
   for (int tick = 1; tick <= 41; ++tick) {
-    battle::Controls(G());
+    battle::Controls(G(), battle::AfterburnerBonus(G()));
     if (S().MusicSwitch != music) musicFlips.push_back(tick);
     if (G().Form4.Timer1.Interval() != interval) speedFlips.push_back(tick);
     music = S().MusicSwitch;
@@ -340,7 +337,7 @@ TEST_F(PlayerTest, F5LeavesAnyOtherIntervalAlone) {
   G().Form4.Timer1.Interval(50);
   S().SpeedKeyDelay = 0;
   Hold({Key::F5});
-  battle::Controls(G());
+  battle::Controls(G(), battle::AfterburnerBonus(G()));
   EXPECT_EQ(G().Form4.Timer1.Interval(), 50);
   EXPECT_EQ(S().SpeedKeyDelay, 0);
 }
