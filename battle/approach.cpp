@@ -85,17 +85,15 @@ void MoveFrigate(GameState& s) {
   s.FrigateY += kFrigateStepY;
 }
 
-// Base, tip, base: a polyline, which leaves the pen position where it was.
+// Base, tip, base: a polyline, a MoveTo and a LineTo to each further point.
 void EngineTrail(Game& game) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
-  const render::Point penBefore = surface.PenPos();
   surface.Pen.Color(BlinkColour(s));
   surface.MoveTo(s.FrigateX + frigate::kTrail[0].x, s.FrigateY + frigate::kTrail[0].y);
   for (std::size_t i = 1; i < frigate::kTrail.size(); ++i) {
     surface.LineTo(s.FrigateX + frigate::kTrail[i].x, s.FrigateY + frigate::kTrail[i].y);
   }
-  surface.MoveTo(penBefore.x, penBefore.y);
 }
 
 void DrawFrigate(Game& game) {
