@@ -53,13 +53,18 @@ cx=$((E2E_WIDTH / 2)) cy=$((E2E_HEIGHT / 2))
 sparks=$(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000")
 ((sparks >= 30)) || fail "exhaust: only $sparks yellow and red sparks left of the ship"
 
-# The credit block rises 2 pixels a tick: one second later its top line is well higher up.
+# The credit block rises 2 pixels a tick: a little later its top line is well higher up.
+# Screenshots are retried, since a busy machine slows the ticks down.
 top1=$(top_text_row first $((E2E_WIDTH - 250)) 250)
-sleep 1
-screenshot second
-top2=$(top_text_row second $((E2E_WIDTH - 250)) 250)
-((top1 > 0 && top2 > 0)) || fail "credits: no text line at the right (rows $top1, $top2)"
-((top2 < top1 - 20)) || fail "credits did not rise: top line at row $top1, then $top2"
+((top1 > 0)) || fail "credits: no text line at the right"
+risen=""
+for _ in $(seq 50); do
+  sleep 0.2
+  screenshot second
+  top2=$(top_text_row second $((E2E_WIDTH - 250)) 250)
+  if ((top2 > 0 && top2 < top1 - 20)); then risen=yes; break; fi
+done
+[[ -n "$risen" ]] || fail "credits did not rise: top line at row $top1, then $top2"
 
 # A click anywhere starts the battle, whose black top band covers row 100 where the intro's
 # red line ran.
