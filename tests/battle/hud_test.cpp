@@ -8,7 +8,7 @@
 #include "app/frame_cycle.h"
 #include "battle/phases.h"
 #include "render/colour.h"
-#include "tests/support/game_fixture.h"
+#include "tests/battle/phase_fixture.h"
 
 namespace talvek::testing {
 namespace {
@@ -24,19 +24,9 @@ constexpr Pixel kTeal = ToPixel(colour::Teal);
 constexpr Pixel kYellow = ToPixel(colour::Yellow);
 
 // A display phase run on its own on the battle screen's frame, which starts white.
-class HudTest : public GameTest {
+class HudTest : public PhaseTest {
  protected:
-  HudTest() {
-    G().Form1.Button1Click();
-    G().Form2.Image1Click();
-    app::BeginFrame(G(), G().Form4);
-  }
-
-  int W() { return G().Form4.ClientWidth(); }
-  int H() { return G().Form4.ClientHeight(); }
   int Cx() { return W() / 2; }
-  Pixel At(int x, int y) { return G().FrameSurface.PixelAt(x, y); }
-  const render::Picture& Picture(const char* name) { return G().pictures.Get(name); }
 
   // What a picture drawn at (x, y) shows at the window pixel (wx, wy), or `otherwise` where
   // the picture does not reach or is transparent.

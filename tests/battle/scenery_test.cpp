@@ -9,7 +9,7 @@
 #include "battle/phases.h"
 #include "render/colour.h"
 #include "render/random.h"
-#include "tests/support/game_fixture.h"
+#include "tests/battle/phase_fixture.h"
 
 namespace talvek::testing {
 namespace {
@@ -23,19 +23,9 @@ constexpr Pixel kWhite = ToPixel(colour::White);
 
 // A scenery phase run on its own on the battle screen's frame, as the tick begins it: white
 // surface over the window, generator seeded from the time of day.
-class SceneryTest : public GameTest {
+class SceneryTest : public PhaseTest {
  protected:
-  SceneryTest() {
-    G().Form1.Button1Click();
-    G().Form2.Image1Click();
-    app::BeginFrame(G(), G().Form4);
-    replica_.Seed(static_cast<std::uint32_t>(host_.timeOfDay));
-  }
-
-  int W() { return G().Form4.ClientWidth(); }
-  int H() { return G().Form4.ClientHeight(); }
-  Pixel At(int x, int y) { return G().FrameSurface.PixelAt(x, y); }
-  const render::Picture& Picture(const char* name) { return G().pictures.Get(name); }
+  SceneryTest() { replica_.Seed(static_cast<std::uint32_t>(host_.timeOfDay)); }
 
   // The next number the phase under test draws, in draw order.
   int Draw(int n) { return replica_.Random(n); }
