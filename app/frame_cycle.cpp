@@ -12,9 +12,13 @@ void BeginFrame(Game& game, const platform::Form& form) {
   game.random.Seed(static_cast<std::uint32_t>(game.host.TimeOfDayMs()));
 }
 
-void EndFrame(Game& game, platform::Form& form) { game.host.Present(form, game.FrameSurface); }
+void EndFrame(Game& game, platform::Form& form) {
+  game.host.Present(form, game.FrameSurface);
+}
 
-void ReportTickFailure(Game& game, const char* what) { game.host.ReportError(what); }
+void ReportTickFailure(Game& game, const char* what) {
+  game.host.ReportError(what);
+}
 
 void ClearRows(Game& game, const platform::Form& form, int first, int last) {
   render::FrameSurface& surface = game.FrameSurface;

@@ -49,7 +49,9 @@ void PlaceBoss(GameState& s) {
   s.BossY = 150;
 }
 
-void GroundDrones(GameState& s) { s.DroneActive.fill(0); }
+void GroundDrones(GameState& s) {
+  s.DroneActive.fill(0);
+}
 
 void ClearBombardment(GameState& s) {
   s.BombX.fill(0);

@@ -56,7 +56,9 @@ void TForm1::Button1Click() {
   StartReset(game_);
 }
 
-void TForm1::Button2Click() { Close(); }
+void TForm1::Button2Click() {
+  Close();
+}
 
 // The title watchdog: whenever no screen is shown, the title comes back. The sprite store is
 // never shown and does not count.

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/dialog.h"
-#include "platform/memo.h"
 #include "platform/media_player.h"
+#include "platform/memo.h"
 
 namespace talvek::app {
 

@@ -14,7 +14,11 @@ void LeaveBattleFor(Game& game, platform::Form& result) {
 }
 }  // namespace
 
-void ShowLevelComplete(Game& game) { LeaveBattleFor(game, game.Form6); }
-void ShowDefeat(Game& game) { LeaveBattleFor(game, game.Form5); }
+void ShowLevelComplete(Game& game) {
+  LeaveBattleFor(game, game.Form6);
+}
+void ShowDefeat(Game& game) {
+  LeaveBattleFor(game, game.Form5);
+}
 
 }  // namespace talvek::app

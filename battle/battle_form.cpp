@@ -11,10 +11,14 @@ TForm4::TForm4(app::Game& game) : ScreenForm(game.host, "Form4", kInterval), gam
   Image1.OnClick = [this] { Image1Click(); };
 }
 
-void TForm4::Timer1Timer() { Tick(game_); }
+void TForm4::Timer1Timer() {
+  Tick(game_);
+}
 
 // The cursor's screen position is the click's client position: the battle window is maximised
 // and borderless.
-void TForm4::Image1Click() { ClickModuleIcon(game_, game_.host.CursorPos()); }
+void TForm4::Image1Click() {
+  ClickModuleIcon(game_, game_.host.CursorPos());
+}
 
 }  // namespace talvek::battle

@@ -64,7 +64,8 @@ constexpr int kHurtRange = 75;
 
 // A count of f frames left shows explosion frame 11 - f: the flash at 10, dark smoke at 1.
 const render::Picture& BlastPicture(Game& game, Int framesLeft) {
-  return game.pictures.Get(kExplosionFrames.at(static_cast<std::size_t>(kBlastFrames - framesLeft)));
+  return game.pictures.Get(
+      kExplosionFrames.at(static_cast<std::size_t>(kBlastFrames - framesLeft)));
 }
 
 const BombardmentLevel* LevelRules(int level) {

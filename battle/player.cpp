@@ -97,8 +97,6 @@ void RepairArmour(GameState& s) {
 
 // ---- Controls (phase 21) -------------------------------------------------------------------
 
-
-
 // Each key pushes along the diagonal 45 degrees clockwise from its own direction (y grows
 // downwards), so two neighbouring keys together push straight and opposite keys cancel.
 struct Push {

@@ -7,8 +7,12 @@
 namespace talvek::battle {
 
 namespace {
-bool InBossFight(const GameState& s) { return s.FrigatesLeft == 0; }
-bool InApproachWave(const GameState& s) { return s.FrigatesLeft > 0; }
+bool InBossFight(const GameState& s) {
+  return s.FrigatesLeft == 0;
+}
+bool InApproachWave(const GameState& s) {
+  return s.FrigatesLeft > 0;
+}
 }  // namespace
 
 void Tick(Game& game) {

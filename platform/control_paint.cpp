@@ -8,8 +8,12 @@ namespace sc = system_colour;
 using render::FrameSurface;
 
 namespace {
-void HLine(FrameSurface& s, int x1, int x2, int y, render::Colour c) { s.FillRect(x1, y, x2, y + 1, c); }
-void VLine(FrameSurface& s, int x, int y1, int y2, render::Colour c) { s.FillRect(x, y1, x + 1, y2, c); }
+void HLine(FrameSurface& s, int x1, int x2, int y, render::Colour c) {
+  s.FillRect(x1, y, x2, y + 1, c);
+}
+void VLine(FrameSurface& s, int x, int y1, int y2, render::Colour c) {
+  s.FillRect(x, y1, x + 1, y2, c);
+}
 }  // namespace
 
 void Bevel(FrameSurface& s, int l, int t, int w, int h, bool raised) {

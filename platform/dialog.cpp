@@ -13,7 +13,6 @@ namespace {
 constexpr int kFontPoints = 8;
 }  // namespace
 
-
 void PictureView::Paint(FrameSurface& surface, bool) const {
   if (!Picture) return;
   surface.ClipTo(Left, Top, Left + Width, Top + Height);
@@ -88,7 +87,8 @@ void DialogForm::Focus(const Control& control) {
 
 void DialogForm::Paint(FrameSurface& surface) const {
   surface.FillRect(0, 0, ClientWidth(), ClientHeight(), colour_);
-  for (int i = 0; i < static_cast<int>(controls_.size()); ++i) controls_[i]->Paint(surface, i == focus_);
+  for (int i = 0; i < static_cast<int>(controls_.size()); ++i)
+    controls_[i]->Paint(surface, i == focus_);
 }
 
 void DialogForm::MoveFocus(int step) {

@@ -13,9 +13,23 @@ namespace talvek::platform {
 
 // Keys a dialog reacts to, as any desktop dialog does.
 enum class DialogKey {
-  Tab, ShiftTab, Return, Space, Escape,
-  Left, Right, Up, Down, Home, End, PageUp, PageDown, CtrlHome, CtrlEnd,
-  Backspace, Delete,
+  Tab,
+  ShiftTab,
+  Return,
+  Space,
+  Escape,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  CtrlHome,
+  CtrlEnd,
+  Backspace,
+  Delete,
 };
 
 // The system's default window colours.
@@ -25,7 +39,7 @@ inline constexpr render::Colour Highlight = 0xffffff;  // bevel light
 inline constexpr render::Colour Light = 0xe0e0e0;
 inline constexpr render::Colour Shadow = 0x808080;
 inline constexpr render::Colour DarkShadow = 0x404040;
-inline constexpr render::Colour Window = 0xffffff;     // edit background
+inline constexpr render::Colour Window = 0xffffff;  // edit background
 inline constexpr render::Colour WindowText = 0x000000;
 inline constexpr render::Colour ScrollTrack = 0xe8ecee;
 }  // namespace system_colour
@@ -87,8 +101,8 @@ class Button : public Control {
 // when it opens, and Tab and Shift+Tab move it.
 class DialogForm : public Form {
  public:
-  DialogForm(Host& host, std::string caption, int clientWidth, int clientHeight,
-             int timerInterval, bool timerEnabled, render::Colour colour);
+  DialogForm(Host& host, std::string caption, int clientWidth, int clientHeight, int timerInterval,
+             bool timerEnabled, render::Colour colour);
 
   // Controls in tab order; painted in this order, so later ones lie on top.
   void AddControl(Control& control) { controls_.push_back(&control); }

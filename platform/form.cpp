@@ -37,8 +37,8 @@ void Form::Close() {
 }
 
 ScreenForm::ScreenForm(Host& host, std::string caption, int timerInterval)
-    : Form(host, FormKind::Screen, std::move(caption), kLaidOutWidth, kLaidOutHeight,
-           timerInterval, false) {}
+    : Form(host, FormKind::Screen, std::move(caption), kLaidOutWidth, kLaidOutHeight, timerInterval,
+           false) {}
 
 void ScreenForm::Click(int x, int y) {
   if (Image1.Contains(x, y) && Image1.OnClick) Image1.OnClick();

@@ -18,8 +18,8 @@ constexpr int kTextInset = 4;  // from the left edge to the first character
 constexpr int kWheelRows = 3;
 }  // namespace
 
-Memo::Memo(int left, int top, int width, int height, int lineHeight,
-           std::vector<std::string> lines, Measure measure)
+Memo::Memo(int left, int top, int width, int height, int lineHeight, std::vector<std::string> lines,
+           Measure measure)
     : Control(left, top, width, height),
       lineHeight_(std::max(lineHeight, 1)),
       lines_(std::move(lines)),
@@ -28,11 +28,21 @@ Memo::Memo(int left, int top, int width, int height, int lineHeight,
   Rewrap();
 }
 
-int Memo::VisibleRows() const { return std::max(1, (Height - 6) / lineHeight_); }
-int Memo::WrapWidth() const { return Width - 2 - kScrollBarWidth - kTextInset - 2; }
-int Memo::MaxTopRow() const { return std::max(0, RowCount() - VisibleRows()); }
-void Memo::ScrollTo(int row) { topRow_ = std::clamp(row, 0, MaxTopRow()); }
-int Memo::TrackHeight() const { return std::max(0, Height - 4 - 2 * kScrollBarWidth); }
+int Memo::VisibleRows() const {
+  return std::max(1, (Height - 6) / lineHeight_);
+}
+int Memo::WrapWidth() const {
+  return Width - 2 - kScrollBarWidth - kTextInset - 2;
+}
+int Memo::MaxTopRow() const {
+  return std::max(0, RowCount() - VisibleRows());
+}
+void Memo::ScrollTo(int row) {
+  topRow_ = std::clamp(row, 0, MaxTopRow());
+}
+int Memo::TrackHeight() const {
+  return std::max(0, Height - 4 - 2 * kScrollBarWidth);
+}
 
 // Greedy word wrap: a row ends after the last space that lets it fit; a word wider than the
 // box is broken where it overflows.
@@ -49,11 +59,14 @@ void Memo::Rewrap() {
       while (pos < size) {
         const int next = NextBoundary(text, pos);
         const bool space = text[pos] == ' ';
-        if (!space && measure_(std::string_view(text).substr(begin, next - begin)) > maxWidth) break;
+        if (!space && measure_(std::string_view(text).substr(begin, next - begin)) > maxWidth)
+          break;
         if (space) lastBreak = next;
         pos = next;
       }
-      const int end = pos >= size ? size : lastBreak > begin ? lastBreak : std::max(pos, NextBoundary(text, begin));
+      const int end = pos >= size         ? size
+                      : lastBreak > begin ? lastBreak
+                                          : std::max(pos, NextBoundary(text, begin));
       rows_.push_back({line, begin, end});
       begin = end;
     } while (begin < size);
@@ -114,10 +127,11 @@ void Memo::MoveRows(int delta) {
 
 Memo::Thumb Memo::ScrollThumb() const {
   const int visible = VisibleRows();
-  const int height = RowCount() <= visible ? TrackHeight()
-                                           : std::max(8, TrackHeight() * visible / RowCount());
+  const int height =
+      RowCount() <= visible ? TrackHeight() : std::max(8, TrackHeight() * visible / RowCount());
   const int maxTop = MaxTopRow();
-  const int top = maxTop == 0 ? TrackTop() : TrackTop() + (TrackHeight() - height) * topRow_ / maxTop;
+  const int top =
+      maxTop == 0 ? TrackTop() : TrackTop() + (TrackHeight() - height) * topRow_ / maxTop;
   return {top, height};
 }
 
@@ -166,19 +180,35 @@ bool Memo::KeyPress(DialogKey key) {
   const int size = static_cast<int>(line.size());
   switch (key) {
     case DialogKey::Left:
-      if (caretColumn_ > 0) MoveCaretTo(caretLine_, PrevBoundary(line, caretColumn_));
-      else if (caretLine_ > 0) MoveCaretTo(caretLine_ - 1, static_cast<int>(lines_[caretLine_ - 1].size()));
+      if (caretColumn_ > 0)
+        MoveCaretTo(caretLine_, PrevBoundary(line, caretColumn_));
+      else if (caretLine_ > 0)
+        MoveCaretTo(caretLine_ - 1, static_cast<int>(lines_[caretLine_ - 1].size()));
       return true;
     case DialogKey::Right:
-      if (caretColumn_ < size) MoveCaretTo(caretLine_, NextBoundary(line, caretColumn_));
-      else if (caretLine_ + 1 < static_cast<int>(lines_.size())) MoveCaretTo(caretLine_ + 1, 0);
+      if (caretColumn_ < size)
+        MoveCaretTo(caretLine_, NextBoundary(line, caretColumn_));
+      else if (caretLine_ + 1 < static_cast<int>(lines_.size()))
+        MoveCaretTo(caretLine_ + 1, 0);
       return true;
-    case DialogKey::Up: MoveRows(-1); return true;
-    case DialogKey::Down: MoveRows(1); return true;
-    case DialogKey::Home: MoveCaretTo(caretLine_, 0); return true;
-    case DialogKey::End: MoveCaretTo(caretLine_, size); return true;
-    case DialogKey::CtrlHome: MoveCaretTo(0, 0); return true;
-    case DialogKey::CtrlEnd: MoveCaretTo(static_cast<int>(lines_.size()) - 1, 1 << 30); return true;
+    case DialogKey::Up:
+      MoveRows(-1);
+      return true;
+    case DialogKey::Down:
+      MoveRows(1);
+      return true;
+    case DialogKey::Home:
+      MoveCaretTo(caretLine_, 0);
+      return true;
+    case DialogKey::End:
+      MoveCaretTo(caretLine_, size);
+      return true;
+    case DialogKey::CtrlHome:
+      MoveCaretTo(0, 0);
+      return true;
+    case DialogKey::CtrlEnd:
+      MoveCaretTo(static_cast<int>(lines_.size()) - 1, 1 << 30);
+      return true;
     case DialogKey::PageUp:
       ScrollTo(topRow_ - VisibleRows());
       MoveRows(-VisibleRows());
@@ -236,11 +266,16 @@ void Memo::TextInput(std::string_view utf8) {
 void Memo::MouseDown(int x, int y) {
   if (x >= Left + Width - 2 - kScrollBarWidth) {
     const Thumb thumb = ScrollThumb();
-    if (y < TrackTop()) ScrollTo(topRow_ - 1);
-    else if (y >= TrackTop() + TrackHeight()) ScrollTo(topRow_ + 1);
-    else if (y < thumb.top) ScrollTo(topRow_ - VisibleRows());
-    else if (y >= thumb.top + thumb.height) ScrollTo(topRow_ + VisibleRows());
-    else dragOffset_ = y - thumb.top;
+    if (y < TrackTop())
+      ScrollTo(topRow_ - 1);
+    else if (y >= TrackTop() + TrackHeight())
+      ScrollTo(topRow_ + 1);
+    else if (y < thumb.top)
+      ScrollTo(topRow_ - VisibleRows());
+    else if (y >= thumb.top + thumb.height)
+      ScrollTo(topRow_ + VisibleRows());
+    else
+      dragOffset_ = y - thumb.top;
     return;
   }
   const int row = std::min(topRow_ + std::max(0, y - Top - 3) / lineHeight_, RowCount() - 1);
@@ -257,8 +292,12 @@ void Memo::MouseMove(int, int y) {
   ScrollTo((offset * MaxTopRow() + range / 2) / range);
 }
 
-void Memo::MouseUp(int, int) { dragOffset_ = -1; }
+void Memo::MouseUp(int, int) {
+  dragOffset_ = -1;
+}
 
-void Memo::Wheel(int notches) { ScrollTo(topRow_ - kWheelRows * notches); }
+void Memo::Wheel(int notches) {
+  ScrollTo(topRow_ - kWheelRows * notches);
+}
 
 }  // namespace talvek::platform

@@ -15,7 +15,9 @@ class ScreenStack {
     Hidden(form);
     shown_.push_back(&form);
   }
-  void Hidden(Form& form) { shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end()); }
+  void Hidden(Form& form) {
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
+  }
   Form* Top() const { return shown_.empty() ? nullptr : shown_.back(); }
   bool Empty() const { return shown_.empty(); }
 

@@ -29,22 +29,33 @@ constexpr int kMaxWaitMs = 100;
 int PresentationScale(int displayWidth, int displayHeight) {
   int desktop = 1;
   if (const char* gdk = std::getenv("GDK_SCALE")) desktop = std::max(1, std::atoi(gdk));
-  const int fitWidth = (displayWidth + render::FrameSurface::kWidth - 1) / render::FrameSurface::kWidth;
-  const int fitHeight = (displayHeight + render::FrameSurface::kHeight - 1) / render::FrameSurface::kHeight;
+  const int fitWidth =
+      (displayWidth + render::FrameSurface::kWidth - 1) / render::FrameSurface::kWidth;
+  const int fitHeight =
+      (displayHeight + render::FrameSurface::kHeight - 1) / render::FrameSurface::kHeight;
   return std::max({desktop, fitWidth, fitHeight, 1});
 }
 
 SDL_Scancode ScancodeOf(Key key) {
   switch (key) {
-    case Key::Left: return SDL_SCANCODE_LEFT;
-    case Key::Right: return SDL_SCANCODE_RIGHT;
-    case Key::Up: return SDL_SCANCODE_UP;
-    case Key::Down: return SDL_SCANCODE_DOWN;
-    case Key::F1: return SDL_SCANCODE_F1;
-    case Key::F2: return SDL_SCANCODE_F2;
-    case Key::F3: return SDL_SCANCODE_F3;
-    case Key::F4: return SDL_SCANCODE_F4;
-    case Key::F5: return SDL_SCANCODE_F5;
+    case Key::Left:
+      return SDL_SCANCODE_LEFT;
+    case Key::Right:
+      return SDL_SCANCODE_RIGHT;
+    case Key::Up:
+      return SDL_SCANCODE_UP;
+    case Key::Down:
+      return SDL_SCANCODE_DOWN;
+    case Key::F1:
+      return SDL_SCANCODE_F1;
+    case Key::F2:
+      return SDL_SCANCODE_F2;
+    case Key::F3:
+      return SDL_SCANCODE_F3;
+    case Key::F4:
+      return SDL_SCANCODE_F4;
+    case Key::F5:
+      return SDL_SCANCODE_F5;
   }
   return SDL_SCANCODE_UNKNOWN;
 }
@@ -53,22 +64,51 @@ bool DialogKeyOf(const SDL_KeyboardEvent& key, DialogKey& out) {
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   switch (key.keysym.sym) {
-    case SDLK_TAB: out = shift ? DialogKey::ShiftTab : DialogKey::Tab; return true;
+    case SDLK_TAB:
+      out = shift ? DialogKey::ShiftTab : DialogKey::Tab;
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: out = DialogKey::Return; return true;
-    case SDLK_SPACE: out = DialogKey::Space; return true;
-    case SDLK_ESCAPE: out = DialogKey::Escape; return true;
-    case SDLK_LEFT: out = DialogKey::Left; return true;
-    case SDLK_RIGHT: out = DialogKey::Right; return true;
-    case SDLK_UP: out = DialogKey::Up; return true;
-    case SDLK_DOWN: out = DialogKey::Down; return true;
-    case SDLK_HOME: out = ctrl ? DialogKey::CtrlHome : DialogKey::Home; return true;
-    case SDLK_END: out = ctrl ? DialogKey::CtrlEnd : DialogKey::End; return true;
-    case SDLK_PAGEUP: out = DialogKey::PageUp; return true;
-    case SDLK_PAGEDOWN: out = DialogKey::PageDown; return true;
-    case SDLK_BACKSPACE: out = DialogKey::Backspace; return true;
-    case SDLK_DELETE: out = DialogKey::Delete; return true;
-    default: return false;
+    case SDLK_KP_ENTER:
+      out = DialogKey::Return;
+      return true;
+    case SDLK_SPACE:
+      out = DialogKey::Space;
+      return true;
+    case SDLK_ESCAPE:
+      out = DialogKey::Escape;
+      return true;
+    case SDLK_LEFT:
+      out = DialogKey::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = DialogKey::Right;
+      return true;
+    case SDLK_UP:
+      out = DialogKey::Up;
+      return true;
+    case SDLK_DOWN:
+      out = DialogKey::Down;
+      return true;
+    case SDLK_HOME:
+      out = ctrl ? DialogKey::CtrlHome : DialogKey::Home;
+      return true;
+    case SDLK_END:
+      out = ctrl ? DialogKey::CtrlEnd : DialogKey::End;
+      return true;
+    case SDLK_PAGEUP:
+      out = DialogKey::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = DialogKey::PageDown;
+      return true;
+    case SDLK_BACKSPACE:
+      out = DialogKey::Backspace;
+      return true;
+    case SDLK_DELETE:
+      out = DialogKey::Delete;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -101,7 +141,9 @@ void SdlHost::ShowStartupError(const std::string& message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talvek", message.c_str(), nullptr);
 }
 
-std::int64_t SdlHost::NowMs() const { return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_); }
+std::int64_t SdlHost::NowMs() const {
+  return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_);
+}
 
 std::int32_t SdlHost::TimeOfDayMs() {
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -124,8 +166,8 @@ render::Point SdlHost::CursorPos() {
 
 void SdlHost::CreateWindow(Window& w, const std::string& caption, int width, int height,
                            bool fullScreen) {
-  const Uint32 flags = SDL_WINDOW_HIDDEN |
-                       (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
+  const Uint32 flags =
+      SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               width * scale_, height * scale_, flags);
   if (!w.window) Fail("Cannot create a window");
@@ -188,7 +230,8 @@ void SdlHost::ShowPlayWindow() {
 void SdlHost::FormShown(Form& form) {
   switch (form.Kind()) {
     case FormKind::Dialog:
-      if (!title_.window) CreateWindow(title_, form.Caption(), form.ClientWidth(), form.ClientHeight(), false);
+      if (!title_.window)
+        CreateWindow(title_, form.Caption(), form.ClientWidth(), form.ClientHeight(), false);
       SDL_ShowWindow(title_.window);
       SDL_RaiseWindow(title_.window);
       PaintDialog();
@@ -261,26 +304,34 @@ void SdlHost::Dispatch(const SDL_Event& event) {
   Form* top = screens_.Top();
   switch (event.type) {
     case SDL_QUIT:
-      if (dialog_) dialog_->CloseRequest();
-      else running_ = false;
+      if (dialog_)
+        dialog_->CloseRequest();
+      else
+        running_ = false;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        if (onTitle(event.window.windowID)) dialog_->CloseRequest();
-        else if (top) top->CloseRequest();
+        if (onTitle(event.window.windowID))
+          dialog_->CloseRequest();
+        else if (top)
+          top->CloseRequest();
       }
       break;
     case SDL_KEYDOWN:
-      if (onTitle(event.key.windowID)) DispatchDialogKey(*dialog_, event);
-      else if (top && event.key.keysym.sym == SDLK_ESCAPE) top->CloseRequest();
+      if (onTitle(event.key.windowID))
+        DispatchDialogKey(*dialog_, event);
+      else if (top && event.key.keysym.sym == SDLK_ESCAPE)
+        top->CloseRequest();
       break;
     case SDL_TEXTINPUT:
       if (onTitle(event.text.windowID)) dialog_->TextInput(event.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (onTitle(event.button.windowID)) dialog_->MouseDown(event.button.x, event.button.y);
-      else pressedScreen_ = top;
+      if (onTitle(event.button.windowID))
+        dialog_->MouseDown(event.button.x, event.button.y);
+      else
+        pressedScreen_ = top;
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -315,7 +366,9 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
     timers_.Add(f->Timer1);
     if (f->IsMainForm()) dialog_ = dynamic_cast<DialogForm*>(f);
   }
-  if (dialog_) dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(), dialog_->ClientHeight());
+  if (dialog_)
+    dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(),
+                                                            dialog_->ClientHeight());
   running_ = true;
   if (dialog_) dialog_->Show();
   SDL_StartTextInput();
@@ -336,7 +389,8 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
       continue;
     }
     const std::int64_t next = timers_.NextDue();
-    const std::int64_t wait = next < 0 ? kMaxWaitMs : std::clamp<std::int64_t>(next - NowMs(), 0, kMaxWaitMs);
+    const std::int64_t wait =
+        next < 0 ? kMaxWaitMs : std::clamp<std::int64_t>(next - NowMs(), 0, kMaxWaitMs);
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
       Dispatch(event);
       timers_.Arm(NowMs());

@@ -12,7 +12,8 @@ namespace talvek::platform {
 // takes effect from the next tick.
 class Timer {
  public:
-  Timer(int interval, bool enabled) : interval_(interval), enabled_(enabled), armPending_(enabled) {}
+  Timer(int interval, bool enabled)
+      : interval_(interval), enabled_(enabled), armPending_(enabled) {}
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 

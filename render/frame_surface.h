@@ -121,9 +121,7 @@ class FrameSurface {
   int VisibleHeight() const { return visibleHeight_; }
   const Pixel* Pixels() const { return pixels_.data(); }
   int Pitch() const { return width_; }  // in pixels
-  Pixel PixelAt(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-  }
+  Pixel PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
  private:
   Typeface& typeface_;

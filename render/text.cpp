@@ -180,7 +180,8 @@ Typeface::Typeface(std::string_view family) : impl_(std::make_unique<Impl>()) {
     std::size_t end = familyName.find(',', begin);
     if (end == std::string::npos) end = familyName.size();
     const std::string one = familyName.substr(begin, end - begin);
-    if (!one.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(one.c_str()));
+    if (!one.empty())
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(one.c_str()));
     begin = end + 1;
   }
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);

@@ -10,7 +10,8 @@ namespace talvek::render {
 
 // The game's face: "MS Sans Serif", or failing that the faces closest to it in shape and
 // width (Liberation Sans is metric-compatible with the TrueType successor of MS Sans Serif).
-inline constexpr std::string_view kGameFontFamilies = "MS Sans Serif,Microsoft Sans Serif,Liberation Sans";
+inline constexpr std::string_view kGameFontFamilies =
+    "MS Sans Serif,Microsoft Sans Serif,Liberation Sans";
 
 // A typeface found through fontconfig and rasterised with FreeType, with a cache of rendered
 // glyphs per size, so that drawing a text costs little more than copying its coverage masks.
@@ -38,8 +39,8 @@ class Typeface {
   // at (x, y), blended by coverage in `pixel` into `pixels` (row length `pitch` pixels),
   // clipped to the rectangle [clipLeft, clipRight) x [clipTop, clipBottom). Returns the
   // advance width.
-  int DrawText(Pixel* pixels, int pitch, int clipLeft, int clipTop, int clipRight,
-               int clipBottom, int x, int y, int pointSize, Pixel pixel, std::string_view text);
+  int DrawText(Pixel* pixels, int pitch, int clipLeft, int clipTop, int clipRight, int clipBottom,
+               int x, int y, int pointSize, Pixel pixel, std::string_view text);
 
  private:
   struct Impl;

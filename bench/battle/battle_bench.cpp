@@ -19,7 +19,8 @@ struct BattleOnScreen {
     host.fullWidth = bench::kFloorWidth;
     host.fullHeight = bench::kFloorHeight;
     game = std::make_unique<app::Game>(host, Typeface(), Pictures());
-    host.Attach({&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6});
+    host.Attach(
+        {&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6});
     game->Form1.Show();
     game->Form1.Button1Click();
     game->Form2.Image1Click();

@@ -3,14 +3,13 @@
 // cost as a multiple of the memcpy floor measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bench/floor.h"
-
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/game.h"
+#include "bench/floor.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
 

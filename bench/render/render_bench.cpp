@@ -2,11 +2,10 @@
 // a whole frame's memory once (memset and memcpy of 1920 x 1080 x 4 bytes).
 #include <benchmark/benchmark.h>
 
-#include "bench/floor.h"
-
 #include <cstring>
 #include <vector>
 
+#include "bench/floor.h"
 #include "render/frame_surface.h"
 #include "render/picture.h"
 #include "render/text.h"

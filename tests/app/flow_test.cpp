@@ -15,7 +15,8 @@ namespace {
 using Flags = std::array<bool, 5>;
 
 Flags Shown(app::Game& g) {
-  return {g.Form1.Visible(), g.Form2.Visible(), g.Form4.Visible(), g.Form5.Visible(), g.Form6.Visible()};
+  return {g.Form1.Visible(), g.Form2.Visible(), g.Form4.Visible(), g.Form5.Visible(),
+          g.Form6.Visible()};
 }
 Flags Running(app::Game& g) {
   return {g.Form1.Timer1.Enabled(), g.Form2.Timer1.Enabled(), g.Form4.Timer1.Enabled(),
@@ -32,7 +33,9 @@ struct FlowCase {
   int level;
 };
 
-void ToIntro(app::Game& g) { g.Form1.Button1Click(); }
+void ToIntro(app::Game& g) {
+  g.Form1.Button1Click();
+}
 void ToBattle(app::Game& g) {
   ToIntro(g);
   g.Form2.Image1Click();
@@ -61,60 +64,104 @@ TEST_P(FlowTest, StepsLeaveScreensTimersAndMusicAsListed) {
   EXPECT_EQ(S().Level, c.level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transitions, FlowTest,
-    ::testing::Values(
-        FlowCase{"T1_StartUp", [](app::Game&) {}, [](app::Game&) {},
-                 {true, false, false, false, false}, {true, false, false, false, false}, {}, 1},
-        FlowCase{"T2_Start", [](app::Game&) {}, ToIntro,
-                 {false, true, false, false, false}, {true, true, false, false, false},
-                 {"MediaPlayer1.Play"}, 1},
-        FlowCase{"T4_IntroClick", ToIntro, [](app::Game& g) { g.Form2.Image1Click(); },
-                 {false, false, true, false, false}, {true, false, true, false, false},
-                 {"MediaPlayer1.Stop"}, 1},
-        FlowCase{"T5_BossDestroyed", ToBattle, app::ShowLevelComplete,
-                 {false, false, false, false, true}, {true, false, false, false, true},
-                 {"MediaPlayer9.Stop"}, 1},
-        FlowCase{"T6_ShipDestroyed", ToBattle, app::ShowDefeat,
-                 {false, false, false, true, false}, {true, false, false, true, false},
-                 {"MediaPlayer9.Stop"}, 1},
-        FlowCase{"T7_DefeatClick", ToDefeat, [](app::Game& g) { g.Form5.Image1Click(); },
-                 {false, true, false, false, false}, {true, true, false, false, false},
-                 {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}, 1},
-        FlowCase{"T8_LevelCompleteClick", [](app::Game& g) { ToLevelComplete(g, 1); },
-                 [](app::Game& g) { g.Form6.Image1Click(); },
-                 {false, true, true, false, false}, {true, false, true, false, false}, {}, 2},
-        FlowCase{"T9_LastLevelClick", [](app::Game& g) { ToLevelComplete(g, 5); },
-                 [](app::Game& g) { g.Form6.Image1Click(); },
-                 {false, true, true, false, false}, {true, false, true, false, false},
-                 {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}, 1},
-        FlowCase{"T10_WatchdogWithNothingShown",
-                 [](app::Game& g) {
-                   ToBattle(g);
-                   g.Form4.CloseRequest();
-                 },
-                 [](app::Game& g) { g.Form1.Timer1Timer(); },
-                 {true, false, false, false, false}, {true, false, false, false, false}, {}, 1},
-        FlowCase{"WatchdogLeavesAShownScreenAlone", ToBattle,
-                 [](app::Game& g) { g.Form1.Timer1Timer(); },
-                 {false, false, true, false, false}, {true, false, true, false, false}, {}, 1},
-        FlowCase{"BothShipsDestroyedInOneTick", ToBattle,
-                 [](app::Game& g) {
-                   app::ShowLevelComplete(g);
-                   app::ShowDefeat(g);
-                 },
-                 {false, false, false, true, true}, {true, false, false, true, true},
-                 {"MediaPlayer9.Stop", "MediaPlayer9.Stop"}, 1},
-        FlowCase{"DefeatClickAfterBothClosesBoth",
-                 [](app::Game& g) {
-                   ToBattle(g);
-                   app::ShowLevelComplete(g);
-                   app::ShowDefeat(g);
-                 },
-                 [](app::Game& g) { g.Form5.Image1Click(); },
-                 {false, true, false, false, false}, {true, true, false, false, false},
-                 {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}, 1}),
-    [](const ::testing::TestParamInfo<FlowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Transitions, FlowTest,
+                         ::testing::Values(FlowCase{"T1_StartUp",
+                                                    [](app::Game&) {},
+                                                    [](app::Game&) {},
+                                                    {true, false, false, false, false},
+                                                    {true, false, false, false, false},
+                                                    {},
+                                                    1},
+                                           FlowCase{"T2_Start",
+                                                    [](app::Game&) {},
+                                                    ToIntro,
+                                                    {false, true, false, false, false},
+                                                    {true, true, false, false, false},
+                                                    {"MediaPlayer1.Play"},
+                                                    1},
+                                           FlowCase{"T4_IntroClick",
+                                                    ToIntro,
+                                                    [](app::Game& g) { g.Form2.Image1Click(); },
+                                                    {false, false, true, false, false},
+                                                    {true, false, true, false, false},
+                                                    {"MediaPlayer1.Stop"},
+                                                    1},
+                                           FlowCase{"T5_BossDestroyed",
+                                                    ToBattle,
+                                                    app::ShowLevelComplete,
+                                                    {false, false, false, false, true},
+                                                    {true, false, false, false, true},
+                                                    {"MediaPlayer9.Stop"},
+                                                    1},
+                                           FlowCase{"T6_ShipDestroyed",
+                                                    ToBattle,
+                                                    app::ShowDefeat,
+                                                    {false, false, false, true, false},
+                                                    {true, false, false, true, false},
+                                                    {"MediaPlayer9.Stop"},
+                                                    1},
+                                           FlowCase{"T7_DefeatClick",
+                                                    ToDefeat,
+                                                    [](app::Game& g) { g.Form5.Image1Click(); },
+                                                    {false, true, false, false, false},
+                                                    {true, true, false, false, false},
+                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                                    1},
+                                           FlowCase{"T8_LevelCompleteClick",
+                                                    [](app::Game& g) { ToLevelComplete(g, 1); },
+                                                    [](app::Game& g) { g.Form6.Image1Click(); },
+                                                    {false, true, true, false, false},
+                                                    {true, false, true, false, false},
+                                                    {},
+                                                    2},
+                                           FlowCase{"T9_LastLevelClick",
+                                                    [](app::Game& g) { ToLevelComplete(g, 5); },
+                                                    [](app::Game& g) { g.Form6.Image1Click(); },
+                                                    {false, true, true, false, false},
+                                                    {true, false, true, false, false},
+                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                                    1},
+                                           FlowCase{"T10_WatchdogWithNothingShown",
+                                                    [](app::Game& g) {
+                                                      ToBattle(g);
+                                                      g.Form4.CloseRequest();
+                                                    },
+                                                    [](app::Game& g) { g.Form1.Timer1Timer(); },
+                                                    {true, false, false, false, false},
+                                                    {true, false, false, false, false},
+                                                    {},
+                                                    1},
+                                           FlowCase{"WatchdogLeavesAShownScreenAlone",
+                                                    ToBattle,
+                                                    [](app::Game& g) { g.Form1.Timer1Timer(); },
+                                                    {false, false, true, false, false},
+                                                    {true, false, true, false, false},
+                                                    {},
+                                                    1},
+                                           FlowCase{"BothShipsDestroyedInOneTick",
+                                                    ToBattle,
+                                                    [](app::Game& g) {
+                                                      app::ShowLevelComplete(g);
+                                                      app::ShowDefeat(g);
+                                                    },
+                                                    {false, false, false, true, true},
+                                                    {true, false, false, true, true},
+                                                    {"MediaPlayer9.Stop", "MediaPlayer9.Stop"},
+                                                    1},
+                                           FlowCase{"DefeatClickAfterBothClosesBoth",
+                                                    [](app::Game& g) {
+                                                      ToBattle(g);
+                                                      app::ShowLevelComplete(g);
+                                                      app::ShowDefeat(g);
+                                                    },
+                                                    [](app::Game& g) { g.Form5.Image1Click(); },
+                                                    {false, true, false, false, false},
+                                                    {true, true, false, false, false},
+                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                                    1}),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(FlowFacts, DefeatScreenShownLastLiesOnTopOfLevelComplete) {
   ToBattle(G());
@@ -168,7 +215,8 @@ TEST_F(FlowFacts, BattleTickPlaysOrStopsBattleMusicByTheSwitch) {
     host_.sounds.clear();
     S().MusicSwitch = musicSwitch;
     Tick(G().Form4);
-    EXPECT_EQ(host_.sounds, std::vector<std::string>{musicSwitch == 1 ? "MediaPlayer9.Play" : "MediaPlayer9.Stop"});
+    EXPECT_EQ(host_.sounds, std::vector<std::string>{musicSwitch == 1 ? "MediaPlayer9.Play"
+                                                                      : "MediaPlayer9.Stop"});
   }
 }
 

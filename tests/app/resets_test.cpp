@@ -1,9 +1,10 @@
+#include "app/resets.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "app/resets.h"
 #include "app/texts.h"
 #include "tests/support/game_fixture.h"
 
@@ -101,7 +102,8 @@ void ExpectCommon(GameState& e) {
   e.BossY = 150;
   e.BackdropX = 1;
   e.DroneActive.fill(0);
-  for (auto* slots : {&e.BombX, &e.BombY, &e.BombFuse, &e.BombBlastX, &e.BombBlastY, &e.BombBlastFrame})
+  for (auto* slots :
+       {&e.BombX, &e.BombY, &e.BombFuse, &e.BombBlastX, &e.BombBlastY, &e.BombBlastFrame})
     slots->fill(0);
   e.ExhaustX.fill(219);
   e.ExhaustY.fill(114);
@@ -178,47 +180,58 @@ TEST_P(ResetTest, SetsExactlyItsListAndKeepsEverythingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Resets, ResetTest,
-    ::testing::Values(
-        ResetCase{"Start", 3, app::StartReset,
-                  [](GameState& e) {
-                    ExpectCommon(e);
-                    for (int i = 0; i < 12; ++i) e.Achievements[i] = 0;
-                    for (std::size_t i = 0; i < e.CreditLines.size(); ++i)
-                      e.CreditLines[i] = app::kCreditLines[i];
-                    e.CreditsTop = 1080;
-                  },
-                  true, {}},
-        ResetCase{"Retry", 3, app::RetryReset,
-                  [](GameState& e) {
-                    ExpectCommon(e);
-                    ExpectNewGame(e);
-                    e.CreditsTop = 0;
-                    e.FrigatesLeft = 20;
-                    e.Achievements.fill(0);
-                    e.RepairerUsedEarly = 0;
-                    e.KillClock = 0;
-                  },
-                  false, {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}},
-        ResetCase{"NextLevel3", 3, app::NextLevelReset,
-                  [](GameState& e) {
-                    ExpectCommon(e);
-                    ExpectBoss(e, 3);
-                    e.CreditsTop = 0;
-                    e.PlayerShield = 100;  // raised, since it was below
-                    e.CapacitorLoad = 0;
-                    e.FrigatesLeft = 16;
-                    e.BoostRing = 0;
-                  },
-                  false, {}},
-        ResetCase{"NextLevelWrapsAfterFive", 6, app::NextLevelReset,
-                  [](GameState& e) {
-                    ExpectCommon(e);
-                    ExpectNewGame(e);
-                    e.CreditsTop = 0;
-                    e.FrigatesLeft = 12;
-                    e.BoostRing = 0;
-                  },
-                  false, {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}}),
+    ::testing::Values(ResetCase{"Start",
+                                3,
+                                app::StartReset,
+                                [](GameState& e) {
+                                  ExpectCommon(e);
+                                  for (int i = 0; i < 12; ++i) e.Achievements[i] = 0;
+                                  for (std::size_t i = 0; i < e.CreditLines.size(); ++i)
+                                    e.CreditLines[i] = app::kCreditLines[i];
+                                  e.CreditsTop = 1080;
+                                },
+                                true,
+                                {}},
+                      ResetCase{"Retry",
+                                3,
+                                app::RetryReset,
+                                [](GameState& e) {
+                                  ExpectCommon(e);
+                                  ExpectNewGame(e);
+                                  e.CreditsTop = 0;
+                                  e.FrigatesLeft = 20;
+                                  e.Achievements.fill(0);
+                                  e.RepairerUsedEarly = 0;
+                                  e.KillClock = 0;
+                                },
+                                false,
+                                {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}},
+                      ResetCase{"NextLevel3",
+                                3,
+                                app::NextLevelReset,
+                                [](GameState& e) {
+                                  ExpectCommon(e);
+                                  ExpectBoss(e, 3);
+                                  e.CreditsTop = 0;
+                                  e.PlayerShield = 100;  // raised, since it was below
+                                  e.CapacitorLoad = 0;
+                                  e.FrigatesLeft = 16;
+                                  e.BoostRing = 0;
+                                },
+                                false,
+                                {}},
+                      ResetCase{"NextLevelWrapsAfterFive",
+                                6,
+                                app::NextLevelReset,
+                                [](GameState& e) {
+                                  ExpectCommon(e);
+                                  ExpectNewGame(e);
+                                  e.CreditsTop = 0;
+                                  e.FrigatesLeft = 12;
+                                  e.BoostRing = 0;
+                                },
+                                false,
+                                {"MediaPlayer1.Rewind", "MediaPlayer1.Play"}}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return info.param.name; });
 
 using ResetFacts = GameTest;
@@ -255,7 +268,8 @@ TEST_F(ResetFacts, FirstStartDrawsTheSameValuesInEveryRun) {
   GameState first = S();
   FakeHost otherHost;
   app::Game other(otherHost, SharedTypeface(), SharedPictures());
-  otherHost.Attach({&other.Form1, &other.Form2, &other.Form3, &other.Form4, &other.Form5, &other.Form6});
+  otherHost.Attach(
+      {&other.Form1, &other.Form2, &other.Form3, &other.Form4, &other.Form5, &other.Form6});
   app::StartReset(other);
   EXPECT_EQ(other.state.DustX, first.DustX);
   EXPECT_EQ(other.state.BlueCanTimer, first.BlueCanTimer);

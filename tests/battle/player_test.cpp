@@ -85,12 +85,8 @@ struct MoveCase {
 
 TEST_F(PlayerTest, MovementLimitsTheVelocityThenMovesThenAppliesFriction) {
   const std::vector<MoveCase> cases = {
-      {12, -12, 0, 10, -10, 9, -9},
-      {10, -10, 0, 10, -10, 9, -9},
-      {1, -1, 0, 1, -1, 0, 0},
-      {0, 3, 0, 0, 3, 0, 2},
-      {16, -16, 3, 13, -13, 12, -12},
-      {-16, 16, 3, -13, 13, -12, 12},
+      {12, -12, 0, 10, -10, 9, -9}, {10, -10, 0, 10, -10, 9, -9},   {1, -1, 0, 1, -1, 0, 0},
+      {0, 3, 0, 0, 3, 0, 2},        {16, -16, 3, 13, -13, 12, -12}, {-16, 16, 3, -13, 13, -12, 12},
   };
   for (const MoveCase& c : cases) {
     S().PlayerX = 200;

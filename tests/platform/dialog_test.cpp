@@ -1,9 +1,10 @@
+#include "platform/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "platform/memo.h"
 #include "tests/support/fake_host.h"
 
@@ -11,7 +12,9 @@ namespace talvek::platform {
 namespace {
 
 // Every byte 6 pixels wide: wrapping and caret placement become easy to reason about.
-int Monospace(std::string_view text) { return 6 * static_cast<int>(text.size()); }
+int Monospace(std::string_view text) {
+  return 6 * static_cast<int>(text.size());
+}
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -87,7 +90,8 @@ TEST_F(DialogTest, MemoScrollsByWheelAndKeepsTheCaretInView) {
 
 // 175 pixels of text per row: 29 characters of 6 pixels.
 TEST(MemoTest, LongLinesWrapAtWordsAndTheCaretWalksTheRows) {
-  Memo memo(0, 0, 200, 94, 13, {"the quick brown fox jumps over the lazy dog again", "end"}, Monospace);
+  Memo memo(0, 0, 200, 94, 13, {"the quick brown fox jumps over the lazy dog again", "end"},
+            Monospace);
   EXPECT_EQ(memo.RowCount(), 3);
   memo.KeyPress(DialogKey::Down);  // from the start of the line to the start of its second row
   EXPECT_EQ(memo.CaretLine(), 0);

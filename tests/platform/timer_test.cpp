@@ -1,8 +1,8 @@
+#include "platform/timer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/timer.h"
 
 namespace talvek::platform {
 namespace {

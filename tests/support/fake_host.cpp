@@ -8,7 +8,8 @@ namespace talvek::testing {
 namespace {
 class RecordingPlayer final : public platform::MediaPlayer {
  public:
-  RecordingPlayer(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  RecordingPlayer(std::vector<std::string>& log, std::string name)
+      : log_(log), name_(std::move(name)) {}
   void Play() override { log_.push_back(name_ + ".Play"); }
   void Stop() override { log_.push_back(name_ + ".Stop"); }
   void Rewind() override { log_.push_back(name_ + ".Rewind"); }

@@ -206,12 +206,14 @@ void Galaxy(Image& image, double cx, double cy, double radius, double tilt, doub
       if (r > 1.0) continue;
       const double theta = std::atan2(v, u);
       const double arms = 0.5 + 0.5 * std::cos(2 * theta - 9.0 * std::log(r + 0.05));
-      const double dust = noise.Fractal(static_cast<float>(x * 0.08), static_cast<float>(y * 0.08), 3);
+      const double dust =
+          noise.Fractal(static_cast<float>(x * 0.08), static_cast<float>(y * 0.08), 3);
       const double light = std::exp(-r * 4.5) * 1.4 + arms * std::exp(-r * 2.6) * 0.5 * dust;
       const double a = std::clamp(light, 0.0, 1.0) * Smoothstep(1.0f, 0.7f, static_cast<float>(r));
-      canvas.Set(x, y, {Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).r,
-                        Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).g,
-                        Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).b, a * 0.8});
+      canvas.Set(x, y,
+                 {Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).r,
+                  Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).g,
+                  Mix(tint, Hex(0xfff4e0), std::exp(-r * 6)).b, a * 0.8});
     }
   }
   cairo_surface_mark_dirty(canvas.Surface());
