@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,11 +201,12 @@ TEST_F(PlayerTest, ModuleKeysStartAReadyModuleTheCapacitorCanBear) {
     S().FrigatesLeft = c.frigatesLeft;
     Hold({c.key});
     battle::Controls(G(), battle::AfterburnerBonus(G()));
-    const std::string where = "F" + std::to_string(static_cast<int>(c.key) - 3) + " at load " +
-                              std::to_string(c.load) + ", cycle " + std::to_string(c.cycleBefore);
-    EXPECT_EQ(S().*c.cycle, c.cycleAfter) << where;
-    EXPECT_EQ(S().CapacitorLoad, c.loadAfter) << where;
-    EXPECT_EQ(S().ShotsFired, c.shotsFired) << where;
+    std::ostringstream where;
+    where << "F" << static_cast<int>(c.key) - 3 << " at load " << c.load << ", cycle "
+          << c.cycleBefore;
+    EXPECT_EQ(S().*c.cycle, c.cycleAfter) << where.str();
+    EXPECT_EQ(S().CapacitorLoad, c.loadAfter) << where.str();
+    EXPECT_EQ(S().ShotsFired, c.shotsFired) << where.str();
   }
 }
 
