@@ -6,24 +6,23 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/dispatcher.h"
 #include "platform/form.h"
 #include "platform/host.h"
 #include "platform/screen_stack.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_video.h"
 #include "platform/timer.h"
 #include "render/frame_surface.h"
 #include "render/text.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-union SDL_Event;
 
 namespace talvek::platform {
 
 class AudioDevice;
 
-// The game's host on SDL2: the title window, one borderless full-screen window that shows the
-// play screen on top, the message loop with its timers, the keyboard, the clock and sound.
+// The game's host on SDL2: the message loop with its timers, and behind it the windows and
+// presenting (SdlVideo), the keyboard and mouse (SdlInput), the clock and sound. Everything
+// the loop hands the game passes through one Dispatcher as game events.
 class SdlHost final : public Host {
  public:
   SdlHost();
@@ -49,36 +48,30 @@ class SdlHost final : public Host {
   void ReportError(std::string_view message) override;
 
  private:
-  struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // logical client size
+  struct SdlSession {  // SDL itself: initialised first, shut down last
+    SdlSession();
+    ~SdlSession();
   };
 
   std::int64_t NowMs() const;
-  void Dispatch(const SDL_Event& event);
-  void DispatchDialogKey(DialogForm& dialog, const SDL_Event& event);
-  void CreateWindow(Window& w, const std::string& caption, int width, int height, bool fullScreen);
-  void ShowPlayWindow();
-  void ShowBlack();
+  InputContext Context() const;
+  void Deliver(const GameEvent& event);
+  void LayOutPlayScreens();
   void PaintDialog();
-  void Upload(Window& w, const render::FrameSurface& surface);
+  void FireDueTimer();
 
+  SdlSession session_;
+  SdlVideo video_;
+  SdlInput input_;
   std::unique_ptr<AudioDevice> audio_;  // opened with the first sound channel
-  int scale_ = 1;
   bool running_ = false;
   std::uint64_t startTicks_ = 0;
   TimerQueue timers_;
   ScreenStack screens_;
-  std::vector<Form*> forms_;
+  std::unique_ptr<Dispatcher> dispatcher_;
   DialogForm* dialog_ = nullptr;
   std::unique_ptr<render::FrameSurface> dialogSurface_;
-  Window title_;
-  Window play_;
-  bool playShown_ = false;
   bool playLaidOut_ = false;
-  Form* pressedScreen_ = nullptr;
   std::string lastError_;
 };
 

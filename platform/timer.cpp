@@ -21,19 +21,28 @@ std::int64_t TimerQueue::NextDue() const {
   return next;
 }
 
-bool TimerQueue::FireDue(std::int64_t now) {
+Timer* TimerQueue::Due(std::int64_t now) const {
   Timer* due = nullptr;
   for (Timer* t : timers_) {
     if (t->enabled_ && !t->armPending_ && t->due_ <= now && (!due || t->due_ < due->due_)) due = t;
   }
+  return due;
+}
+
+void TimerQueue::Fired(Timer& timer, std::int64_t now) {
+  // A handler that switched its own timer off and on again has re-armed it; leave that alone.
+  if (timer.enabled_ && !timer.armPending_) {
+    const std::int64_t interval = std::max(timer.interval_, 1);
+    timer.due_ += interval;
+    if (timer.due_ <= now) timer.due_ = now + interval;
+  }
+}
+
+bool TimerQueue::FireDue(std::int64_t now) {
+  Timer* due = Due(now);
   if (!due) return false;
   if (due->OnTimer) due->OnTimer();
-  // A handler that switched its own timer off and on again has re-armed it; leave that alone.
-  if (due->enabled_ && !due->armPending_) {
-    const std::int64_t interval = std::max(due->interval_, 1);
-    due->due_ += interval;
-    if (due->due_ <= now) due->due_ = now + interval;
-  }
+  Fired(*due, now);
   return true;
 }
 

@@ -53,6 +53,11 @@ class TimerQueue {
   // fires in a burst.
   bool FireDue(std::int64_t now);
 
+  // FireDue in two steps, for a loop that runs the handler itself: the earliest timer due at
+  // `now` (nullptr when none is), and, after its handler has run, its next due time.
+  Timer* Due(std::int64_t now) const;
+  void Fired(Timer& timer, std::int64_t now);
+
  private:
   std::vector<Timer*> timers_;
 };

@@ -1,0 +1,72 @@
+#include "platform/dispatcher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/dialog.h"
+
+namespace talvek::platform {
+
+std::string_view GameEvent::Text() const {
+  return {text.data(), static_cast<std::size_t>(std::find(text.begin(), text.end(), '\0') - text.begin())};
+}
+
+void GameEvent::SetText(std::string_view utf8) {
+  std::size_t n = std::min(utf8.size(), text.size() - 1);
+  // Never cut a multi-byte character in two: back off to the start of the last one.
+  if (n < utf8.size()) {
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xc0) == 0x80) --n;
+  }
+  text.fill('\0');
+  std::memcpy(text.data(), utf8.data(), n);
+}
+
+Dispatcher::Dispatcher(std::vector<Form*> forms) : forms_(std::move(forms)) {}
+
+int Dispatcher::IndexOf(const Form& form) const {
+  const auto it = std::find(forms_.begin(), forms_.end(), &form);
+  return it == forms_.end() ? -1 : static_cast<int>(it - forms_.begin());
+}
+
+void Dispatcher::Deliver(const GameEvent& event) {
+  if (event.form >= forms_.size()) return;
+  if (OnDeliver) OnDeliver(event);
+  Form& form = *forms_[event.form];
+  auto* dialog = dynamic_cast<DialogForm*>(&form);
+  using Kind = GameEvent::Kind;
+  switch (event.kind) {
+    case Kind::Timer:
+      if (form.Timer1.OnTimer) form.Timer1.OnTimer();
+      break;
+    case Kind::Click:
+      form.Click(event.x, event.y);
+      break;
+    case Kind::CloseRequest:
+      form.CloseRequest();
+      break;
+    case Kind::ClientSize:
+      form.SetClientSize(event.x, event.y);
+      break;
+    case Kind::MouseDown:
+      if (dialog) dialog->MouseDown(event.x, event.y);
+      break;
+    case Kind::MouseUp:
+      if (dialog) dialog->MouseUp(event.x, event.y);
+      break;
+    case Kind::MouseMove:
+      if (dialog) dialog->MouseMove(event.x, event.y);
+      break;
+    case Kind::Wheel:
+      if (dialog) dialog->Wheel(event.x, event.y, event.value);
+      break;
+    case Kind::DialogKey:
+      if (dialog) dialog->KeyPress(static_cast<DialogKey>(event.value));
+      break;
+    case Kind::TextInput:
+      if (dialog) dialog->TextInput(event.Text());
+      break;
+  }
+}
+
+}  // namespace talvek::platform
