@@ -9,7 +9,8 @@
 namespace talvek::platform {
 
 std::string_view GameEvent::Text() const {
-  return {text.data(), static_cast<std::size_t>(std::find(text.begin(), text.end(), '\0') - text.begin())};
+  return {text.data(),
+          static_cast<std::size_t>(std::find(text.begin(), text.end(), '\0') - text.begin())};
 }
 
 void GameEvent::SetText(std::string_view utf8) {

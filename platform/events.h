@@ -19,10 +19,10 @@ struct GameEvent {
     MouseDown,     // the title dialog's left mouse button at (x, y)
     MouseUp,
     MouseMove,
-    Wheel,         // the title dialog's mouse wheel at (x, y), by `value` notches
-    DialogKey,     // a key for the title dialog; `value` is a DialogKey
-    TextInput,     // text typed into the title dialog, in `text` (UTF-8, NUL-padded)
-    ClientSize,    // the form's client area is now x by y pixels
+    Wheel,       // the title dialog's mouse wheel at (x, y), by `value` notches
+    DialogKey,   // a key for the title dialog; `value` is a DialogKey
+    TextInput,   // text typed into the title dialog, in `text` (UTF-8, NUL-padded)
+    ClientSize,  // the form's client area is now x by y pixels
   };
 
   Kind kind = Kind::Timer;

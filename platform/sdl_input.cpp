@@ -11,15 +11,24 @@ namespace {
 
 SDL_Scancode ScancodeOf(Key key) {
   switch (key) {
-    case Key::Left: return SDL_SCANCODE_LEFT;
-    case Key::Right: return SDL_SCANCODE_RIGHT;
-    case Key::Up: return SDL_SCANCODE_UP;
-    case Key::Down: return SDL_SCANCODE_DOWN;
-    case Key::F1: return SDL_SCANCODE_F1;
-    case Key::F2: return SDL_SCANCODE_F2;
-    case Key::F3: return SDL_SCANCODE_F3;
-    case Key::F4: return SDL_SCANCODE_F4;
-    case Key::F5: return SDL_SCANCODE_F5;
+    case Key::Left:
+      return SDL_SCANCODE_LEFT;
+    case Key::Right:
+      return SDL_SCANCODE_RIGHT;
+    case Key::Up:
+      return SDL_SCANCODE_UP;
+    case Key::Down:
+      return SDL_SCANCODE_DOWN;
+    case Key::F1:
+      return SDL_SCANCODE_F1;
+    case Key::F2:
+      return SDL_SCANCODE_F2;
+    case Key::F3:
+      return SDL_SCANCODE_F3;
+    case Key::F4:
+      return SDL_SCANCODE_F4;
+    case Key::F5:
+      return SDL_SCANCODE_F5;
   }
   return SDL_SCANCODE_UNKNOWN;
 }
@@ -28,22 +37,51 @@ bool DialogKeyOf(const SDL_KeyboardEvent& key, DialogKey& out) {
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   switch (key.keysym.sym) {
-    case SDLK_TAB: out = shift ? DialogKey::ShiftTab : DialogKey::Tab; return true;
+    case SDLK_TAB:
+      out = shift ? DialogKey::ShiftTab : DialogKey::Tab;
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: out = DialogKey::Return; return true;
-    case SDLK_SPACE: out = DialogKey::Space; return true;
-    case SDLK_ESCAPE: out = DialogKey::Escape; return true;
-    case SDLK_LEFT: out = DialogKey::Left; return true;
-    case SDLK_RIGHT: out = DialogKey::Right; return true;
-    case SDLK_UP: out = DialogKey::Up; return true;
-    case SDLK_DOWN: out = DialogKey::Down; return true;
-    case SDLK_HOME: out = ctrl ? DialogKey::CtrlHome : DialogKey::Home; return true;
-    case SDLK_END: out = ctrl ? DialogKey::CtrlEnd : DialogKey::End; return true;
-    case SDLK_PAGEUP: out = DialogKey::PageUp; return true;
-    case SDLK_PAGEDOWN: out = DialogKey::PageDown; return true;
-    case SDLK_BACKSPACE: out = DialogKey::Backspace; return true;
-    case SDLK_DELETE: out = DialogKey::Delete; return true;
-    default: return false;
+    case SDLK_KP_ENTER:
+      out = DialogKey::Return;
+      return true;
+    case SDLK_SPACE:
+      out = DialogKey::Space;
+      return true;
+    case SDLK_ESCAPE:
+      out = DialogKey::Escape;
+      return true;
+    case SDLK_LEFT:
+      out = DialogKey::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = DialogKey::Right;
+      return true;
+    case SDLK_UP:
+      out = DialogKey::Up;
+      return true;
+    case SDLK_DOWN:
+      out = DialogKey::Down;
+      return true;
+    case SDLK_HOME:
+      out = ctrl ? DialogKey::CtrlHome : DialogKey::Home;
+      return true;
+    case SDLK_END:
+      out = ctrl ? DialogKey::CtrlEnd : DialogKey::End;
+      return true;
+    case SDLK_PAGEUP:
+      out = DialogKey::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = DialogKey::PageDown;
+      return true;
+    case SDLK_BACKSPACE:
+      out = DialogKey::Backspace;
+      return true;
+    case SDLK_DELETE:
+      out = DialogKey::Delete;
+      return true;
+    default:
+      return false;
   }
 }
 

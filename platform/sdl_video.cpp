@@ -51,8 +51,8 @@ void SdlVideo::Destroy(Window& w) {
 
 void SdlVideo::Create(Window& w, const std::string& caption, int width, int height,
                       bool fullScreen) {
-  const Uint32 flags = SDL_WINDOW_HIDDEN |
-                       (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
+  const Uint32 flags =
+      SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               width * scale_, height * scale_, flags);
   if (!w.window) Fail("Cannot create a window");

@@ -14,10 +14,13 @@ namespace {
 // A play screen that logs what reaches it.
 class LoggingScreen : public ScreenForm {
  public:
-  LoggingScreen(Host& host, std::vector<std::string>& log) : ScreenForm(host, "Screen", 30), log_(log) {
+  LoggingScreen(Host& host, std::vector<std::string>& log)
+      : ScreenForm(host, "Screen", 30), log_(log) {
     Timer1.OnTimer = [this] { log_.push_back("tick"); };
   }
-  void Click(int x, int y) override { log_.push_back("click " + std::to_string(x) + "," + std::to_string(y)); }
+  void Click(int x, int y) override {
+    log_.push_back("click " + std::to_string(x) + "," + std::to_string(y));
+  }
   void CloseRequest() override { log_.push_back("close"); }
 
  private:
@@ -45,7 +48,8 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
   LoggingScreen screen(host, log);
   Dispatcher dispatcher({&dialog, &screen});
   dispatcher.OnDeliver = [&](const GameEvent& e) {
-    log.push_back("seen " + std::to_string(static_cast<int>(e.kind)) + "@" + std::to_string(e.form));
+    log.push_back("seen " + std::to_string(static_cast<int>(e.kind)) + "@" +
+                  std::to_string(e.form));
   };
   using Kind = GameEvent::Kind;
   for (const GameEvent& e : {Make(Kind::Timer, 1), Make(Kind::Click, 1, 7, 9),
@@ -57,9 +61,9 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
                              Make(Kind::Timer, 7)}) {
     dispatcher.Deliver(e);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "seen 0@1", "tick", "seen 1@1", "click 7,9", "seen 2@1", "close", "seen 9@1",
-                     "seen 7@0", "button", "seen 3@0", "seen 4@0", "button", "seen 7@1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"seen 0@1", "tick", "seen 1@1", "click 7,9", "seen 2@1",
+                                           "close", "seen 9@1", "seen 7@0", "button", "seen 3@0",
+                                           "seen 4@0", "button", "seen 7@1"}));
   EXPECT_EQ(screen.ClientWidth(), 640);
   EXPECT_EQ(screen.ClientHeight(), 480);
   EXPECT_EQ(dispatcher.IndexOf(screen), 1);
