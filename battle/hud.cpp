@@ -24,13 +24,13 @@ constexpr std::array<std::string_view, 5> kBossCaptions{
 
 // The rows of the lower right corner, above the window's bottom edge, and the three columns
 // left of its right edge: shield, armour, structure.
-constexpr int kCaptionRise = 165;
-constexpr int kBossNumbersRise = 140;
+constexpr int kCaptionRise = assets::hud_text::kCaptionRise;
+constexpr int kBossNumbersRise = assets::hud_text::kBossNumbersRise;
 constexpr int kStatusIconRise = 120;
 constexpr int kPlayerNumbersRise = 55;
-constexpr int kShieldColumn = 300;
-constexpr int kArmourColumn = 200;
-constexpr int kStructureColumn = 100;
+constexpr int kShieldColumn = assets::hud_text::kColumns[0];
+constexpr int kArmourColumn = assets::hud_text::kColumns[1];
+constexpr int kStructureColumn = assets::hud_text::kColumns[2];
 
 // The capacitor gauge: 200 x 100 at the bottom edge, centred.
 constexpr int kGaugeHalfWidth = 100;
@@ -145,7 +145,7 @@ void StatusIcons(Game& game, int w, int h) {
 void NumberFont(FrameSurface& surface) {
   surface.Font.Color(colour::Fuchsia);
   surface.Brush.Style(render::BrushStyle::Clear);
-  surface.Font.Size(12);
+  surface.Font.Size(assets::hud_text::kPointSize);
 }
 
 void BossNumbers(Game& game, int w, int h) {

@@ -18,7 +18,7 @@ namespace colour = render::colour;
 
 // The bands cover rows 0 to kBandDepth and the same depth up from the bottom edge.
 constexpr int kBandDepth = 100;
-constexpr int kBackdropTop = 100;
+constexpr int kBackdropTop = assets::backdrop::kTop;
 
 constexpr int kDustStep = 3;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,6 +170,58 @@ std::string TestName(const ::testing::TestParamInfo<CatalogueEntry>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueEntryTest, ::testing::ValuesIn(kCatalogue), TestName);
 INSTANTIATE_TEST_SUITE_P(Catalogue, BitmapEntryTest, ::testing::ValuesIn(Bitmaps()), TestName);
+
+// The warp flash shows for two ticks only: it must read at a glance, a bright burst that
+// fills its frame, reaches each of its sides and leaves the key colour only around itself.
+TEST(WarpFlash, FillsItsFrameAsOneBrightBurst) {
+  const render::Picture& flash = Store().Get("Form4.Image23");
+  const int w = flash.Width(), h = flash.Height();
+  const render::Pixel key = flash.KeyPixel();
+  std::vector<char> outside(static_cast<std::size_t>(w) * h, 0);
+  std::vector<int> stack;
+  for (int x = 0; x < w; ++x) stack.insert(stack.end(), {x, (h - 1) * w + x});
+  for (int y = 0; y < h; ++y) stack.insert(stack.end(), {y * w, y * w + w - 1});
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    const int x = i % w, y = i / w;
+    if (outside[i] || flash.At(x, y) != key) continue;
+    outside[i] = 1;
+    if (x > 0) stack.push_back(i - 1);
+    if (x + 1 < w) stack.push_back(i + 1);
+    if (y > 0) stack.push_back(i - w);
+    if (y + 1 < h) stack.push_back(i + w);
+  }
+  const auto linear = [](unsigned c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  int solid = 0, enclosedKey = 0;
+  int left = w, right = -1, top = h, bottom = -1;
+  double luminance = 0.0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const render::Pixel p = flash.At(x, y);
+      if (p == key) {
+        enclosedKey += !outside[static_cast<std::size_t>(y) * w + x];
+        continue;
+      }
+      ++solid;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      luminance += 0.2126 * linear((p >> 16) & 0xff) + 0.7152 * linear((p >> 8) & 0xff) +
+                   0.0722 * linear(p & 0xff);
+    }
+  }
+  EXPECT_EQ(enclosedKey, 0) << "key colour inside the burst";
+  EXPECT_GE(static_cast<double>(solid) / (w * h), 0.75) << "the burst leaves its frame empty";
+  EXPECT_GE(luminance / solid, 0.3) << "the burst is too dim to read at a glance";
+  const int reach = 10;  // pixels short of each side
+  EXPECT_LE(left, reach);
+  EXPECT_GE(right, w - 1 - reach);
+  EXPECT_LE(top, reach);
+  EXPECT_GE(bottom, h - 1 - reach);
+}
 
 TEST(Catalogue, EmbedsEveryPictureOnce) {
   for (const CatalogueEntry& entry : kCatalogue) {

@@ -1,13 +1,18 @@
-// The files the build wrote: made again here they come out the same, none clips, the effects
-// are evenly loud with the music a little below, and the music loops without a seam.
+// The files the build wrote: made again here they come out the same, they are mastered to the
+// loudness table below (measured with libebur128, as a loudness meter reads them), and the
+// music loops without a seam.
 
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,27 +64,66 @@ TEST(SoundFiles, RenderingAgainGivesTheSameSamples) {
   }
 }
 
-TEST(SoundFiles, NoneClipsAndTheEffectsAreEvenlyLoudAboveTheMusic) {
-  double quietestEffect = 1.0;
-  double loudestEffect = 0.0;
-  double loudestMusic = 0.0;
-  for (const SoundFile& entry : SoundCatalogue()) {
-    const Pcm pcm = ReadFile(entry.name);
-    ASSERT_GT(pcm.Frames(), 0u) << entry.name;
-    const auto peak = std::ranges::max(pcm.samples, {}, [](std::int16_t s) { return std::abs(s); });
-    EXPECT_LT(std::abs(peak), 32000) << entry.name << " reaches full scale";
-    const double rms = Rms(pcm, 0, pcm.Frames());
-    const bool music = pcm.Frames() > 60 * 44100;
-    if (music) {
-      loudestMusic = std::max(loudestMusic, rms);
-    } else {
-      quietestEffect = std::min(quietestEffect, rms);
-      loudestEffect = std::max(loudestEffect, rms);
-    }
+struct Measured {
+  double integratedLufs;
+  double truePeakDbtp;
+  double dcDbfs;  // the larger of the two sides' mean, against full scale
+};
+
+// A file as a loudness meter reads it; a sound shorter than the meter's 400 ms block is
+// followed by silence until the block is full, as it is heard.
+Measured Measure(const Pcm& pcm) {
+  const std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> meter(
+      ebur128_init(2, 44100, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
+      [](ebur128_state* state) { ebur128_destroy(&state); });
+  if (!meter) throw std::runtime_error("libebur128 cannot start a meter");
+  std::vector<std::int16_t> samples = pcm.samples;
+  samples.resize(std::max<std::size_t>(samples.size(), 2 * 17640), 0);
+  ebur128_add_frames_short(meter.get(), samples.data(), samples.size() / 2);
+  Measured m{};
+  ebur128_loudness_global(meter.get(), &m.integratedLufs);
+  double peak = 0.0;
+  for (unsigned side = 0; side < 2; ++side) {
+    double sidePeak = 0.0;
+    ebur128_true_peak(meter.get(), side, &sidePeak);
+    peak = std::max(peak, sidePeak);
   }
-  EXPECT_GT(Db(quietestEffect), -24.0) << "an effect is nearly silent";
-  EXPECT_LT(Db(loudestEffect / quietestEffect), 1.5) << "effects differ in loudness";
-  EXPECT_GT(Db(quietestEffect / loudestMusic), 1.0) << "music is not below the effects";
+  m.truePeakDbtp = Db(peak);
+  double dc = 0.0;
+  for (std::size_t side = 0; side < 2; ++side) {
+    double sum = 0.0;
+    for (std::size_t i = side; i < pcm.samples.size(); i += 2) sum += pcm.samples[i];
+    dc = std::max(dc, std::fabs(sum / double(pcm.Frames())) / 32768.0);
+  }
+  m.dcDbfs = Db(dc);
+  return m;
+}
+
+// Every effect at one loudness so that none drowns another, the two music loops 4 LU below
+// them so that the music sits under the play, and every file's true peak at -1 dBTP or below.
+TEST(SoundFiles, MasteredToTheLoudnessTable) {
+  constexpr double kEffect = -16.0, kMusic = -20.0;
+  const struct {
+    const char* name;
+    double lufs;
+  } kTable[] = {
+      {"talvektitle2.WAV", kMusic}, {"canon.aif", kEffect},    {"painter.wav", kEffect},
+      {"explo1.aif", kEffect},      {"laser1.wav", kEffect},   {"Energy_Whip_2.wav", kEffect},
+      {"webber.wav", kEffect},      {"dronepop.wav", kEffect}, {"talvektitle.WAV", kMusic},
+      {"powerup.wav", kEffect},     {"teleport.wav", kEffect},
+  };
+  ASSERT_EQ(std::size(kTable), SoundCatalogue().size());
+  std::printf("%-18s %10s %10s %10s\n", "file", "LUFS", "dBTP", "DC dBFS");
+  for (const auto& row : kTable) {
+    const Pcm pcm = ReadFile(row.name);
+    ASSERT_GT(pcm.Frames(), 0u) << row.name;
+    const Measured m = Measure(pcm);
+    std::printf("%-18s %10.2f %10.2f %10.1f\n", row.name, m.integratedLufs, m.truePeakDbtp,
+                m.dcDbfs);
+    EXPECT_NEAR(m.integratedLufs, row.lufs, 0.5) << row.name;  // the usual tolerance
+    EXPECT_LE(m.truePeakDbtp, -1.0) << row.name;
+    EXPECT_LT(m.dcDbfs, -90.0) << row.name << " has a DC offset";  // below one 16-bit step
+  }
 }
 
 // When the music loops it goes from its last sample to its first: both must be silence, and

@@ -126,84 +126,80 @@ Image EngineFlame(Flame flame, Rgb key) {
 Image WarpFlash(Rgb key) {
   constexpr int kWidth = 513, kHeight = 669;
   Canvas canvas(kWidth, kHeight);
-  const double cx = kWidth / 2.0, cy = kHeight / 2.0, unit = kWidth / 2.0;
+  const double cx = kWidth / 2.0, cy = kHeight / 2.0;
   const ValueNoise noise(700);
   Rng rng(701);
-  // The streaks radiating from the core, as a table over the angle: each a thin ray of its own
-  // strength and reach, the vertical ones reaching furthest.
+  // The rays, as a table over the angle: each a narrow spike of its own strength, the
+  // strongest reaching out to the frame's edge.
   constexpr int kAngles = 2048;
-  std::vector<double> rayStrength(kAngles, 0.0), rayReach(kAngles, 0.0);
-  for (int i = 0; i < 64; ++i) {
+  std::vector<double> rays(kAngles, 0.0);
+  for (int i = 0; i < 90; ++i) {
     const double centre = rng.Range(0, kAngles);
-    const double width = rng.Range(1.2, 4.5);
-    const double strength = 0.9 * std::pow(rng.Uniform(), 1.6) + 0.12;
-    const double angle = centre / kAngles * 2 * M_PI;
-    const double reach = rng.Range(0.3, 0.85) * (0.7 + 0.5 * std::fabs(std::sin(angle)));
+    const double width = rng.Range(1.5, 6.0);
+    const double strength = 0.25 + 0.75 * std::pow(rng.Uniform(), 0.8);
     for (int k = static_cast<int>(centre - 4 * width); k <= static_cast<int>(centre + 4 * width);
          ++k) {
-      const int at = (k % kAngles + kAngles) % kAngles;
       const double t = (k - centre) / width;
-      const double v = strength * std::exp(-t * t);
-      if (v > rayStrength[at]) {
-        rayStrength[at] = v;
-        rayReach[at] = reach;
-      }
+      double& ray = rays[(k % kAngles + kAngles) % kAngles];
+      ray = std::max(ray, strength * std::exp(-t * t));
     }
   }
-  // The energy of each point: a white-hot core, a tall column of light through it, the
-  // streaks and a halo whose rim ripples with the angle. The burst ends where the energy falls
-  // below the threshold, in its darkest blue, so that it fades into space.
-  constexpr double kThreshold = 0.09;
+  // Coordinates stretched to the tall frame: 1 at the middle of every side. The burst fills
+  // the frame: a halo almost to its sides with the rays spiking out to its edge, so that only
+  // the corners and the gaps between the ray tips show the key colour. Its outline stays a
+  // bright electric blue, which reads against both the dark sky and the glowing gas.
+  const double pixel = 2.0 / kWidth;  // one pixel in these units, across
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const double px = (x + 0.5 - cx) / unit, py = (y + 0.5 - cy) / unit;
-      const double dx = px, dy = (y + 0.5 - cy) / (kHeight / 2.0);
-      const double r = std::hypot(dx, dy);  // 1 at the middle of every side of the frame
-      const double rp = std::hypot(px, py);
+      const double px = (x + 0.5 - cx) / (kWidth / 2.0), py = (y + 0.5 - cy) / (kHeight / 2.0);
+      const double r = std::hypot(px, py);
       const double angle = std::atan2(py, px);
       const int slot = static_cast<int>((angle + M_PI) / (2 * M_PI) * kAngles) % kAngles;
-      const double ripple = noise.Fractal(static_cast<float>(std::cos(angle) * 2.2 + 40),
-                                          static_cast<float>(std::sin(angle) * 2.2 + 7), 3);
+      const double toEdge = 1.0 / std::max(std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
+      const double ripple = noise.Fractal(static_cast<float>(std::cos(angle) * 2.5 + 40),
+                                          static_cast<float>(std::sin(angle) * 2.5 + 7), 3);
+      // The halo swells a little into the corners, where a round burst would leave the most.
+      const double halo = (0.9 + 0.09 * ripple) * (1.0 + 0.18 * (toEdge - 1.0));
+      const double outline = halo + rays[slot] * std::max(0.0, 0.985 * toEdge - halo);
+      const double coverage = std::clamp((outline - r) / pixel + 0.5, 0.0, 1.0);
+      if (coverage <= 0.0) continue;
+      const double t = r / outline;  // 0 at the centre, 1 on the outline
       const double flicker =
           noise.Fractal(static_cast<float>(x * 0.03), static_cast<float>(y * 0.012), 3);
-      const double core = 1.7 * std::exp(-std::pow(rp / 0.13, 2)) + 0.5 * std::exp(-rp / 0.18);
-      const double columnWidth = 0.02 + 0.05 * (1 - std::fabs(dy)) * (0.7 + 0.6 * flicker);
-      const double column = 1.3 * std::exp(-std::pow(px / columnWidth, 2)) *
-                            std::max(0.0, 1 - std::pow(std::fabs(dy) / 0.96, 2.5));
-      const double sheath = 0.35 * std::exp(-std::pow(px / (columnWidth * 3.2), 2)) *
-                            std::max(0.0, 1 - std::pow(std::fabs(dy), 1.6));
+      const double rp = std::hypot(px, py * kHeight / kWidth);
+      const double body = 0.3 + 0.4 * std::pow(1.0 - t, 1.5);
+      const double core = 1.6 * std::exp(-std::pow(rp / 0.12, 2)) + 0.4 * std::exp(-rp / 0.2);
+      const double columnWidth = 0.03 + 0.06 * (1 - std::fabs(py)) * (0.7 + 0.6 * flicker);
+      const double column = 1.2 * std::exp(-std::pow(px / columnWidth, 2)) *
+                            std::max(0.0, 1 - std::pow(std::fabs(py), 2.5));
+      const double sheath = 0.3 * std::exp(-std::pow(px / (columnWidth * 3.5), 2)) *
+                            std::max(0.0, 1 - std::pow(std::fabs(py), 1.6));
       const double flare =
-          0.5 * std::exp(-std::pow(py / 0.012, 2)) * std::exp(-std::fabs(px) / 0.35);
-      const double reach = rayReach[slot];
-      const double streak = rayStrength[slot] * std::exp(-std::pow(r / std::max(reach, 0.01), 2)) *
-                            Smoothstep(0.02f, 0.15f, static_cast<float>(rp));
-      const double rim = 0.74 + 0.26 * ripple;
-      const double halo = 0.55 * std::exp(-1.8 * std::pow(r / rim, 2));
-      // Everything fades out before the frame's edge, so that nothing is cut off by it.
-      const double border = std::max(std::fabs(dx), std::fabs(dy));
-      const double fade = Smoothstep(0.995f, 0.86f, static_cast<float>(border));
+          0.5 * std::exp(-std::pow(py / 0.015, 2)) * std::exp(-std::fabs(px) / 0.4);
+      const double streak =
+          0.55 * rays[slot] * (1 - 0.55 * t) * Smoothstep(0.02f, 0.15f, static_cast<float>(rp));
+      const double shock = 0.3 * std::exp(-std::pow((r - 0.6) / 0.04, 2)) *
+                           (0.55 + 0.45 * flicker) * (1 - rays[slot] * 0.5);
       const double energy =
-          (core + column + sheath + flare + streak + halo + (flicker - 0.5) * 0.04) * fade;
-      if (energy < kThreshold * 0.5) continue;
-      Colour c = energy < 0.25   ? Mix(Hex(0x020720), Hex(0x0d2ca8), (energy - 0.05) / 0.2)
-                 : energy < 0.45 ? Mix(Hex(0x0d2ca8), Hex(0x2a78ff), (energy - 0.25) / 0.2)
-                 : energy < 0.8  ? Mix(Hex(0x2a78ff), Hex(0x8fdcff), (energy - 0.45) / 0.35)
-                 : energy < 1.25 ? Mix(Hex(0x8fdcff), Hex(0xeafcff), (energy - 0.8) / 0.45)
-                                 : Hex(0xffffff);
-      c.a = Smoothstep(static_cast<float>(kThreshold * 0.6), static_cast<float>(kThreshold * 1.4),
-                       static_cast<float>(energy));
+          body + core + column + sheath + flare + streak + shock + (flicker - 0.5) * 0.06;
+      Colour c = energy < 0.45   ? Mix(Hex(0x1238c0), Hex(0x2a70ff), (energy - 0.3) / 0.15)
+                 : energy < 0.75 ? Mix(Hex(0x2a70ff), Hex(0x78ccff), (energy - 0.45) / 0.3)
+                 : energy < 1.15 ? Mix(Hex(0x78ccff), Hex(0xdcf6ff), (energy - 0.75) / 0.4)
+                                 : Mix(Hex(0xdcf6ff), Hex(0xffffff), (energy - 1.15) / 0.3);
+      c.a = coverage;
       canvas.Set(x, y, c);
     }
   }
   cairo_surface_mark_dirty(canvas.Surface());
-  // Sparks thrown out along the column and the streaks.
+  // Sparks thrown out along the column and the rays.
   cairo_t* cr = canvas.Cr();
   for (int i = 0; i < 70; ++i) {
     const double a = rng.Range(0, 2 * M_PI), d = std::pow(rng.Uniform(), 0.7) * 0.75;
-    const double sx = cx + std::cos(a) * d * unit * 0.8, sy = cy + std::sin(a) * d * kHeight * 0.5;
-    Glow(cr, sx, sy, rng.Range(2, 5), {0.75, 0.92, 1, rng.Range(0.5, 0.9)});
+    const double sx = cx + std::cos(a) * d * kWidth * 0.45;
+    const double sy = cy + std::sin(a) * d * kHeight * 0.45;
+    Glow(cr, sx, sy, rng.Range(2, 5), {0.85, 0.96, 1, rng.Range(0.5, 0.9)});
   }
-  Glow(cr, cx, cy, 70, {1, 1, 1, 0.6});
+  Glow(cr, cx, cy, 80, {1, 1, 1, 0.65});
   return canvas.Keyed(key, {4, 8, 30});
 }
 

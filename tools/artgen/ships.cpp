@@ -79,6 +79,55 @@ void Groove(cairo_t* cr, const std::vector<Vec>& line, double width, double dept
   cairo_restore(cr);
 }
 
+// Hull plating in the ship's frame, inside `clip`: seams along the heading every `row` pixels
+// across, joints across each row staggered every `panel` pixels or so along it, and each
+// panel a shade lighter or darker than its neighbours, as welded plates catch the light.
+struct PlatingGrid {
+  Vec a;  // extent along the heading
+  Vec b;  // extent across it
+  double row;
+  double panel;
+  std::uint64_t seed;
+};
+
+void Plating(cairo_t* cr, const ShipFrame& f, const std::vector<Vec>& clip,
+             const PlatingGrid& grid) {
+  Rng rng(grid.seed);
+  cairo_save(cr);
+  RoundedPolygon(cr, clip, 2);
+  cairo_clip(cr);
+  for (double b = grid.b.x; b < grid.b.y; b += grid.row) {
+    const double next = std::min(b + grid.row, grid.b.y);
+    double a = grid.a.x - rng.Range(0, grid.panel);
+    while (a < grid.a.y) {
+      const double length = grid.panel * rng.Range(0.75, 1.3);
+      Polygon(cr, f.Outline({{a, b}, {a + length, b}, {a + length, next}, {a, next}}));
+      const double tone = rng.Range(-1, 1);
+      SetColour(cr, tone > 0 ? Colour{1, 1, 1, 0.06 * tone} : Colour{0, 0, 0, -0.1 * tone});
+      cairo_fill(cr);
+      // Some neighbours are one plate: not every joint shows.
+      if (a > grid.a.x && rng.Uniform() < 0.7) {
+        Groove(cr, f.Outline({{a, b}, {a, next}}), 0.6, 0.4);
+      }
+      a += length;
+    }
+    if (b > grid.b.x) Groove(cr, f.Outline({{grid.a.x, b}, {grid.a.y, b}}), 0.6, 0.45);
+  }
+  cairo_restore(cr);
+}
+
+// An access hatch in the ship's frame: a recessed panel with its seam all round.
+void Hatch(cairo_t* cr, const ShipFrame& f, double a, double b, double length, double width) {
+  const std::vector<Vec> outline =
+      f.Outline({{a, b}, {a + length, b}, {a + length, b + width}, {a, b + width}});
+  Polygon(cr, outline);
+  SetColour(cr, Hex(0x000000, 0.14));
+  cairo_fill(cr);
+  std::vector<Vec> ring = outline;
+  ring.push_back(outline.front());
+  Groove(cr, ring, 0.55, 0.6);
+}
+
 // A bright edge where a surface turns towards the light.
 void Edge(cairo_t* cr, Vec from, Vec to, double width, Colour colour) {
   cairo_save(cr);
@@ -135,6 +184,12 @@ void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
   Facet(cr, f.Outline({{36, 101}, {-4, 62}, {3, 58}, {38, 93}}), f.At(20, 90), Hex(0x000000, 0.35),
         f.At(16, 74), Hex(0x000000, 0.2));
   cairo_restore(cr);
+  Plating(cr, f, portWing, {{-12, 120}, {-73, -12}, 9, 17, 21});
+  Plating(cr, f, starboardWing, {{-6, 128}, {14, 102}, 9, 17, 22});
+  Hatch(cr, f, 56, -33, 7, 4);
+  Hatch(cr, f, 28, -52, 5, 3.5);
+  Hatch(cr, f, 66, 36, 8, 4.5);
+  Hatch(cr, f, 38, 66, 6, 4);
   // Wing panel lines: the crease, one seam inside the leading edge and one across the span.
   Groove(cr, f.Outline({{62, -13}, {3, -69}}), 0.9, 0.8);
   Groove(cr, f.Outline({{92, -18}, {22, -55}}), 0.8, 0.55);
@@ -189,7 +244,10 @@ void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
     Plate(cr, raised[1 + i], kEnginePalette, 0.95, 3);
     Edge(cr, f.At(e.x + 2, e.y - 5), f.At(e.x + 44, e.y - 4), 1.2, {1, 1, 1, 0.5});
     Stripe(cr, f.At(e.x + 9, e.y - 6.8), f.At(e.x + 9, e.y + 6.8), 1.6, p.accent);
-    Groove(cr, f.Outline({{e.x + 18, e.y - 6.6}, {e.x + 18, e.y + 6.6}}), 0.7, 0.6);
+    for (double ring : {18.0, 27.0, 36.0}) {
+      Groove(cr, f.Outline({{e.x + ring, e.y - 6.6}, {e.x + ring, e.y + 6.6}}), 0.6, 0.6);
+    }
+    Groove(cr, f.Outline({{e.x + 2, e.y + 2.5}, {e.x + 44, e.y + 2.2}}), 0.5, 0.45);
   }
 
   // The fuselage from between the engines to the nose: a lit port flank, a shadowed starboard
@@ -203,6 +261,7 @@ void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
   Facet(cr, f.Outline({{-14, 1}, {158, 3}, {158, 22}, {-14, 22}}), f.At(60, 2),
         {shadow.r, shadow.g, shadow.b, 0.2}, f.At(60, 18), {shadow.r, shadow.g, shadow.b, 0.75});
   cairo_restore(cr);
+  Plating(cr, f, fuselage, {{-14, 158}, {-15, 20}, 8, 13, 23});
   Edge(cr, f.At(150, 2.5), f.At(-10, 0.5), 1.2, {1, 1, 1, 0.7});
   Groove(cr, f.Outline({{20, -12}, {22, 14}}), 0.8, 0.6);
   Groove(cr, f.Outline({{64, -13}, {66, 17}}), 0.8, 0.6);
@@ -233,12 +292,13 @@ void DrawTalvekShape(cairo_t* cr, double detail, double portReach) {
     Light(cr, at, 1.5, Hex(0xffd060));
   }
 
-  if (detail > 1) {
-    // The large view shows the hardware between the panel lines.
-    Detail(cr, fuselage, p, kHeading, 0.8, 13, static_cast<int>(8 * detail));
-    Detail(cr, portWing, p, kHeading, 0.8, 11, static_cast<int>(8 * detail));
-    Detail(cr, starboardWing, p, kHeading, 0.8, 12, static_cast<int>(8 * detail));
-  }
+  // The hardware between the panel lines: a few vents and blocks at sprite size, more and
+  // larger in the large view.
+  const double hardware = detail > 1 ? 0.8 : 0.6;
+  const int pieces = static_cast<int>(detail > 1 ? 8 * detail : 5);
+  Detail(cr, fuselage, p, kHeading, hardware, 13, pieces);
+  Detail(cr, portWing, p, kHeading, hardware, 11, pieces);
+  Detail(cr, starboardWing, p, kHeading, hardware, 12, pieces);
   for (Vec n : {n1, n2}) {
     Nozzle(cr, n, 7, back, kEnginePalette, 6);
     Glow(cr, n.x, n.y, 9, {0.45, 0.9, 1, 0.55});

@@ -2,41 +2,45 @@
 
 #include "tools/soundgen/sounds/effects.h"
 #include "tools/soundgen/sounds/music.h"
+#include "tools/soundgen/synth/mastering.h"
 
 namespace talvek::soundgen {
 
 namespace {
 
-constexpr double kEffectRms = 0.13;  // about -17.7 dBFS
-constexpr double kMusicRms = 0.09;   // about -20.9 dBFS
-constexpr double kPeakCeiling = 0.93;
+// Every effect equally loud, so that none drowns another, and the music 4 LU below them, under
+// the play. Several channels sound at once: the true peaks stay below -1 dBTP, here with a
+// tenth of a dB to spare for the rounding to 16 bits.
+constexpr double kEffectLufs = -16.0;
+constexpr double kMusicLufs = -20.0;
+constexpr double kTruePeakCeilingDbtp = -1.1;
 
 }  // namespace
 
 const std::array<SoundFile, 11>& SoundCatalogue() {
   static const std::array<SoundFile, 11> kFiles{{
-      {"talvektitle2.WAV", FileKind::Wave, TitleMusic, kMusicRms},
-      {"canon.aif", FileKind::Aiff, MissileLaunch, kEffectRms},
-      {"painter.wav", FileKind::Wave, PainterBeam, kEffectRms},
-      {"explo1.aif", FileKind::Aiff, Explosion, kEffectRms},
-      {"laser1.wav", FileKind::Wave, BombDetonation, kEffectRms},
-      {"Energy_Whip_2.wav", FileKind::Wave, EnergyWhip, kEffectRms},
-      {"webber.wav", FileKind::Wave, Web, kEffectRms},
-      {"dronepop.wav", FileKind::Wave, DronePop, kEffectRms},
-      {"talvektitle.WAV", FileKind::Wave, BattleMusic, kMusicRms},
-      {"powerup.wav", FileKind::Wave, PowerUp, kEffectRms},
-      {"teleport.wav", FileKind::Wave, Teleport, kEffectRms},
+      {"talvektitle2.WAV", FileKind::Wave, TitleMusic, kMusicLufs},
+      {"canon.aif", FileKind::Aiff, MissileLaunch, kEffectLufs},
+      {"painter.wav", FileKind::Wave, PainterBeam, kEffectLufs},
+      {"explo1.aif", FileKind::Aiff, Explosion, kEffectLufs},
+      {"laser1.wav", FileKind::Wave, BombDetonation, kEffectLufs},
+      {"Energy_Whip_2.wav", FileKind::Wave, EnergyWhip, kEffectLufs},
+      {"webber.wav", FileKind::Wave, Web, kEffectLufs},
+      {"dronepop.wav", FileKind::Wave, DronePop, kEffectLufs},
+      {"talvektitle.WAV", FileKind::Wave, BattleMusic, kMusicLufs},
+      {"powerup.wav", FileKind::Wave, PowerUp, kEffectLufs},
+      {"teleport.wav", FileKind::Wave, Teleport, kEffectLufs},
   }};
   return kFiles;
 }
 
 StereoBuffer RenderFinished(const SoundFile& file) {
   StereoBuffer buffer = file.render();
-  RemoveDc(buffer);
-  NormaliseLoudness(buffer, file.targetRms, kPeakCeiling);
   // Music loops and may be restarted after a short gap, effects are cut off by their next cue:
   // both must begin and end on silence.
-  FadeEdges(buffer, buffer.Looping() ? 0.012 : 0.002);
+  const double edge = buffer.Looping() ? 0.012 : 0.002;
+  FadeEdges(buffer, edge);
+  Master(buffer, file.loudnessLufs, kTruePeakCeilingDbtp, edge);
   return buffer;
 }
 

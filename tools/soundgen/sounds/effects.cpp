@@ -142,6 +142,7 @@ StereoBuffer EnergyWhip() {
   Phase jitterPhase;
   Noise noise(0xE11);
   StateVariableFilter crackFilter;
+  StateVariableFilter crackTop;
   StateVariableFilter sizzleFilter;
   double jitter = 0.0;
   for (std::size_t i = 0; i < out.Frames(); ++i) {
@@ -151,9 +152,12 @@ StereoBuffer EnergyWhip() {
     const double lashTone = SawWave(lash.Value(), lashIncrement) * Ramp(0.2, 1.0, t / 0.09) *
                             Ramp(1.0, 0.0, (t - 0.085) / 0.015);
     const double sinceCrack = t - 0.09;
-    const double crack = sinceCrack < 0.0 ? 0.0
-                                          : crackFilter.HighPass(noise.Next(), 2000.0) *
-                                                Decay(sinceCrack, 0.012) * 3.0;
+    // The crack is bright but stops short of the top octave, whose peaks between the samples
+    // would stand far above the rest of the sound.
+    const double crack =
+        sinceCrack < 0.0 ? 0.0
+                         : crackTop.LowPass(crackFilter.HighPass(noise.Next(), 2000.0), 11000.0) *
+                               Decay(sinceCrack, 0.012) * 1.8;
     // The charge sizzles on with a nervous pitch.
     if (jitterPhase.Advance(60.0, kSampleRate) > jitterPhase.Value()) jitter = noise.Next();
     const double buzzIncrement = buzz.Advance(95.0 * (1.0 + 0.08 * jitter), kSampleRate);

@@ -37,22 +37,6 @@ void StereoBuffer::Mix(const StereoBuffer& other, std::size_t atFrame, double ga
   }
 }
 
-double StereoBuffer::Rms() const {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < Frames(); ++i) {
-    sum += double(left_[i]) * left_[i] + double(right_[i]) * right_[i];
-  }
-  return Frames() == 0 ? 0.0 : std::sqrt(sum / (2.0 * static_cast<double>(Frames())));
-}
-
-double StereoBuffer::Peak() const {
-  float peak = 0.0f;
-  for (std::size_t i = 0; i < Frames(); ++i) {
-    peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
-  }
-  return peak;
-}
-
 void StereoBuffer::Scale(double gain) {
   for (std::size_t i = 0; i < Frames(); ++i) {
     left_[i] = static_cast<float>(left_[i] * gain);
@@ -60,61 +44,36 @@ void StereoBuffer::Scale(double gain) {
   }
 }
 
-namespace {
-
-// Linear below the knee, then a tanh curve that approaches the ceiling but never reaches it.
-float SoftLimit(float x, double knee, double ceiling) {
-  const double magnitude = std::fabs(x);
-  if (magnitude <= knee) return x;
-  const double room = ceiling - knee;
-  const double limited = knee + room * std::tanh((magnitude - knee) / room);
-  return static_cast<float>(std::copysign(limited, x));
-}
-
-}  // namespace
-
-void NormaliseLoudness(StereoBuffer& buffer, double targetRms, double peakCeiling) {
-  const double knee = 0.6 * peakCeiling;
-  for (int pass = 0; pass < 8; ++pass) {
-    const double rms = buffer.Rms();
-    if (rms <= 0.0) return;
-    buffer.Scale(targetRms / rms);
-    if (buffer.Peak() <= peakCeiling) return;
-    for (std::size_t i = 0; i < buffer.Frames(); ++i) {
-      buffer.Left(i) = SoftLimit(buffer.Left(i), knee, peakCeiling);
-      buffer.Right(i) = SoftLimit(buffer.Right(i), knee, peakCeiling);
-    }
-  }
-  // Limiting lowers the RMS a little; the last pass keeps the peak safe over the exact RMS.
-  const double peak = buffer.Peak();
-  if (peak > peakCeiling) buffer.Scale(peakCeiling / peak);
+double EdgeGain(std::size_t frame, std::size_t frames, std::size_t edgeFrames) {
+  const std::size_t nearest = std::min(frame, frames - 1 - frame);
+  if (nearest >= edgeFrames) return 1.0;
+  return 0.5 - 0.5 * std::cos(std::numbers::pi * double(nearest) / double(edgeFrames));
 }
 
 void FadeEdges(StereoBuffer& buffer, double seconds) {
-  const std::size_t frames = std::min(FrameAt(seconds), buffer.Frames() / 2);
-  const std::size_t last = buffer.Frames() - 1;
+  const std::size_t frames = buffer.Frames();
+  const std::size_t edge = std::min(FrameAt(seconds), frames / 2);
   for (std::size_t i = 0; i < frames; ++i) {
-    const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * double(i) / double(frames));
+    const double gain = EdgeGain(i, frames, edge);
     buffer.Left(i) = static_cast<float>(buffer.Left(i) * gain);
     buffer.Right(i) = static_cast<float>(buffer.Right(i) * gain);
-    buffer.Left(last - i) = static_cast<float>(buffer.Left(last - i) * gain);
-    buffer.Right(last - i) = static_cast<float>(buffer.Right(last - i) * gain);
   }
 }
 
-void RemoveDc(StereoBuffer& buffer) {
-  double sumLeft = 0.0;
-  double sumRight = 0.0;
-  for (std::size_t i = 0; i < buffer.Frames(); ++i) {
-    sumLeft += buffer.Left(i);
-    sumRight += buffer.Right(i);
+void RemoveDc(StereoBuffer& buffer, double edgeSeconds) {
+  const std::size_t frames = buffer.Frames();
+  const std::size_t edge = std::min(FrameAt(edgeSeconds), frames / 2);
+  double left = 0.0, right = 0.0, weight = 0.0;
+  for (std::size_t i = 0; i < frames; ++i) {
+    left += buffer.Left(i);
+    right += buffer.Right(i);
+    weight += EdgeGain(i, frames, edge);
   }
-  const double frames = static_cast<double>(std::max<std::size_t>(1, buffer.Frames()));
-  const double meanLeft = sumLeft / frames;
-  const double meanRight = sumRight / frames;
-  for (std::size_t i = 0; i < buffer.Frames(); ++i) {
-    buffer.Left(i) = static_cast<float>(buffer.Left(i) - meanLeft);
-    buffer.Right(i) = static_cast<float>(buffer.Right(i) - meanRight);
+  if (weight <= 0.0) return;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double share = EdgeGain(i, frames, edge) / weight;
+    buffer.Left(i) = static_cast<float>(buffer.Left(i) - left * share);
+    buffer.Right(i) = static_cast<float>(buffer.Right(i) - right * share);
   }
 }
 

@@ -30,8 +30,6 @@ class StereoBuffer {
   float Left(std::size_t frame) const { return left_[frame]; }
   float Right(std::size_t frame) const { return right_[frame]; }
 
-  double Rms() const;
-  double Peak() const;
   void Scale(double gain);
 
  private:
@@ -50,15 +48,16 @@ struct PanGains {
 // Frame index of a time in seconds.
 std::size_t FrameAt(double seconds);
 
-// Brings the whole-file RMS to targetRms while no sample exceeds peakCeiling; peaks that would
-// pass the ceiling are rounded off by a soft limiter rather than clipped.
-void NormaliseLoudness(StereoBuffer& buffer, double targetRms, double peakCeiling);
+// The raised-cosine gain of edges `edgeFrames` long: 0 at the first and the last frame, 1
+// everywhere farther than that from both.
+double EdgeGain(std::size_t frame, std::size_t frames, std::size_t edgeFrames);
 
 // Raised-cosine fades over the first and the last `seconds` so that the file starts and ends
 // on silence: a sound that is cut off or replayed never clicks.
 void FadeEdges(StereoBuffer& buffer, double seconds);
 
-// Removes the DC offset: a constant bias wastes headroom and clicks when playback stops.
-void RemoveDc(StereoBuffer& buffer);
+// Removes the DC offset, a constant bias that wastes headroom and clicks when playback stops.
+// The correction is shaped like the fades of `edgeSeconds`, so silent edges stay silent.
+void RemoveDc(StereoBuffer& buffer, double edgeSeconds);
 
 }  // namespace talvek::soundgen
