@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_channel.h"
@@ -146,7 +149,14 @@ std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileNam
                    audio_->NoOutputReason().c_str());
   }
   auto channel = std::make_unique<MixerChannel>(*audio_);
-  channel->Open(fileName);
+  try {
+    channel->Open(fileName);
+  } catch (const std::runtime_error& e) {
+    // The files open by bare name from the data folder that start-up made the working one.
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    throw std::runtime_error(std::string(e.what()) + " (looked in " + folder + ")");
+  }
   return channel;
 }
 

@@ -3,6 +3,9 @@
 # with a message naming the file, and a non-zero exit status.
 # Usage: sound_file_faults.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
+# The spoilt folder is the data folder even when it lacks the first file, which would
+# otherwise send the game to the build tree's own sound files.
+export TALVEK_DATA_DIR="$work/game"
 files=(talvektitle2.WAV canon.aif painter.wav explo1.aif laser1.wav Energy_Whip_2.wav
        webber.wav dronepop.wav talvektitle.WAV powerup.wav teleport.wav)
 
@@ -47,6 +50,7 @@ for f in "${files[@]}"; do
     (cd "$work/game" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$2") >/dev/null 2>"$work/game.err" || status=$?
     [[ "$status" != 0 ]] || fail "$f $fault: exit status 0"
     grep -qF "$f" "$work/game.err" || fail "$f $fault: message does not name the file: $(cat "$work/game.err")"
+    grep -qF "$work/game" "$work/game.err" || fail "$f $fault: message does not name the folder: $(cat "$work/game.err")"
   done
 done
 echo "sound file faults: ok"

@@ -1,5 +1,6 @@
 // artgen: draws every picture of the game's catalogue into a folder, and a contact sheet of
-// them all. Run by the build; the same program always writes the same bytes.
+// them all; with --icon, the application icon at the given sizes. Run by the build; the same
+// program always writes the same bytes.
 #include <cairo.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/catalogue.h"
+#include "tools/artgen/app_icon.h"
 #include "tools/artgen/art.h"
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/writers.h"
@@ -146,11 +149,18 @@ int Run(const std::filesystem::path& folder) {
 }  // namespace talvek::artgen
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artgen OUTPUT_FOLDER\n");
+  const bool icons = argc >= 4 && std::string(argv[1]) == "--icon";
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr,
+                 "usage: artgen OUTPUT_FOLDER\n       artgen --icon OUTPUT_FOLDER SIZE...\n");
     return 2;
   }
   try {
+    if (icons) {
+      std::vector<int> sizes;
+      for (int i = 3; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+      return talvek::artgen::WriteAppIcons(argv[2], sizes);
+    }
     return talvek::artgen::Run(argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());

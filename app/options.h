@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+namespace talvek::app {
+
+// What the command line asks of a run. Every field starts at the game as designed, so a run
+// without options plays exactly as written. An option is a field here plus its declaration in
+// options.cpp.
+//
+// A file named on the command line is relative to the working directory at start-up; main
+// parses before it enters the data directory, so keep such a path absolute from here on.
+struct Options {};
+
+// The parse's verdict: run the game with these options, or end at once with exitStatus.
+struct ParsedOptions {
+  Options options;
+  std::optional<int> exitStatus;
+};
+
+// Reads argv. --help and --version print to `out` and end with status 0; an unknown option or
+// any other mistake prints the reason and the usage to `err` and ends with status 2.
+ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace talvek::app

@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talvek::app {
+namespace {
+
+struct Answer {
+  ParsedOptions parsed;
+  std::string out;
+  std::string err;
+};
+
+Answer Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "talvek");
+  std::ostringstream out, err;
+  Answer run{ParseOptions(static_cast<int>(args.size()), args.data(), out, err), {}, {}};
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(OptionsTest, AnswersEachCommandLine) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<int> exitStatus;  // empty: the game runs
+    std::vector<std::string> inOut, inErr;
+  };
+  const std::string version = "talvek " TALVEK_VERSION "\n";
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, {}, {}},
+      {{"--help"}, 0, {"Usage: talvek", "--help", "--version"}, {}},
+      {{"-h"}, 0, {"Usage: talvek"}, {}},
+      {{"--version"}, 0, {version}, {}},
+      {{"--bogus"}, 2, {}, {"talvek: ", "--bogus", "Usage: talvek"}},
+      {{"-x"}, 2, {}, {"-x", "Usage: talvek"}},
+      {{"level5"}, 2, {}, {"level5", "Usage: talvek"}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(" ") + arg;
+    SCOPED_TRACE("talvek" + line);
+    const Answer run = Parse(c.args);
+    EXPECT_EQ(run.parsed.exitStatus, c.exitStatus);
+    // Each stream carries only its own kind of answer.
+    EXPECT_EQ(run.out.empty(), c.inOut.empty()) << run.out;
+    EXPECT_EQ(run.err.empty(), c.inErr.empty()) << run.err;
+    for (const std::string& text : c.inOut)
+      EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+    for (const std::string& text : c.inErr)
+      EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace talvek::app

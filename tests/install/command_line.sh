@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The real program's command line, with no display at all: --help and --version answer on
+# standard output with status 0, anything else gets the usage on standard error and status 2.
+# Usage: command_line.sh GAME_BINARY VERSION
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+game=$1 version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run ARGS...: sets status; the streams land in $work/out and $work/err.
+run() {
+  status=0
+  env -i "$game" "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+run --help
+[[ $status == 0 && ! -s "$work/err" ]] || fail "--help: status $status, $(cat "$work/err")"
+grep -q '^Usage: talvek' "$work/out" || fail "--help prints no usage: $(cat "$work/out")"
+run --version
+[[ $status == 0 && "$(cat "$work/out")" == "talvek $version" ]] ||
+  fail "--version: status $status, $(cat "$work/out")"
+run --no-such-option
+[[ $status == 2 && ! -s "$work/out" ]] || fail "unknown option: status $status"
+grep -q -- '--no-such-option' "$work/err" && grep -q '^Usage: talvek' "$work/err" ||
+  fail "unknown option: $(cat "$work/err")"
+echo "command line: ok"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The application icon: each PNG is square at its size with an alpha channel, and the SVG,
+# rendered by the desktop's own SVG loader, looks like the largest PNG.
+# Usage: icons.sh ICON_DIR SIZE...
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+dir=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+largest=0
+for size in "$@"; do
+  got=$(identify -format '%w %h %A' "$dir/talvek-$size.png")
+  [[ "$got" == "$size $size Blend" || "$got" == "$size $size True" ]] ||
+    fail "talvek-$size.png is $got"
+  # The corners lie outside the badge: transparent, so the desktop's background shows.
+  corner=$(convert "$dir/talvek-$size.png" -format '%[fx:int(255*p{0,0}.a)]' info:)
+  [[ "$corner" == 0 ]] || fail "talvek-$size.png has an opaque corner ($corner)"
+  ((size > largest)) && largest=$size
+done
+gdk-pixbuf-thumbnailer -s "$largest" "$dir/talvek.svg" "$work/svg.png"
+[[ "$(identify -format '%w %h' "$work/svg.png")" == "$largest $largest" ]] ||
+  fail "the SVG renders at $(identify -format '%w %h' "$work/svg.png")"
+# compare's status says whether the pictures differ at all; the measure is what counts.
+difference=$({ compare -metric RMSE "$work/svg.png" "$dir/talvek-$largest.png" null: 2>&1 || true; } |
+             sed 's/.*(\(.*\))/\1/')
+awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }' ||
+  fail "the SVG differs from talvek-$largest.png (RMSE $difference)"
+echo "icons: ok (SVG against PNG: RMSE $difference)"

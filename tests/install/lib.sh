@@ -1,0 +1,61 @@
+# Helpers for the tests of the installed game: what an install must hold, and the game started
+# as a desktop starts it, from / with a clean environment, on a private Xvfb display.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+# expect_installed PREFIX APP_ID: every file of an install is under PREFIX and not empty.
+expect_installed() {
+  local prefix=$1 id=$2 each
+  local files=(bin/talvek
+    share/applications/"$id".desktop share/metainfo/"$id".metainfo.xml
+    share/icons/hicolor/scalable/apps/"$id".svg share/man/man6/talvek.6.gz
+    share/doc/talvek/LICENSE share/doc/talvek/README.md)
+  for each in 32 48 64 128 256; do files+=(share/icons/hicolor/${each}x${each}/apps/"$id".png); done
+  for each in talvektitle2.WAV canon.aif painter.wav explo1.aif laser1.wav Energy_Whip_2.wav \
+              webber.wav dronepop.wav talvektitle.WAV powerup.wav teleport.wav; do
+    files+=(share/talvek/"$each")
+  done
+  for each in "${files[@]}"; do
+    [[ -s "$prefix/$each" ]] || fail "the install lacks $each"
+  done
+  [[ -x "$prefix/bin/talvek" ]] || fail "bin/talvek is not executable"
+}
+
+# start_clean DIR COMMAND...: runs the command from DIR with nothing in its environment but
+# the display, a home, the disk audio recorder and, for a sanitizer build, its options; a
+# PATH only when the caller sets CLEAN_PATH.
+start_clean() {
+  local dir=$1
+  shift
+  mkdir -p "$work/home"
+  local env=(DISPLAY="$DISPLAY" HOME="$work/home" SDL_AUDIODRIVER=disk
+             SDL_DISKAUDIOFILE="$work/out.raw")
+  [[ -n "${CLEAN_PATH:-}" ]] && env+=(PATH="$CLEAN_PATH")
+  [[ -n "${ASAN_OPTIONS:-}" ]] && env+=(ASAN_OPTIONS="$ASAN_OPTIONS")
+  rm -f "$work/out.raw"
+  (cd "$dir" && exec env -i "${env[@]}" "$@" >"$work/game.out" 2>"$work/game.err") &
+  game_pid=$!
+}
+
+stop_game() {
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# Waits for the title window, presses Start and expects the title music in the recording.
+expect_title_music() {
+  local title x y before rms
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+  sleep 0.5
+  before=$(stat -c %s "$work/out.raw")
+  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  sleep 3
+  stop_game
+  # The mixer plays 16-bit stereo at 44100 Hz.
+  rms=$(tail -c +$((before + 1)) "$work/out.raw" |
+        sox -t raw -r 44100 -e signed -b 16 -c 2 - -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+  [[ -n "$rms" ]] || fail "nothing recorded after Start"
+  awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "silent after Start (RMS $rms)"
+}
