@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace talvek::platform {
+
+// What a key or a controller button can be bound to: the keys the battle polls, and the
+// commands that reach the game as events.
+enum class Action : std::uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  Guns,
+  Repairer,
+  Afterburner,
+  Music,
+  Speed,
+  Leave,        // to the title, from any play screen
+  Pause,        // pause or resume the battle
+  EffectsDown,  // effects volume a step down
+  EffectsUp,
+  MusicDown,  // music volume a step down
+  MusicUp,
+  WindowMode,  // full screen or a window
+};
+inline constexpr std::size_t kActionCount = 16;
+
+inline constexpr std::size_t Index(Action action) {
+  return static_cast<std::size_t>(action);
+}
+inline constexpr Action ActionAt(std::size_t index) {
+  return static_cast<Action>(index);
+}
+
+// The action's name in the settings file ("guns", "effects_down").
+std::string_view ActionName(Action action);
+std::optional<Action> ActionNamed(std::string_view name);
+// The battle key the action stands for; none for the commands.
+std::optional<Key> PolledKey(Action action);
+
+// Which keys and controller buttons do what. Keys are SDL scancodes and buttons SDL game
+// controller buttons, both named as SDL names them (key_names.h). No key and no button does
+// two things.
+struct Bindings {
+  // The design's keys and ours: cursor keys, F1 to F5, Escape, P and Pause, - and = (and the
+  // keypad's - and +) for the effects, [ and ] (and the keypad's / and *) for the music, F11.
+  // On a controller: the d-pad steers, a b x y are F1 to F4, back is F5 and start pauses.
+  static Bindings Defaults();
+
+  std::array<std::vector<int>, kActionCount> keys;
+  std::array<std::vector<int>, kActionCount> buttons;
+  // Percent of the left stick's travel from its centre that does not steer.
+  int deadZone = 30;
+
+  std::optional<Action> ForKey(int scancode) const { return Find(keys, scancode); }
+  std::optional<Action> ForButton(int button) const { return Find(buttons, button); }
+
+  bool operator==(const Bindings&) const = default;
+
+ private:
+  static std::optional<Action> Find(const std::array<std::vector<int>, kActionCount>& table,
+                                    int code);
+};
+
+}  // namespace talvek::platform
