@@ -18,6 +18,7 @@ class TForm4 : public platform::ScreenForm {
 
   void Timer1Timer();
   void Image1Click();
+  bool Pausable() const override { return true; }
 
  private:
   app::Game& game_;

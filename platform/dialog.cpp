@@ -91,11 +91,11 @@ void DialogForm::Paint(FrameSurface& surface) const {
     controls_[i]->Paint(surface, i == focus_);
 }
 
-void DialogForm::MoveFocus(int step) {
+void DialogForm::MoveFocus(int step, bool buttonsOnly) {
   const int count = static_cast<int>(controls_.size());
   for (int tried = 0, at = focus_; tried < count; ++tried) {
     at = ((at + step) % count + count) % count;
-    if (controls_[at]->Focusable()) {
+    if (controls_[at]->Focusable() && (!buttonsOnly || controls_[at]->IsButton())) {
       focus_ = at;
       return;
     }
@@ -106,6 +106,13 @@ void DialogForm::KeyPress(DialogKey key) {
   if (focus_ < 0) MoveFocus(1);
   if (key == DialogKey::Tab) return MoveFocus(1);
   if (key == DialogKey::ShiftTab) return MoveFocus(-1);
+  if (key == DialogKey::NextButton) return MoveFocus(1, true);
+  if (key == DialogKey::PreviousButton) return MoveFocus(-1, true);
+  if (key == DialogKey::PressButton) {
+    if (focus_ >= 0 && controls_[focus_]->IsButton())
+      controls_[focus_]->KeyPress(DialogKey::Return);
+    return;
+  }
   if (focus_ >= 0) controls_[focus_]->KeyPress(key);
 }
 

@@ -30,6 +30,11 @@ enum class DialogKey {
   CtrlEnd,
   Backspace,
   Delete,
+  // From a game controller: move the focus to the next or the previous button, or press the
+  // button that has the focus. Controls other than buttons are passed over.
+  NextButton,
+  PreviousButton,
+  PressButton,
 };
 
 // The system's default window colours.
@@ -57,6 +62,7 @@ class Control {
     return x >= Left && x < Left + Width && y >= Top && y < Top + Height;
   }
   virtual bool Focusable() const { return true; }
+  virtual bool IsButton() const { return false; }
   virtual void Paint(render::FrameSurface& surface, bool focused) const = 0;
   // Each returns whether the control used the input.
   virtual bool KeyPress(DialogKey /*key*/) { return false; }
@@ -86,6 +92,7 @@ class Button : public Control {
   std::string Caption;
   std::function<void()> OnClick;
 
+  bool IsButton() const override { return true; }
   void Paint(render::FrameSurface& surface, bool focused) const override;
   bool KeyPress(DialogKey key) override;
   void MouseDown(int x, int y) override;
@@ -119,7 +126,7 @@ class DialogForm : public Form {
   void Wheel(int x, int y, int notches);
 
  private:
-  void MoveFocus(int step);
+  void MoveFocus(int step, bool buttonsOnly = false);
   Control* ControlAt(int x, int y) const;
 
   render::Colour colour_;

@@ -46,6 +46,12 @@ void Dispatcher::Deliver(const GameEvent& event) {
     case Kind::CloseRequest:
       form.CloseRequest();
       break;
+    case Kind::Pause:
+      form.PauseRequest();
+      break;
+    case Kind::Volume:
+      form.VolumeStep(static_cast<SoundRole>(event.x), event.value);
+      break;
     case Kind::ClientSize:
       form.SetClientSize(event.x, event.y);
       break;

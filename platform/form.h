@@ -48,6 +48,12 @@ class Form {
   virtual void Click(int /*x*/, int /*y*/) {}
   // The window manager asked to close the window, or Escape was pressed on it.
   virtual void CloseRequest() {}
+  // Whether the form takes pause requests; the platform then sends them rather than clicks
+  // for a controller's start button.
+  virtual bool Pausable() const { return false; }
+  virtual void PauseRequest() {}
+  // The player asked for the volume of a role `steps` steps up (or down, when negative).
+  virtual void VolumeStep(SoundRole /*role*/, int /*steps*/) {}
 
  protected:
   Host& host_;

@@ -41,6 +41,10 @@ class Host {
   // reason when the file is missing or cannot be decoded.
   virtual std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) = 0;
 
+  // The volume of every channel of the role, in percent from 0 (silent) to 100 (as the sound
+  // files were made).
+  virtual void SetVolume(SoundRole role, int percent) = 0;
+
   // Reports a failure that ended a tick early (the default handling of unhandled errors).
   virtual void ReportError(std::string_view message) = 0;
 };

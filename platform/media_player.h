@@ -2,6 +2,9 @@
 
 namespace talvek::platform {
 
+// What a sound channel carries, for the volume of each: the title and battle music, or effects.
+enum class SoundRole { Music, Effect };
+
 // A sound channel: one sound file, a position within it and a playing or stopped state.
 // Failures of the audio system in these operations are ignored: the game goes on without
 // that sound.

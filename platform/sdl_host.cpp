@@ -55,6 +55,11 @@ std::int32_t SdlHost::TimeOfDayMs() {
   return static_cast<std::int32_t>(sinceEpoch.count() % kDayMs);
 }
 
+void SdlHost::UseSettings(const Settings& settings) {
+  input_.Bind(settings.bindings);
+  windowMode_ = settings.windowMode;
+}
+
 bool SdlHost::KeyDown(Key key) {
   return input_.KeyDown(key);
 }
@@ -68,11 +73,15 @@ InputContext SdlHost::Context() const {
   c.titleWindow = video_.TitleWindowId();
   c.titleForm = dialog_ ? dispatcher_->IndexOf(*dialog_) : -1;
   c.topScreen = screens_.Top() ? dispatcher_->IndexOf(*screens_.Top()) : -1;
+  c.topPauses = screens_.Top() && screens_.Top()->Pausable();
   return c;
 }
 
 void SdlHost::Deliver(const GameEvent& event) {
   dispatcher_->Deliver(event);
+  if (event.kind == GameEvent::Kind::Timer && event.form < dispatcher_->Forms().size() &&
+      dispatcher_->Forms()[event.form]->Kind() == FormKind::Screen)
+    input_.ScreenTickEnded();
 }
 
 // Maximised at the first show: from then on every play screen reports the full size.
@@ -160,6 +169,9 @@ std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileNam
   return channel;
 }
 
+// The mixer has no gain per role yet; the levels take effect once it has.
+void SdlHost::SetVolume(SoundRole /*role*/, int /*percent*/) {}
+
 void SdlHost::ReportError(std::string_view message) {
   // Every tick that fails would report again; say each distinct failure once.
   if (message == lastError_) return;
@@ -209,6 +221,7 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
     }
     if (handled) PaintDialog();
     if (!running_) break;
+    if (OnIdle) OnIdle(NowMs());
     if (timers_.Due(NowMs())) {
       FireDueTimer();
       timers_.Arm(NowMs());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/screen_stack.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"
+#include "platform/settings.h"
 #include "platform/timer.h"
 #include "render/frame_surface.h"
 #include "render/text.h"
@@ -37,6 +39,12 @@ class SdlHost final : public Host {
   // A start-up failure: on standard error and in a message box.
   static void ShowStartupError(const std::string& message);
 
+  // The keys and buttons, and the window mode, from the settings in force.
+  void UseSettings(const Settings& settings);
+  WindowMode CurrentWindowMode() const { return windowMode_; }
+  // Runs between handlers, at least every 100 ms, with the loop's clock in milliseconds.
+  std::function<void(std::int64_t nowMs)> OnIdle;
+
   std::int32_t TimeOfDayMs() override;
   bool KeyDown(Key key) override;
   render::Point CursorPos() override;
@@ -45,6 +53,7 @@ class SdlHost final : public Host {
   void Terminate() override { running_ = false; }
   void Present(Form& form, const render::FrameSurface& surface) override;
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  void SetVolume(SoundRole role, int percent) override;
   void ReportError(std::string_view message) override;
 
  private:
@@ -72,6 +81,7 @@ class SdlHost final : public Host {
   DialogForm* dialog_ = nullptr;
   std::unique_ptr<render::FrameSurface> dialogSurface_;
   bool playLaidOut_ = false;
+  WindowMode windowMode_ = WindowMode::Fullscreen;
   std::string lastError_;
 };
 

@@ -2,36 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/dialog.h"
 #include "platform/sdl_video.h"
 
 namespace talvek::platform {
 
+static_assert(SDL_NUM_SCANCODES <= 512, "pressedKeys_ holds every scancode");
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "Controller::buttons holds every button");
+
 namespace {
 
-SDL_Scancode ScancodeOf(Key key) {
-  switch (key) {
-    case Key::Left:
-      return SDL_SCANCODE_LEFT;
-    case Key::Right:
-      return SDL_SCANCODE_RIGHT;
-    case Key::Up:
-      return SDL_SCANCODE_UP;
-    case Key::Down:
-      return SDL_SCANCODE_DOWN;
-    case Key::F1:
-      return SDL_SCANCODE_F1;
-    case Key::F2:
-      return SDL_SCANCODE_F2;
-    case Key::F3:
-      return SDL_SCANCODE_F3;
-    case Key::F4:
-      return SDL_SCANCODE_F4;
-    case Key::F5:
-      return SDL_SCANCODE_F5;
-  }
-  return SDL_SCANCODE_UNKNOWN;
-}
+constexpr int kStickTravel = 32767;
 
 bool DialogKeyOf(const SDL_KeyboardEvent& key, DialogKey& out) {
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
@@ -95,18 +79,151 @@ GameEvent Event(GameEvent::Kind kind, int form, int x = 0, int y = 0, int value 
   return e;
 }
 
+std::optional<GameEvent> VolumeEvent(const InputContext& c, SoundRole role, int steps) {
+  if (c.titleForm < 0) return std::nullopt;
+  return Event(GameEvent::Kind::Volume, c.titleForm, static_cast<int>(role), 0, steps);
+}
+
 }  // namespace
 
-bool SdlInput::KeyDown(Key key) {
-  SDL_PumpEvents();
-  const Uint8* state = SDL_GetKeyboardState(nullptr);
-  return state[ScancodeOf(key)] != 0;
+SdlInput::SdlInput() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    controllersOpen_ = true;
+  } else {
+    std::fprintf(stderr, "talvek: no game controllers (%s); playing with the keyboard\n",
+                 SDL_GetError());
+  }
+}
+
+SdlInput::~SdlInput() {
+  for (Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+  if (controllersOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::Bind(const Bindings& bindings) {
+  bindings_ = bindings;
+  UpdateHeld();
 }
 
 render::Point SdlInput::CursorPos(int scale) const {
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
   return {x / scale, y / scale};
+}
+
+void SdlInput::Open(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  if (Find(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+  SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+  if (!handle) return;
+  Controller c;
+  c.handle = handle;
+  c.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+  controllers_.push_back(c);
+}
+
+void SdlInput::Close(std::int32_t id) {
+  const auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                               [id](const Controller& c) { return c.id == id; });
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(it->handle);
+  controllers_.erase(it);
+  UpdateHeld();
+}
+
+SdlInput::Controller* SdlInput::Find(std::int32_t id) {
+  for (Controller& c : controllers_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool SdlInput::Held(Action action) const {
+  const std::size_t a = Index(action);
+  for (int code : bindings_.keys[a])
+    if (pressedKeys_[static_cast<std::size_t>(code)]) return true;
+  const int deadZone = bindings_.deadZone * kStickTravel / 100;
+  for (const Controller& c : controllers_) {
+    for (int button : bindings_.buttons[a])
+      if (c.buttons & (1u << button)) return true;
+    switch (action) {
+      case Action::Left:
+        if (c.stickX < -deadZone) return true;
+        break;
+      case Action::Right:
+        if (c.stickX > deadZone) return true;
+        break;
+      case Action::Up:
+        if (c.stickY < -deadZone) return true;
+        break;
+      case Action::Down:
+        if (c.stickY > deadZone) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void SdlInput::UpdateHeld() {
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    if (const auto key = PolledKey(ActionAt(i))) keys_.Set(*key, Held(ActionAt(i)));
+}
+
+// The commands of a play screen. Only the volume steps repeat while their key is held.
+std::optional<GameEvent> SdlInput::Command(Action action, bool repeat,
+                                           const InputContext& c) const {
+  using Kind = GameEvent::Kind;
+  switch (action) {
+    case Action::EffectsDown:
+      return VolumeEvent(c, SoundRole::Effect, -1);
+    case Action::EffectsUp:
+      return VolumeEvent(c, SoundRole::Effect, +1);
+    case Action::MusicDown:
+      return VolumeEvent(c, SoundRole::Music, -1);
+    case Action::MusicUp:
+      return VolumeEvent(c, SoundRole::Music, +1);
+    default:
+      break;
+  }
+  if (repeat) return std::nullopt;
+  if (action == Action::Leave) return Event(Kind::CloseRequest, c.topScreen);
+  if (action == Action::Pause && c.topPauses) return Event(Kind::Pause, c.topScreen);
+  return std::nullopt;
+}
+
+std::optional<GameEvent> SdlInput::ButtonCommand(Action action, const InputContext& c) const {
+  using Kind = GameEvent::Kind;
+  if (c.topScreen >= 0) {
+    if (action == Action::Pause && !c.topPauses) return Event(Kind::Click, c.topScreen);
+    return Command(action, false, c);
+  }
+  if (c.titleForm < 0) return std::nullopt;
+  const auto dialog = [&](DialogKey key) {
+    return Event(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
+  };
+  switch (action) {
+    case Action::Left:
+    case Action::Up:
+      return dialog(DialogKey::PreviousButton);
+    case Action::Right:
+    case Action::Down:
+      return dialog(DialogKey::NextButton);
+    case Action::Guns:
+    case Action::Repairer:
+    case Action::Afterburner:
+    case Action::Music:
+      return dialog(DialogKey::PressButton);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Action> SdlInput::PressedAction(const SDL_Event& event) const {
+  if (event.type == SDL_KEYDOWN && !event.key.repeat)
+    return bindings_.ForKey(event.key.keysym.scancode);
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) return bindings_.ForButton(event.cbutton.button);
+  return std::nullopt;
 }
 
 std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const InputContext& c,
@@ -126,14 +243,51 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       if (c.topScreen >= 0) return Event(Kind::CloseRequest, c.topScreen);
       break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      const int code = event.key.keysym.scancode;
+      if (!event.key.repeat && code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) {
+        pressedKeys_[static_cast<std::size_t>(code)] = down;
+        UpdateHeld();
+      }
+      if (!down) break;
       if (onTitle(event.key.windowID)) {
         DialogKey key;
         if (DialogKeyOf(event.key, key))
           return Event(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
-      } else if (c.topScreen >= 0 && event.key.keysym.sym == SDLK_ESCAPE) {
-        return Event(Kind::CloseRequest, c.topScreen);
+      } else if (c.topScreen >= 0) {
+        if (const auto action = bindings_.ForKey(code))
+          return Command(*action, event.key.repeat != 0, c);
       }
       break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Close(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      Controller* controller = Find(event.caxis.which);
+      if (!controller) break;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) controller->stickX = event.caxis.value;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) controller->stickY = event.caxis.value;
+      UpdateHeld();
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Controller* controller = Find(event.cbutton.which);
+      if (!controller || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+      const std::uint32_t bit = 1u << event.cbutton.button;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      controller->buttons = down ? controller->buttons | bit : controller->buttons & ~bit;
+      UpdateHeld();
+      if (!down) break;
+      if (const auto action = bindings_.ForButton(event.cbutton.button))
+        return ButtonCommand(*action, c);
+      break;
+    }
     case SDL_TEXTINPUT:
       if (onTitle(event.text.windowID)) {
         GameEvent e = Event(Kind::TextInput, c.titleForm);

@@ -51,6 +51,29 @@ TEST_F(DialogTest, ReturnAndSpacePressTheFocusedButtonAndTabMovesTheFocus) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Exit"}));
 }
 
+// A controller moves the focus over the buttons alone and presses only a button.
+TEST_F(DialogTest, ControllerKeysMoveTheFocusBetweenButtonsAndPressThem) {
+  struct Step {
+    DialogKey key;
+    const Control* focused;
+  };
+  const std::vector<Step> steps = {
+      {DialogKey::NextButton, &exit},      {DialogKey::NextButton, &start},  // past the memo
+      {DialogKey::PreviousButton, &exit},  {DialogKey::PressButton, &exit},
+      {DialogKey::PreviousButton, &start}, {DialogKey::PressButton, &start},
+  };
+  for (const Step& step : steps) {
+    dialog.KeyPress(step.key);
+    EXPECT_EQ(dialog.Focused(), step.focused) << static_cast<int>(step.key);
+  }
+  dialog.Focus(memo);
+  dialog.KeyPress(DialogKey::PressButton);  // no button has the focus: nothing happens
+  EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  dialog.KeyPress(DialogKey::PreviousButton);
+  EXPECT_EQ(dialog.Focused(), &exit);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Exit", "Start"}));
+}
+
 TEST_F(DialogTest, AClickIsAPressAndReleaseOnTheSameButton) {
   dialog.MouseDown(20, 160);
   dialog.MouseUp(20, 160);

@@ -4,10 +4,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/form.h"
 #include "platform/host.h"
+#include "platform/key_state.h"
 #include "platform/screen_stack.h"
 
 namespace talvek::testing {
@@ -19,12 +21,16 @@ class FakeHost final : public platform::Host {
  public:
   std::int32_t timeOfDay = 12 * 3600 * 1000;
   std::set<platform::Key> keysDown;
+  // When set, the keys come from this state, fed with presses and releases as the platform
+  // feeds it, instead of from keysDown.
+  const platform::KeyState* keyState = nullptr;
   render::Point cursor;
   int fullWidth = 1920;
   int fullHeight = 1080;
 
   std::vector<std::string> sounds;  // "MediaPlayer1.Play", ...
   std::vector<std::string> errors;
+  std::vector<std::pair<platform::SoundRole, int>> volumes;  // every SetVolume call
   std::vector<const platform::Form*> presented;
   std::vector<std::string> failingFiles;  // OpenMediaPlayer throws for these
   bool terminated = false;
@@ -34,7 +40,9 @@ class FakeHost final : public platform::Host {
   const platform::Form* TopScreen() const { return screens_.Top(); }
 
   std::int32_t TimeOfDayMs() override { return timeOfDay; }
-  bool KeyDown(platform::Key key) override { return keysDown.count(key) != 0; }
+  bool KeyDown(platform::Key key) override {
+    return keyState ? keyState->Down(key) : keysDown.count(key) != 0;
+  }
   render::Point CursorPos() override { return cursor; }
   void FormShown(platform::Form& form) override;
   void FormHidden(platform::Form& form) override;
@@ -43,6 +51,9 @@ class FakeHost final : public platform::Host {
     presented.push_back(&form);
   }
   std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  void SetVolume(platform::SoundRole role, int percent) override {
+    volumes.emplace_back(role, percent);
+  }
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
 
  private:
