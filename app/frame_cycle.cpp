@@ -13,6 +13,7 @@ void BeginFrame(Game& game, const platform::Form& form) {
 }
 
 void EndFrame(Game& game, platform::Form& form) {
+  DrawVolumeLevel(game, form);
   game.host.Present(form, game.FrameSurface);
 }
 

@@ -20,7 +20,7 @@ void BeginFrame(Game& game, const platform::Form& form);
 template <typename Draw>
 void Guarded(Game& game, Draw&& draw);
 
-// Copies the finished frame onto the form's window.
+// Copies the finished frame onto the form's window, with a volume level just stepped over it.
 void EndFrame(Game& game, platform::Form& form);
 
 void ReportTickFailure(Game& game, const char* what);

@@ -2,6 +2,7 @@
 
 #include "app/store_form.h"
 #include "app/title_form.h"
+#include "app/volume.h"
 #include "assets/pictures.h"
 #include "battle/battle_form.h"
 #include "battle/state.h"
@@ -26,6 +27,7 @@ struct Game {
   render::FrameSurface FrameSurface;
   render::RandomGenerator random;
   battle::GameState state;
+  Volumes volumes;
 
   TForm1 Form1;
   intro::TForm2 Form2;

@@ -9,8 +9,10 @@ namespace {
 constexpr int kUsageError = 2;
 
 // Binds every option to its field of Options.
-void Declare(CLI::App& cli, [[maybe_unused]] Options& options) {
+void Declare(CLI::App& cli, Options& options) {
   cli.set_version_flag("--version", "talvek " TALVEK_VERSION, "Print the version and exit");
+  cli.add_flag("--settings", options.printSettings,
+               "Print where the settings file is and the settings in force, and exit");
 }
 
 }  // namespace

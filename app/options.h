@@ -11,7 +11,10 @@ namespace talvek::app {
 //
 // A file named on the command line is relative to the working directory at start-up; main
 // parses before it enters the data directory, so keep such a path absolute from here on.
-struct Options {};
+struct Options {
+  // --settings: print the settings file's path and the settings in force, and end.
+  bool printSettings = false;
+};
 
 // The parse's verdict: run the game with these options, or end at once with exitStatus.
 struct ParsedOptions {

@@ -43,6 +43,8 @@ class TForm1 : public platform::DialogForm {
   void Timer1Timer();
   // The window manager's close button acts as Exit.
   void CloseRequest() override { Button2Click(); }
+  // The volume keys of every screen come here, to the sound channels' owner.
+  void VolumeStep(platform::SoundRole role, int steps) override;
 
  private:
   Game& game_;

@@ -33,7 +33,9 @@ TEST(OptionsTest, AnswersEachCommandLine) {
   const std::string version = "talvek " TALVEK_VERSION "\n";
   const std::vector<Case> cases = {
       {{}, std::nullopt, {}, {}},
-      {{"--help"}, 0, {"Usage: talvek", "--help", "--version"}, {}},
+      {{"--help"}, 0, {"Usage: talvek", "--help", "--version", "--settings"}, {}},
+      {{"--settings"}, std::nullopt, {}, {}},
+      {{"--settings", "x"}, 2, {}, {"x", "Usage: talvek"}},
       {{"-h"}, 0, {"Usage: talvek"}, {}},
       {{"--version"}, 0, {version}, {}},
       {{"--bogus"}, 2, {}, {"talvek: ", "--bogus", "Usage: talvek"}},
@@ -53,6 +55,9 @@ TEST(OptionsTest, AnswersEachCommandLine) {
       EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
     for (const std::string& text : c.inErr)
       EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+    if (!c.exitStatus) {
+      EXPECT_EQ(run.parsed.options.printSettings, !c.args.empty()) << "only --settings sets it";
+    }
   }
 }
 

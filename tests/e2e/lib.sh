@@ -37,6 +37,9 @@ start_xvfb() {
 # exit, some unloaded before the leak check can name them: leaks are checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Every run starts from the default settings and leaves the user's own alone.
+export XDG_CONFIG_HOME="$work/config"
+
 # start_game DIR BINARY: runs the game with DIR as its working directory.
 start_game() {
   (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" >"$work/game.out" 2>"$work/game.err") &

@@ -1,0 +1,137 @@
+#include "app/volume.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dispatcher.h"
+#include "render/colour.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::testing {
+namespace {
+
+using platform::SoundRole;
+
+class VolumeTest : public GameTest {
+ protected:
+  VolumeTest()
+      : dispatcher_({&G().Form1, &G().Form2, &G().Form3, &G().Form4, &G().Form5, &G().Form6}) {}
+
+  // A volume key as the platform delivers it: to the title window, which owns the channels.
+  void Step(SoundRole role, int steps) {
+    platform::GameEvent e;
+    e.kind = platform::GameEvent::Kind::Volume;
+    e.form = 0;
+    e.x = static_cast<int>(role);
+    e.value = steps;
+    dispatcher_.Deliver(e);
+  }
+
+  void EnterBattle() {
+    G().Form1.Button1Click();
+    G().Form2.Image1Click();
+  }
+
+  // The white pixels in the top band, as offsets from the first of them.
+  std::vector<std::pair<int, int>> WhiteInTopBand() {
+    std::vector<std::pair<int, int>> white;
+    const render::FrameSurface& s = G().FrameSurface;
+    for (int y = 0; y < 99; ++y)
+      for (int x = 300; x < s.VisibleWidth() - 300; ++x)  // clear of the logo and the score
+        if ((s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White))
+          white.emplace_back(x, y);
+    return Relative(white);
+  }
+  static std::vector<std::pair<int, int>> Relative(std::vector<std::pair<int, int>> points) {
+    if (points.empty()) return points;
+    int left = points.front().first, top = points.front().second;
+    for (const auto& [x, y] : points) left = std::min(left, x), top = std::min(top, y);
+    for (auto& [x, y] : points) x -= left, y -= top;
+    return points;
+  }
+  // The white pixels of the text as the frame surface writes it on black.
+  std::vector<std::pair<int, int>> WhiteOfText(const char* text) {
+    render::FrameSurface s(SharedTypeface(), 600, 100);
+    s.Begin(600, 100);
+    s.FillRect(0, 0, 600, 100, render::colour::Black);
+    s.Brush.Style(render::BrushStyle::Clear);
+    s.Font.Size(18);
+    s.Font.Color(render::colour::White);
+    s.TextOut(10, 10, text);
+    std::vector<std::pair<int, int>> white;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 600; ++x)
+        if ((s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White))
+          white.emplace_back(x, y);
+    return Relative(white);
+  }
+
+  platform::Dispatcher dispatcher_;
+};
+
+TEST_F(VolumeTest, StepsOfTenWithinNoughtToAHundredReachTheHost) {
+  struct Case {
+    SoundRole role;
+    int steps;
+    int music, effects;
+  };
+  const std::vector<Case> cases = {
+      {SoundRole::Effect, -1, 100, 90},  {SoundRole::Effect, -1, 100, 80},
+      {SoundRole::Effect, +1, 100, 90},  {SoundRole::Effect, +1, 100, 100},
+      {SoundRole::Effect, +1, 100, 100},  // at the top already
+      {SoundRole::Music, -3, 70, 100},   {SoundRole::Music, -20, 0, 100},
+      {SoundRole::Music, +1, 10, 100},
+  };
+  for (const Case& c : cases) {
+    host_.volumes.clear();
+    Step(c.role, c.steps);
+    EXPECT_EQ(G().volumes.music, c.music);
+    EXPECT_EQ(G().volumes.effects, c.effects);
+    const int level = c.role == SoundRole::Music ? c.music : c.effects;
+    EXPECT_EQ(host_.volumes, (std::vector<std::pair<SoundRole, int>>{{c.role, level}}));
+  }
+}
+
+TEST_F(VolumeTest, TheNewLevelShowsOverTheBattleForAMomentAndGoes) {
+  EnterBattle();
+  Tick(G().Form4);
+  ASSERT_TRUE(WhiteInTopBand().empty());
+
+  const auto effects = WhiteOfText("Effects 70%");
+  const auto music = WhiteOfText("Music 90%");
+  ASSERT_FALSE(effects.empty());
+  ASSERT_NE(effects, music);
+
+  Step(SoundRole::Effect, -3);
+  Tick(G().Form4);
+  EXPECT_EQ(WhiteInTopBand(), effects);
+  Step(SoundRole::Music, -1);  // the last step shows, from its own moment
+  const int ticks = app::Volumes::kShownMs / G().Form4.Timer1.Interval();
+  for (int i = 0; i < ticks; ++i) {
+    Tick(G().Form4);
+    ASSERT_EQ(WhiteInTopBand(), music) << "tick " << i;
+  }
+  Tick(G().Form4);
+  EXPECT_TRUE(WhiteInTopBand().empty());
+}
+
+TEST_F(VolumeTest, TheGameStartsWithTheRememberedVolumesAndMusicSwitch) {
+  platform::SoundSettings sound;
+  sound.musicVolume = 40;
+  sound.effectsVolume = 60;
+  sound.battleMusic = false;
+  app::ApplySoundSettings(G(), sound);
+  EXPECT_EQ(S().MusicSwitch, -1);
+  EXPECT_EQ(host_.volumes, (std::vector<std::pair<SoundRole, int>>{{SoundRole::Music, 40},
+                                                                   {SoundRole::Effect, 60}}));
+  EXPECT_EQ(app::CurrentSoundSettings(G()), sound);
+
+  app::ApplySoundSettings(G(), platform::SoundSettings{});  // unset: the music is on
+  EXPECT_EQ(S().MusicSwitch, 1);
+}
+
+}  // namespace
+}  // namespace talvek::testing

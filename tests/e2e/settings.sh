@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The settings file end to end: a file with a problem gives its warning and the rest of it is
+# used; a volume key shows the new level over the battle for a moment; at the end the change
+# is written and the user's file is kept beside it; `talvek --settings` prints what is in force.
+# Usage: settings.sh GAME_DIR GAME_BINARY
+source "$(dirname "$0")/lib.sh"
+file="$XDG_CONFIG_HOME/talvek/settings.toml"
+mkdir -p "$(dirname "$file")"
+printf '[sound]\neffects_volume = 50\nloudness = 11\n' >"$file"
+original=$(cat "$file")
+
+start_xvfb
+start_game "$1" "$2"
+title=$(wait_window 404 536)
+read -r x y < <(window_pos "$title")
+wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+grep -qxF "talvek: $file:3: unknown setting 'sound.loudness'; ignored" "$work/game.err" \
+  || fail "no warning for the unknown setting"
+
+click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
+click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
+wait_pixel 5 100 0,0,0 "battle"
+
+# The brightest pixel of the strip of the top band where the level shows, from 0 to 255.
+level_strip() {
+  screenshot strip
+  convert "$work/strip.png" -crop "400x30+$((E2E_WIDTH / 2 - 200))+36" -colorspace Gray \
+    -format "%[fx:int(255*maxima)]" info:
+}
+[[ $(level_strip) -lt 40 ]] || fail "the top band is not dark before a volume key"
+xdotool key minus
+shown=""
+for _ in $(seq 20); do
+  [[ $(level_strip) -gt 200 ]] && { shown=yes; break; }
+  sleep 0.05
+done
+[[ -n "$shown" ]] || fail "the effects level does not show after the volume key"
+sleep 2
+[[ $(level_strip) -lt 40 ]] || fail "the effects level still shows after 2 s"
+
+xdotool key Escape
+title=$(wait_window 404 536)
+read -r x y < <(window_pos "$title")
+wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+click_at $((x + 320 + 37)) $((y + 504 + 12))
+wait_exit
+[[ "$exit_status" == 0 ]] || fail "exit status $exit_status"
+
+grep -qx 'effects_volume = 40' "$file" || fail "the new effects volume is not saved: $(cat "$file")"
+[[ "$(cat "$file.broken")" == "$original" ]] || fail "the user's file is not kept"
+grep -qxF "talvek: $file: the file had problems; it is kept as $file.broken" "$work/game.err" \
+  || fail "no word of the kept copy"
+
+(cd "$1" && "$2" --settings) >"$work/settings.out" 2>"$work/settings.err"
+[[ "$(head -n1 "$work/settings.out")" == "# $file" ]] || fail "--settings names $(head -n1 "$work/settings.out")"
+grep -qx 'effects_volume = 40' "$work/settings.out" || fail "--settings does not show the volume in force"
+[[ ! -s "$work/settings.err" ]] || fail "--settings warns: $(cat "$work/settings.err")"
+echo "settings: ok"
