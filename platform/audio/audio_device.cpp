@@ -46,7 +46,7 @@ AudioDevice::AudioDevice() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  format_ = MixFormat{format, channels, frequency};
   channelsAllocated_ = Mix_AllocateChannels(kInitialMixerChannels);
   deviceExists = true;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/audio/sound_decoder.h"
+
 namespace talvek::platform {
 
 // The audio output of the game: opens the mixer on construction and closes it on destruction.
@@ -25,15 +27,17 @@ class AudioDevice {
 
   // A mixer channel of its own for each sound channel, so that all of them sound together.
   int ReserveChannel();
+  // The mixer's sample format, which every sound is decoded to.
+  const MixFormat& Format() const { return format_; }
   // Bytes per sample frame of the mixer's format: positions are counted in these frames.
-  int FrameBytes() const { return frameBytes_; }
+  int FrameBytes() const { return format_.FrameBytes(); }
 
  private:
   bool hasOutput_ = false;
   std::string noOutputReason_;
   int channelsAllocated_ = 0;
   int channelsReserved_ = 0;
-  int frameBytes_ = 4;
+  MixFormat format_;
 };
 
 }  // namespace talvek::platform

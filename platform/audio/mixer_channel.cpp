@@ -4,19 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
+
+#include "platform/audio/sound_decoder.h"
+#include "platform/audio/sound_file.h"
 
 namespace talvek::platform {
-
-namespace {
-
-[[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
-  throw std::runtime_error("Cannot open sound file \"" + fileName + "\": " + reason);
-}
-
-}  // namespace
 
 MixerChannel::MixerChannel(AudioDevice& device)
     : device_(device), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {}
@@ -27,51 +20,45 @@ MixerChannel::~MixerChannel() {
 }
 
 void MixerChannel::Close() {
-  if (sound_ == nullptr) return;
+  if (!open_) return;
   Mix_HaltChannel(channel_);
-  Mix_FreeChunk(sound_);
-  sound_ = nullptr;
+  open_ = false;
+  sound_.clear();
+  sound_.shrink_to_fit();
   startByte_ = 0;
   playedBytes_ = 0;
 }
 
 void MixerChannel::Open(const std::string& fileName) {
   Close();
-  std::error_code error;
-  const auto size = std::filesystem::file_size(fileName, error);
-  if (error) FailOpen(fileName, error.message());
-  if (size == 0) FailOpen(fileName, "the file is empty");
-  SDL_RWops* file = SDL_RWFromFile(fileName.c_str(), "rb");
-  if (file == nullptr) FailOpen(fileName, SDL_GetError());
-  Mix_Chunk* sound = Mix_LoadWAV_RW(file, 1);
-  if (sound == nullptr) FailOpen(fileName, std::string("cannot be decoded: ") + Mix_GetError());
-  if (sound->alen < static_cast<Uint32>(device_.FrameBytes())) {
-    Mix_FreeChunk(sound);
-    FailOpen(fileName, "the file holds no sound");
+  const SoundFile file(fileName);
+  sound_ = DecodeWhole(file, device_.Format());
+  if (sound_.size() < static_cast<std::size_t>(device_.FrameBytes())) {
+    throw std::runtime_error("The sound file \"" + fileName + "\" holds no sound");
   }
-  sound_ = sound;
+  open_ = true;
 }
 
 void MixerChannel::RequireOpen(const char* operation) const {
-  if (sound_ == nullptr) {
+  if (!open_) {
     throw std::logic_error(std::string(operation) + " on a sound channel that is not open");
   }
 }
 
 std::size_t MixerChannel::PositionBytes() const {
-  return std::min<std::size_t>(startByte_ + playedBytes_.load(), sound_->alen);
+  return std::min<std::size_t>(startByte_ + playedBytes_.load(), sound_.size());
 }
 
 std::size_t MixerChannel::Position() const {
-  return sound_ == nullptr ? 0 : PositionBytes() / static_cast<std::size_t>(device_.FrameBytes());
+  return open_ ? PositionBytes() / static_cast<std::size_t>(device_.FrameBytes()) : 0;
 }
 
 std::size_t MixerChannel::Length() const {
-  return sound_ == nullptr ? 0 : sound_->alen / static_cast<std::size_t>(device_.FrameBytes());
+  return open_ ? sound_.size() / static_cast<std::size_t>(device_.FrameBytes()) : 0;
 }
 
 bool MixerChannel::IsPlaying() const {
-  return sound_ != nullptr && device_.HasOutput() && Mix_Playing(channel_) != 0;
+  return open_ && device_.HasOutput() && Mix_Playing(channel_) != 0;
 }
 
 void MixerChannel::CountPlayed(int, void*, int bytes, void* self) {
@@ -82,12 +69,12 @@ void MixerChannel::Play() {
   RequireOpen("Play");
   if (!device_.HasOutput() || IsPlaying()) return;
   std::size_t from = PositionBytes();
-  if (from >= sound_->alen) from = 0;
+  if (from >= sound_.size()) from = 0;
   startByte_ = from;
   playedBytes_ = 0;
   view_->allocated = 0;
-  view_->abuf = sound_->abuf + from;
-  view_->alen = sound_->alen - static_cast<Uint32>(from);
+  view_->abuf = sound_.data() + from;
+  view_->alen = static_cast<Uint32>(sound_.size() - from);
   view_->volume = MIX_MAX_VOLUME;
   // Counting starts before the channel does, so the audio thread cannot take an uncounted
   // byte. A channel's effects end with its playback, so none is left from an earlier one.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/media_player.h"
@@ -11,9 +12,10 @@ struct Mix_Chunk;
 
 namespace talvek::platform {
 
-// A sound channel on SDL_mixer. Open decodes the whole file into memory; playback runs a view
-// of that sound from the current position on a mixer channel of its own, and the audio thread
-// counts the bytes it takes, so the position is exact to the sample frame.
+// A sound channel on SDL_mixer. Open checks the file and decodes the whole of it into memory in
+// the mixer's format; playback runs a view of that sound from the current position on a mixer
+// channel of its own, and the audio thread counts the bytes it takes, so the position is exact
+// to the sample frame.
 //
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
@@ -26,9 +28,9 @@ class MixerChannel final : public MediaPlayer {
   MixerChannel& operator=(const MixerChannel&) = delete;
 
   // Opens fileName (WAVE or AIFF, relative to the working directory) and decodes it, with or
-  // without audio output. A file that is missing, empty or not decodable throws
-  // std::runtime_error whose message names the file and the reason. Opening again replaces
-  // the sound.
+  // without audio output. A file that is not what its name says, or not whole, or not sound the
+  // mixer can play, throws std::runtime_error whose message names the file and the reason (see
+  // SoundFile). Opening again replaces the sound.
   void Open(const std::string& fileName);
 
   // These throw std::logic_error on a channel that was never opened: the game opens every
@@ -37,7 +39,7 @@ class MixerChannel final : public MediaPlayer {
   void Stop() override;
   void Rewind() override;
 
-  bool IsOpen() const { return sound_ != nullptr; }
+  bool IsOpen() const { return open_; }
   bool IsPlaying() const;
   // Position and length in sample frames of the decoded sound, as the mixer plays it.
   std::size_t Position() const;
@@ -51,7 +53,8 @@ class MixerChannel final : public MediaPlayer {
 
   AudioDevice& device_;
   int channel_;
-  Mix_Chunk* sound_ = nullptr;
+  bool open_ = false;
+  std::vector<unsigned char> sound_;  // in the mixer's format
   Mix_Chunk* view_ = nullptr;  // the part from startByte_ to the end, sharing sound_'s samples
   std::size_t startByte_ = 0;  // where the current or the last playback started
   std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread

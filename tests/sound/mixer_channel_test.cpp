@@ -223,10 +223,11 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"missing.wav", nullptr, "No such file"},
-    {"empty.aif", "", "empty"},
-    {"garbage.wav", "this is plain text and no sound at all, not even a header", "decoded"},
-    {"truncated.wav", "RIFF\x24\x10\x00\x00WAVEfmt ", "decoded"},
+    {"missing.wav", nullptr, "is missing"},
+    {"empty.aif", "", "is empty"},
+    {"garbage.wav", "this is plain text and no sound at all, not even a header",
+     "not a sound file"},
+    {"truncated.wav", "RIFF\x24\x10\x00\x00WAVEfmt ", "cut short"},
 };
 
 void PrintTo(const BadFile& bad, std::ostream* out) {

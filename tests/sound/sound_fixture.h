@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -33,25 +35,37 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// Writes a file of a 440 Hz tone through libsndfile, in any of its formats (SF_FORMAT_...).
+// The two channels differ, so a swap or a mix-up of them shows.
+inline void WriteSound(const std::string& path, int format, std::size_t frames, int channels = 2,
+                       int rate = 44100, double amplitude = 0.09) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
+  std::vector<double> samples(static_cast<std::size_t>(channels) * frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double phase = 2.0 * 3.14159265 * 440.0 * double(i) / rate;
+    for (int c = 0; c < channels; ++c) samples[i * channels + c] = amplitude * std::sin(phase + c);
+  }
+  sf_writef_double(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+}
+
 // Writes a 16-bit stereo WAVE file of a quiet 440 Hz tone.
 inline void WriteTone(const std::string& path, double seconds) {
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  const auto frames = static_cast<std::size_t>(seconds * info.samplerate);
-  std::vector<short> samples(2 * frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    samples[2 * i] = samples[2 * i + 1] =
-        static_cast<short>(3000.0 * std::sin(2.0 * 3.14159265 * 440.0 * double(i) / 44100.0));
-  }
-  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
-  sf_close(file);
+  WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, static_cast<std::size_t>(seconds * 44100));
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void WaitMs(int milliseconds) {
