@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <stdexcept>
 
@@ -16,9 +17,28 @@ constexpr int kInitialMixerChannels = 16;
 
 bool deviceExists = false;
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library reports its own internals on standard error when a device cannot be opened,
+// where our one line says what matters. SDL loads that library at run time, during its audio
+// set-up, when it picks ALSA; the handler must go to that loaded instance, which our reference
+// then keeps loaded for the whole run. Nothing links against ALSA: without it there is nothing
+// to silence.
+void SilenceAlsaIfLoaded() {
+  static void* alsa = nullptr;
+  if (alsa != nullptr) return;
+  alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(IgnoreAlsaError);
+}
+
 // Initialises SDL's audio and opens the mixer; on failure leaves both closed.
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SilenceAlsaIfLoaded();
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

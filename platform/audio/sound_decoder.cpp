@@ -59,13 +59,14 @@ SoundDecoder::SoundDecoder(const SoundFile& file, const MixFormat& to) : file_(f
   stream_ = SDL_NewAudioStream(SdlFormatOf(from.encoding), static_cast<Uint8>(from.channels),
                                from.rate, to.sdlFormat, static_cast<Uint8>(to.channels), to.rate);
   if (stream_ == nullptr) {
-    throw std::runtime_error("The sound file \"" + file.Name() +
-                             "\" is in a sound format the game cannot play: " +
-                             std::to_string(from.channels) + " channels at " +
-                             std::to_string(from.rate) + " Hz (" + SDL_GetError() + ")");
+    throw std::runtime_error(
+        "The sound file \"" + file.Name() +
+        "\" is in a sound format the game cannot play: " + std::to_string(from.channels) +
+        " channels at " + std::to_string(from.rate) + " Hz (" + SDL_GetError() + ")");
   }
   raw_.resize(kBlockFrames * static_cast<std::size_t>(from.FrameBytes()));
-  if (Is24Bit(from.encoding)) widened_.resize(kBlockFrames * static_cast<std::size_t>(from.channels));
+  if (Is24Bit(from.encoding))
+    widened_.resize(kBlockFrames * static_cast<std::size_t>(from.channels));
 }
 
 SoundDecoder::~SoundDecoder() {
@@ -126,8 +127,8 @@ bool SoundDecoder::FeedBlock() {
 
 std::size_t SoundDecoder::Decode(void* out, std::size_t frames) {
   const auto frameBytes = static_cast<std::size_t>(to_.FrameBytes());
-  frames = static_cast<std::size_t>(
-      std::min<std::uint64_t>(frames, ExpectedFrames() - std::min(ExpectedFrames(), decodedFrames_)));
+  frames = static_cast<std::size_t>(std::min<std::uint64_t>(
+      frames, ExpectedFrames() - std::min(ExpectedFrames(), decodedFrames_)));
   const std::size_t wanted = frames * frameBytes;
   while (static_cast<std::size_t>(SDL_AudioStreamAvailable(stream_)) < wanted && FeedBlock()) {
   }

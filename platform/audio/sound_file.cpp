@@ -243,7 +243,8 @@ SoundFormat WaveFormat(const unsigned char* fmt, std::uint32_t size) {
       CannotPlay(std::to_string(bits) + "-bit samples");
     format.encoding = IntegerEncoding(static_cast<int>(sampleBytes), false, true);
   } else if (tag == 3) {
-    if (!whole || sampleBytes != 4) CannotPlay(std::to_string(bits) + "-bit floating-point samples");
+    if (!whole || sampleBytes != 4)
+      CannotPlay(std::to_string(bits) + "-bit floating-point samples");
     format.encoding = SampleEncoding::F32LE;
   } else {
     CannotPlay(WaveCompression(tag));
@@ -397,8 +398,8 @@ SoundFile::SoundFile(const std::string& fileName) : name_(fileName) {
     file.Read(0, head, headBytes);
     const std::string kind = KindOfContents(head, headBytes);
     if (kind.empty()) {
-      const bool startsAsNamed = headBytes >= 4 && (named == Container::Wave ? Is(head, "RIFF")
-                                                                             : Is(head, "FORM"));
+      const bool startsAsNamed =
+          headBytes >= 4 && (named == Container::Wave ? Is(head, "RIFF") : Is(head, "FORM"));
       if (startsAsNamed && headBytes < 12) HeaderCutShort();
       Refuse(std::string("is not a sound file (its name says ") + NameOf(named) + ")");
     }

@@ -96,9 +96,11 @@ const Fault kFaults[] = {
     {"WaveWithItsSoundDataGone", "tone.wav",
      [](const std::string& p) { WriteEdited(p, kWave16, KeepData("data", 8, 0, 1)); },
      "is cut short: all of its sound data is missing"},
-    {"AiffUnderAWaveName", "tone.wav", [](const std::string& p) { WriteSound(p, kAiff16, kFrames); },
+    {"AiffUnderAWaveName", "tone.wav",
+     [](const std::string& p) { WriteSound(p, kAiff16, kFrames); },
      "is an AIFF file, but its name says WAVE"},
-    {"WaveUnderAnAiffName", "tone.aif", [](const std::string& p) { WriteSound(p, kWave16, kFrames); },
+    {"WaveUnderAnAiffName", "tone.aif",
+     [](const std::string& p) { WriteSound(p, kWave16, kFrames); },
      "is a WAVE file, but its name says AIFF"},
     {"OggUnderAWaveName", "tone.wav",
      [](const std::string& p) { WriteSound(p, SF_FORMAT_OGG | SF_FORMAT_VORBIS, kFrames); },
@@ -123,9 +125,8 @@ const Fault kFaults[] = {
      "is damaged: its header gives no sound channels"},
     {"AiffWithNoSampleRate", "tone.aif",
      [](const std::string& p) {
-       WriteEdited(p, kAiff16, [](std::string& b) {
-         std::memset(b.data() + Find(b, "COMM") + 16, 0, 10);
-       });
+       WriteEdited(p, kAiff16,
+                   [](std::string& b) { std::memset(b.data() + Find(b, "COMM") + 16, 0, 10); });
      },
      "is damaged: its header gives no valid sample rate"},
     {"WaveWithoutSound", "tone.wav", [](const std::string& p) { WriteSound(p, kWave16, 0); },
