@@ -31,7 +31,7 @@ TForm1::TForm1(Game& game)
       Button2(320, 504, 75, 25, "Exit"),
       game_(game) {
   for (std::size_t i = 0; i < players_.size(); ++i)
-    players_[i] = game.host.OpenMediaPlayer(sound::kChannelFiles[i]);
+    players_[i] = game.host.OpenMediaPlayer(sound::kChannelFiles[i], sound::kChannelRoles[i]);
 
   // Painted in this order: the memo lies over the lowest rows of the logo. The tab order
   // runs Start, Exit, then the memo.

@@ -37,12 +37,13 @@ class Host {
   // Copies a finished frame onto the form's window in one step.
   virtual void Present(Form& form, const render::FrameSurface& surface) = 0;
 
-  // Opens a sound channel on its file; throws std::runtime_error naming the file and the
-  // reason when the file is missing or cannot be decoded.
-  virtual std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) = 0;
-
-  // The volume of every channel of the role, in percent from 0 (silent) to 100 (as the sound
-  // files were made).
+  // Opens a sound channel of the role on its file; throws std::runtime_error naming the file
+  // and the reason when the file is missing, damaged or not sound the channel can play.
+  virtual std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                                       SoundRole role) = 0;
+  // The volume of every channel of the role, in percent from 0 (silent) to 100 (the sound as
+  // its file holds it, the level until this is called); values outside are clamped. Takes
+  // effect within a few milliseconds, also on sounds that are playing.
   virtual void SetVolume(SoundRole role, int percent) = 0;
 
   // Reports a failure that ended a tick early (the default handling of unhandled errors).

@@ -150,14 +150,18 @@ void SdlHost::Present(Form& form, const render::FrameSurface& surface) {
   video_.PresentPlay(surface);
 }
 
-std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileName) {
+AudioDevice& SdlHost::Audio() {
   if (!audio_) {
     audio_ = std::make_unique<AudioDevice>();
     if (!audio_->HasOutput())
       std::fprintf(stderr, "talvek: no audio output (%s); playing without sound\n",
                    audio_->NoOutputReason().c_str());
   }
-  auto channel = std::make_unique<MixerChannel>(*audio_);
+  return *audio_;
+}
+
+std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileName, SoundRole role) {
+  auto channel = std::make_unique<MixerChannel>(Audio(), role);
   try {
     channel->Open(fileName);
   } catch (const std::runtime_error& e) {
@@ -169,8 +173,9 @@ std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileNam
   return channel;
 }
 
-// The mixer has no gain per role yet; the levels take effect once it has.
-void SdlHost::SetVolume(SoundRole /*role*/, int /*percent*/) {}
+void SdlHost::SetVolume(SoundRole role, int percent) {
+  Audio().SetVolume(role, percent);
+}
 
 void SdlHost::ReportError(std::string_view message) {
   // Every tick that fails would report again; say each distinct failure once.

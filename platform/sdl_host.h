@@ -52,7 +52,8 @@ class SdlHost final : public Host {
   void FormHidden(Form& form) override;
   void Terminate() override { running_ = false; }
   void Present(Form& form, const render::FrameSurface& surface) override;
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override;
   void SetVolume(SoundRole role, int percent) override;
   void ReportError(std::string_view message) override;
 
@@ -63,6 +64,7 @@ class SdlHost final : public Host {
   };
 
   std::int64_t NowMs() const;
+  AudioDevice& Audio();  // opened when sound is first asked for
   InputContext Context() const;
   void Deliver(const GameEvent& event);
   void LayOutPlayScreens();

@@ -21,6 +21,15 @@ inline constexpr std::array<const char*, 11> kChannelFiles = {
     "teleport.wav",       // 11: the boss warps in
 };
 
+// What each channel carries, MediaPlayer1 first: the title music and the battle music, and
+// the effects.
+inline constexpr std::array<platform::SoundRole, 11> kChannelRoles = {
+    platform::SoundRole::Music,  platform::SoundRole::Effect, platform::SoundRole::Effect,
+    platform::SoundRole::Effect, platform::SoundRole::Effect, platform::SoundRole::Effect,
+    platform::SoundRole::Effect, platform::SoundRole::Effect, platform::SoundRole::Music,
+    platform::SoundRole::Effect, platform::SoundRole::Effect,
+};
+
 // A sound cue restarts its channel from the beginning, even while it is still playing.
 inline void Cue(platform::MediaPlayer& channel) {
   channel.Stop();

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace talvek::platform {
@@ -39,7 +40,10 @@ void SilenceAlsaIfLoaded() {
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SilenceAlsaIfLoaded();
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+  // Mixing in floats leaves room above full scale: SDL sums float channels without clamping,
+  // so eleven loud sounds at once add up whole and the limiter brings the sum back under full
+  // scale, where integer mixing would clip each sample on its own.
+  if (Mix_OpenAudio(kFrequency, AUDIO_F32SYS, kChannels, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -67,14 +71,36 @@ AudioDevice::AudioDevice() {
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   format_ = MixFormat{format, channels, frequency};
+  if (format != AUDIO_F32SYS) {
+    Close();
+    throw std::runtime_error("cannot set up audio: the mixer does not mix in floats");
+  }
+  limiter_ = std::make_unique<Limiter>(channels, frequency);
+  Mix_SetPostMix(LimitMix, this);
   channelsAllocated_ = Mix_AllocateChannels(kInitialMixerChannels);
   deviceExists = true;
 }
 
-AudioDevice::~AudioDevice() {
+void AudioDevice::LimitMix(void* self, Uint8* stream, int bytes) {
+  auto& device = *static_cast<AudioDevice*>(self);
+  device.limiter_->Process(reinterpret_cast<float*>(stream),
+                           static_cast<std::size_t>(bytes / device.FrameBytes()));
+}
+
+void AudioDevice::Close() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::SetVolume(SoundRole role, int percent) {
+  const float level = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+  gains_[Index(role)].store(level * level);
+}
+
+AudioDevice::~AudioDevice() {
+  Close();
   deviceExists = false;
 }
 

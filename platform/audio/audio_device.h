@@ -1,13 +1,22 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/audio/limiter.h"
 #include "platform/audio/sound_decoder.h"
+#include "platform/media_player.h"
 
 namespace talvek::platform {
 
 // The audio output of the game: opens the mixer on construction and closes it on destruction.
 // It must outlive every MixerChannel made on it, and only one exists at a time.
+//
+// The mixer sums the channels in 32-bit floats and passes the sum through a limiter, so that
+// any number of sounds at once stays under full scale; a single sound keeps the level of its
+// file. Each role has a volume of its own.
 //
 // Without any working output device the game runs silently instead of failing: the device then
 // reports HasOutput() false and opens the mixer on SDL's dummy driver, only so that channels can
@@ -27,6 +36,13 @@ class AudioDevice {
 
   // A mixer channel of its own for each sound channel, so that all of them sound together.
   int ReserveChannel();
+
+  // The volume of a role in percent, clamped to 0..100; 100, the start, plays the files'
+  // level. The gain follows the square of the percentage, so the steps sound even: 50 % is
+  // 12 dB down, 10 % 40 dB.
+  void SetVolume(SoundRole role, int percent);
+  // The gain the channels of the role apply, from any thread.
+  float Gain(SoundRole role) const { return gains_[Index(role)].load(); }
   // The mixer's sample format, which every sound is decoded to.
   const MixFormat& Format() const { return format_; }
   // Bytes per sample frame of the mixer's format: positions are counted in these frames.
@@ -35,9 +51,15 @@ class AudioDevice {
  private:
   bool hasOutput_ = false;
   std::string noOutputReason_;
+  static int Index(SoundRole role) { return role == SoundRole::Music ? 0 : 1; }
+  static void LimitMix(void* self, std::uint8_t* stream, int bytes);
+  void Close();
+
   int channelsAllocated_ = 0;
   int channelsReserved_ = 0;
   MixFormat format_;
+  std::unique_ptr<Limiter> limiter_;
+  std::atomic<float> gains_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace talvek::platform

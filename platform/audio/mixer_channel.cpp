@@ -11,8 +11,8 @@
 
 namespace talvek::platform {
 
-MixerChannel::MixerChannel(AudioDevice& device)
-    : device_(device), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {}
+MixerChannel::MixerChannel(AudioDevice& device, SoundRole role)
+    : device_(device), role_(role), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {}
 
 MixerChannel::~MixerChannel() {
   Close();
@@ -61,8 +61,20 @@ bool MixerChannel::IsPlaying() const {
   return open_ && device_.HasOutput() && Mix_Playing(channel_) != 0;
 }
 
-void MixerChannel::CountPlayed(int, void*, int bytes, void* self) {
-  static_cast<MixerChannel*>(self)->playedBytes_.fetch_add(static_cast<std::size_t>(bytes));
+void MixerChannel::Mixed(int, void* stream, int bytes, void* self) {
+  auto& channel = *static_cast<MixerChannel*>(self);
+  channel.playedBytes_.fetch_add(static_cast<std::size_t>(bytes));
+  const float from = channel.gain_;
+  const float to = channel.device_.Gain(channel.role_);
+  channel.gain_ = to;
+  if (from == 1.0f && to == 1.0f) return;
+  auto* samples = static_cast<float*>(stream);
+  const std::size_t channels = static_cast<std::size_t>(channel.device_.Format().channels);
+  const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) / channels;
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
+    for (std::size_t c = 0; c < channels; ++c) samples[f * channels + c] *= gain;
+  }
 }
 
 void MixerChannel::Play() {
@@ -76,9 +88,10 @@ void MixerChannel::Play() {
   view_->abuf = sound_.data() + from;
   view_->alen = static_cast<Uint32>(sound_.size() - from);
   view_->volume = MIX_MAX_VOLUME;
+  gain_ = device_.Gain(role_);
   // Counting starts before the channel does, so the audio thread cannot take an uncounted
   // byte. A channel's effects end with its playback, so none is left from an earlier one.
-  Mix_RegisterEffect(channel_, CountPlayed, nullptr, this);
+  Mix_RegisterEffect(channel_, Mixed, nullptr, this);
   if (Mix_PlayChannel(channel_, view_, 0) != channel_) Mix_UnregisterAllEffects(channel_);
 }
 

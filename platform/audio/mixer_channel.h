@@ -19,10 +19,10 @@ namespace talvek::platform {
 //
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
-// position stays at the start.
+// position stays at the start. The channel plays at the volume of its role.
 class MixerChannel final : public MediaPlayer {
  public:
-  explicit MixerChannel(AudioDevice& device);
+  explicit MixerChannel(AudioDevice& device, SoundRole role = SoundRole::Effect);
   ~MixerChannel() override;
   MixerChannel(const MixerChannel&) = delete;
   MixerChannel& operator=(const MixerChannel&) = delete;
@@ -46,18 +46,22 @@ class MixerChannel final : public MediaPlayer {
   std::size_t Length() const;
 
  private:
-  static void CountPlayed(int channel, void* stream, int bytes, void* self);
+  // On the audio thread, for each piece of the sound the mixer takes: counts it and applies
+  // the role's volume, gliding to a new volume over the piece so that a change does not click.
+  static void Mixed(int channel, void* stream, int bytes, void* self);
   void RequireOpen(const char* operation) const;
   std::size_t PositionBytes() const;
   void Close();
 
   AudioDevice& device_;
+  SoundRole role_;
   int channel_;
   bool open_ = false;
   std::vector<unsigned char> sound_;  // in the mixer's format
   Mix_Chunk* view_ = nullptr;  // the part from startByte_ to the end, sharing sound_'s samples
   std::size_t startByte_ = 0;  // where the current or the last playback started
   std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
+  float gain_ = 1.0f;  // the volume applied to the last piece, on the audio thread
 };
 
 }  // namespace talvek::platform

@@ -1,5 +1,5 @@
-// The channel semantics the game relies on, played through SDL's dummy driver, which consumes
-// the sound in real time without a sound card.
+// The channel semantics the game relies on, for channels of either role, played through SDL's
+// dummy driver, which consumes the sound in real time without a sound card.
 
 #include "platform/audio/mixer_channel.h"
 
@@ -10,6 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/sound/sound_fixture.h"
@@ -113,12 +114,19 @@ void PrintTo(const ChannelCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+const char* NameOf(SoundRole role) {
+  return role == SoundRole::Music ? "Music" : "Effect";
+}
+
+constexpr SoundRole kRoles[] = {SoundRole::Music, SoundRole::Effect};
+
 class ChannelBehaviour : public MixerChannelTest,
-                         public ::testing::WithParamInterface<ChannelCase> {};
+                         public ::testing::WithParamInterface<std::tuple<ChannelCase, SoundRole>> {
+};
 
 TEST_P(ChannelBehaviour, PositionAndStateFollowTheSteps) {
-  const ChannelCase& c = GetParam();
-  MixerChannel channel(device_);
+  const auto& [c, role] = GetParam();
+  MixerChannel channel(device_, role);
   channel.Open(scratch_->File(c.file));
   ASSERT_TRUE(device_.HasOutput()) << device_.NoOutputReason();
   std::size_t mark = 0;
@@ -170,11 +178,22 @@ TEST_P(ChannelBehaviour, PositionAndStateFollowTheSteps) {
   EXPECT_EQ(channel.IsPlaying(), c.playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChannelBehaviour, ::testing::ValuesIn(kChannelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChannelBehaviour,
+                         ::testing::Combine(::testing::ValuesIn(kChannelCases),
+                                            ::testing::ValuesIn(kRoles)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  NameOf(std::get<1>(info.param));
+                         });
 
-TEST_F(MixerChannelTest, PlayingToTheEndLeavesThePositionAtTheEnd) {
-  MixerChannel channel(device_);
+class ChannelOfEitherRole : public MixerChannelTest,
+                            public ::testing::WithParamInterface<SoundRole> {};
+
+INSTANTIATE_TEST_SUITE_P(Roles, ChannelOfEitherRole, ::testing::ValuesIn(kRoles),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+TEST_P(ChannelOfEitherRole, PlayingToTheEndLeavesThePositionAtTheEnd) {
+  MixerChannel channel(device_, GetParam());
   channel.Open(scratch_->File("short.wav"));
   EXPECT_EQ(channel.Length(), 6615u);  // 0.15 s at 44100 Hz
   channel.Play();
@@ -182,24 +201,27 @@ TEST_F(MixerChannelTest, PlayingToTheEndLeavesThePositionAtTheEnd) {
   EXPECT_EQ(channel.Position(), channel.Length());
 }
 
-TEST_F(MixerChannelTest, ChannelsPlayAtTheSameTime) {
-  MixerChannel music(device_);
-  MixerChannel effect(device_);
+// With the music, an effect, or the other music: after a new game from the last level the
+// title music and the battle music sound together.
+TEST_P(ChannelOfEitherRole, PlaysAtTheSameTimeAsAMusic) {
+  MixerChannel music(device_, SoundRole::Music);
+  MixerChannel other(device_, GetParam());
   music.Open(scratch_->File("long.wav"));
-  effect.Open(scratch_->File("long.wav"));
+  other.Open(scratch_->File("long.wav"));
   music.Play();
   ASSERT_TRUE(PlayFor(music, 50));
-  effect.Play();
-  ASSERT_TRUE(PlayFor(effect, 50));
+  other.Play();
+  ASSERT_TRUE(PlayFor(other, 50));
   EXPECT_TRUE(music.IsPlaying());
-  EXPECT_TRUE(effect.IsPlaying());
-  EXPECT_GT(music.Position(), effect.Position());
+  EXPECT_TRUE(other.IsPlaying());
+  EXPECT_GT(music.Position(), other.Position());
 }
 
 TEST_F(MixerChannelTest, ElevenChannelsAndMoreEachGetAMixerChannel) {
   std::vector<std::unique_ptr<MixerChannel>> channels;
   for (int i = 0; i < 20; ++i) {
-    channels.push_back(std::make_unique<MixerChannel>(device_));
+    channels.push_back(
+        std::make_unique<MixerChannel>(device_, i % 3 == 0 ? SoundRole::Music : SoundRole::Effect));
     channels.back()->Open(scratch_->File("long.wav"));
     channels.back()->Play();
   }

@@ -34,9 +34,11 @@ void FakeHost::FormHidden(platform::Form& form) {
   if (form.Kind() == platform::FormKind::Screen) screens_.Hidden(form);
 }
 
-std::unique_ptr<platform::MediaPlayer> FakeHost::OpenMediaPlayer(const std::string& fileName) {
+std::unique_ptr<platform::MediaPlayer> FakeHost::OpenMediaPlayer(const std::string& fileName,
+                                                                 platform::SoundRole role) {
   if (std::find(failingFiles.begin(), failingFiles.end(), fileName) != failingFiles.end())
     throw std::runtime_error(fileName + ": cannot open");
+  channels.push_back({fileName, role});
   ++channelsOpened_;
   return std::make_unique<RecordingPlayer>(sounds, "MediaPlayer" + std::to_string(channelsOpened_));
 }

@@ -29,6 +29,11 @@ class FakeHost final : public platform::Host {
   int fullHeight = 1080;
 
   std::vector<std::string> sounds;  // "MediaPlayer1.Play", ...
+  struct OpenedChannel {
+    std::string fileName;
+    platform::SoundRole role;
+  };
+  std::vector<OpenedChannel> channels;  // in the order they were opened
   std::vector<std::string> errors;
   std::vector<std::pair<platform::SoundRole, int>> volumes;  // every SetVolume call
   std::vector<const platform::Form*> presented;
@@ -50,7 +55,8 @@ class FakeHost final : public platform::Host {
   void Present(platform::Form& form, const render::FrameSurface&) override {
     presented.push_back(&form);
   }
-  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                                         platform::SoundRole role) override;
   void SetVolume(platform::SoundRole role, int percent) override {
     volumes.emplace_back(role, percent);
   }

@@ -1,0 +1,141 @@
+// The limiter on the mix: nothing it passes exceeds its ceiling, however loud and sudden the
+// mix, and a mix under the ceiling passes bit for bit, in whatever pieces the audio thread
+// hands it over.
+
+#include "platform/audio/limiter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace talvek::platform {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979;
+
+using Signal = std::vector<float>;  // interleaved stereo
+
+Signal Make(std::size_t frames, const std::function<float(std::size_t frame, int channel)>& at) {
+  Signal s(2 * frames);
+  for (std::size_t f = 0; f < frames; ++f)
+    for (int c = 0; c < 2; ++c) s[2 * f + c] = at(f, c);
+  return s;
+}
+
+// Runs the signal through a fresh limiter in pieces of varying size, as the mixer's callback
+// hands them over.
+Signal Limited(Signal s) {
+  Limiter limiter(2, kRate);
+  std::mt19937 pieces(7);
+  for (std::size_t f = 0; f < s.size() / 2;) {
+    const std::size_t n = std::min<std::size_t>(1 + pieces() % 1500, s.size() / 2 - f);
+    limiter.Process(s.data() + 2 * f, n);
+    f += n;
+  }
+  return s;
+}
+
+float Peak(const Signal& s, std::size_t fromFrame = 0) {
+  float peak = 0;
+  for (std::size_t i = 2 * fromFrame; i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+  return peak;
+}
+
+TEST(Limiter, AMixUnderTheCeilingPassesBitForBitAfterTheLookAhead) {
+  std::mt19937 noise(1);
+  std::uniform_real_distribution<float> sample(-0.89f, 0.89f);
+  const Signal in = Make(3 * kRate, [&](std::size_t, int) { return sample(noise); });
+  const Signal out = Limited(in);
+  const std::size_t delay = Limiter(2, kRate).Delay();
+  EXPECT_EQ(delay, 88u);  // 2 ms
+  for (std::size_t i = 0; i < 2 * delay; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  for (std::size_t i = 2 * delay; i < out.size(); ++i) ASSERT_EQ(out[i], in[i - 2 * delay]) << i;
+}
+
+struct LoudMix {
+  const char* name;
+  std::function<float(std::size_t frame, int channel)> at;
+};
+
+const LoudMix kLoudMixes[] = {
+    {"ElevenTonesInPhase",
+     [](std::size_t f, int c) {
+       float sum = 0;
+       for (int k = 1; k <= 11; ++k)
+         sum += 0.3f * static_cast<float>(std::sin(2 * kPi * 110.0 * k * double(f) / kRate + c));
+       return sum;
+     }},
+    {"SuddenStepFromSilence",
+     [](std::size_t f, int) { return f < kRate / 2 ? 0.0f : (f / 50 % 2 == 0 ? 4.0f : -4.0f); }},
+    {"SingleSampleSpikes",
+     [](std::size_t f, int c) { return f % 997 == 0 && c == 0 ? 9.0f : 0.1f; }},
+    {"LoudNoise",
+     [noise = std::mt19937(3)](std::size_t, int) mutable {
+       return std::uniform_real_distribution<float>(-3.0f, 3.0f)(noise);
+     }},
+    {"OneChannelLoudTheOtherQuiet",
+     [](std::size_t f, int c) {
+       return c == 1 ? 0.01f
+                     : 2.5f * static_cast<float>(std::sin(2 * kPi * 60.0 * double(f) / kRate));
+     }},
+};
+
+void PrintTo(const LoudMix& mix, std::ostream* out) {
+  *out << mix.name;
+}
+
+class LoudMixTest : public ::testing::TestWithParam<LoudMix> {};
+
+TEST_P(LoudMixTest, NeverExceedsTheCeiling) {
+  const Signal in = Make(2 * kRate, GetParam().at);
+  ASSERT_GT(Peak(in), 1.0f) << "the case must be one that would clip";
+  EXPECT_LE(Peak(Limited(in)), Limiter::kCeiling * 1.000001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixes, LoudMixTest, ::testing::ValuesIn(kLoudMixes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A loud tone is turned down, not cut off at the top: its shape, and so its sound, stays.
+TEST(Limiter, TurnsASteadyLoudToneDownEvenly) {
+  const Signal in = Make(kRate, [](std::size_t f, int) {
+    return 1.6f * static_cast<float>(std::sin(2 * kPi * 440.0 * double(f) / kRate));
+  });
+  const Signal out = Limited(in);
+  const std::size_t delay = Limiter(2, kRate).Delay();
+  float lowest = 1, highest = 0;
+  for (std::size_t f = kRate / 2; f < out.size() / 2; ++f) {
+    const float x = in[2 * (f - delay)];
+    if (std::abs(x) < 0.5f) continue;  // the gain is read where it is well defined
+    const float gain = out[2 * f] / x;
+    lowest = std::min(lowest, gain);
+    highest = std::max(highest, gain);
+  }
+  EXPECT_NEAR(highest, Limiter::kCeiling / 1.6f, 0.01f);
+  EXPECT_LT(highest - lowest, 0.01f * highest);
+}
+
+TEST(Limiter, GivesTheMixBackWholeOnceALoudPassageIsOver) {
+  const Signal in = Make(4 * kRate, [](std::size_t f, int) {
+    const float tone = static_cast<float>(std::sin(2 * kPi * 220.0 * double(f) / kRate));
+    return f < kRate / 2 ? 3.0f * tone : 0.5f * tone;
+  });
+  const Signal out = Limited(in);
+  const std::size_t delay = Limiter(2, kRate).Delay();
+  // The gain rises back within a few release times, smoothly, and then is exactly 1.
+  const std::size_t whole =
+      kRate / 2 + static_cast<std::size_t>(20 * Limiter::kReleaseSeconds * kRate);
+  for (std::size_t i = 2 * whole; i < out.size(); ++i) ASSERT_EQ(out[i], in[i - 2 * delay]) << i;
+  const auto soonAfter = out.begin() + 2 * (kRate / 2 + kRate / 3);
+  EXPECT_GT(Peak(Signal(soonAfter, soonAfter + 2 * kRate / 10)), 0.45f);
+}
+
+}  // namespace
+}  // namespace talvek::platform

@@ -1,0 +1,210 @@
+// What the mixer plays, recorded by SDL's disk driver, which writes every mixed sample to a
+// file in real time: the volumes of the roles, and the headroom that keeps any number of sounds
+// at once under full scale.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/mixer_channel.h"
+#include "sound/channels.h"
+#include "tests/sound/sound_fixture.h"
+
+namespace talvek::platform {
+namespace {
+
+using sound_test::ScratchFolder;
+using sound_test::WaitMs;
+using sound_test::WriteSound;
+
+constexpr int kWave16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+// Each test records what its own device plays into a file of its own.
+class RecordedMix : public ::testing::Test {
+ protected:
+  RecordedMix() : scratch_("talvek_mix_test") {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", scratch_.File("mix.raw").c_str(), 1);
+    device_ = std::make_unique<AudioDevice>();
+  }
+
+  std::unique_ptr<MixerChannel> Open(const std::string& path, SoundRole role) {
+    auto channel = std::make_unique<MixerChannel>(*device_, role);
+    channel->Open(path);
+    return channel;
+  }
+
+  static bool WaitForEnd(const MixerChannel& channel) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (channel.IsPlaying()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      WaitMs(5);
+    }
+    return true;
+  }
+
+  // Closes the device, so the file holds everything played, and reads the interleaved
+  // stereo floats it recorded.
+  std::vector<float> Recording() {
+    channels_.clear();
+    device_.reset();
+    const std::string bytes = sound_test::ReadBytes(scratch_.File("mix.raw"));
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+  }
+
+  ScratchFolder scratch_;
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<std::unique_ptr<MixerChannel>> channels_;
+};
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+double Decibels(double level) {
+  return 20.0 * std::log10(level);
+}
+
+TEST_F(RecordedMix, AllElevenChannelsAtOnceStayBelowFullScale) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  // What the eleven files add up to when they start together, unlimited.
+  std::vector<float> sum;
+  for (const char* name : sound::kChannelFiles) {
+    const std::string path = std::string(TALVEK_SOUND_DIR) + "/" + name;
+    const std::vector<unsigned char> bytes = DecodeWhole(SoundFile(path), device_->Format());
+    const std::size_t samples = std::min<std::size_t>(bytes.size() / sizeof(float), 2 * 44100 * 3);
+    if (sum.size() < samples) sum.resize(samples, 0.0f);
+    const auto* floats = reinterpret_cast<const float*>(bytes.data());
+    for (std::size_t i = 0; i < samples; ++i) sum[i] += floats[i];
+  }
+  const float unlimited = Peak(sum);
+  ASSERT_GT(unlimited, 1.0f) << "the eleven files together must be able to clip";
+
+  for (std::size_t i = 0; i < sound::kChannelFiles.size(); ++i)
+    channels_.push_back(Open(std::string(TALVEK_SOUND_DIR) + "/" + sound::kChannelFiles[i],
+                             sound::kChannelRoles[i]));
+  for (auto& channel : channels_) channel->Play();
+  WaitMs(3000);  // every effect has ended; both musics play on
+  const std::vector<float> recording = Recording();
+  const float peak = Peak(recording);
+  std::cout << "eleven channels at once: unlimited peak " << unlimited << " ("
+            << Decibels(unlimited) << " dBFS), recorded peak " << peak << " (" << Decibels(peak)
+            << " dBFS)\n";
+  RecordProperty("UnlimitedPeak", std::to_string(unlimited));
+  RecordProperty("RecordedPeak", std::to_string(peak));
+  EXPECT_LT(peak, 1.0f);
+  EXPECT_LE(peak, Limiter::kCeiling * 1.000001f);
+  EXPECT_GT(peak, 0.8f) << "the mix must still sound at full strength";
+}
+
+// SDL sums float channels without clamping at full scale, so the limiter gets the whole of a
+// loud sum and turns it down with its shape intact; a sum clipped at full scale first would
+// come out flattened, with a root mean square well above a sine's 0.707 of its peak.
+TEST_F(RecordedMix, ASumAboveFullScaleReachesTheLimiterWhole) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  WriteSound(scratch_.File("loud.wav"), kWave16, 44100, 2, 44100, 0.8);
+  for (int i = 0; i < 2; ++i)
+    channels_.push_back(Open(scratch_.File("loud.wav"), SoundRole::Effect));
+  for (auto& channel : channels_) channel->Play();
+  for (auto& channel : channels_) ASSERT_TRUE(WaitForEnd(*channel));
+  const std::vector<float> recording = Recording();
+  // The left channel of the middle of the two tones, where the limiter holds steady.
+  const auto loud =
+      std::find_if(recording.begin(), recording.end(), [](float s) { return std::abs(s) > 0.1f; });
+  ASSERT_GT(recording.end() - loud, 2 * 44100);
+  std::vector<float> left;
+  for (auto s = loud + 2 * 11025; s < loud + 2 * 33075; s += 2) left.push_back(*s);
+  double squares = 0;
+  for (float s : left) squares += double(s) * s;
+  const double rms = std::sqrt(squares / static_cast<double>(left.size()));
+  const float peak = Peak(left);
+  EXPECT_NEAR(peak, Limiter::kCeiling, 0.01);
+  EXPECT_NEAR(rms / peak, std::sqrt(0.5), 0.01);
+}
+
+struct VolumeCase {
+  const char* name;
+  SoundRole playing;
+  bool set;
+  SoundRole setRole;
+  int percent;
+  float gain;
+};
+
+const VolumeCase kVolumeCases[] = {
+    {"MusicAtTheStartPlaysAtTheFilesLevel", SoundRole::Music, false, SoundRole::Music, 0, 1.0f},
+    {"EffectsAtTheStartPlayAtTheFilesLevel", SoundRole::Effect, false, SoundRole::Music, 0, 1.0f},
+    {"MusicAtHalf", SoundRole::Music, true, SoundRole::Music, 50, 0.25f},
+    {"EffectsAt30", SoundRole::Effect, true, SoundRole::Effect, 30, 0.09f},
+    {"EffectsAtNothing", SoundRole::Effect, true, SoundRole::Effect, 0, 0.0f},
+    {"AboveAHundredIsAHundred", SoundRole::Effect, true, SoundRole::Effect, 150, 1.0f},
+    {"BelowNothingIsNothing", SoundRole::Music, true, SoundRole::Music, -5, 0.0f},
+    {"TheMusicVolumeLeavesEffectsAlone", SoundRole::Effect, true, SoundRole::Music, 0, 1.0f},
+    {"TheEffectsVolumeLeavesMusicAlone", SoundRole::Music, true, SoundRole::Effect, 0, 1.0f},
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Volume : public RecordedMix, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(Volume, ScalesTheChannelsOfItsRole) {
+  const VolumeCase& c = GetParam();
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  constexpr float kLevel = 0.5f;
+  WriteSound(scratch_.File("tone.wav"), kWave16, 13230, 2, 44100, kLevel);
+  if (c.set) device_->SetVolume(c.setRole, c.percent);
+  channels_.push_back(Open(scratch_.File("tone.wav"), c.playing));
+  channels_.back()->Play();
+  ASSERT_TRUE(WaitForEnd(*channels_.back()));
+  WaitMs(50);  // the limiter's look-ahead and the last buffer
+  EXPECT_NEAR(Peak(Recording()), kLevel * c.gain, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Volume, ::testing::ValuesIn(kVolumeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  WriteSound(scratch_.File("long.wav"), kWave16, 2 * 44100, 2, 44100, 0.5);
+  channels_.push_back(Open(scratch_.File("long.wav"), SoundRole::Music));
+  MixerChannel& music = *channels_.back();
+  music.Play();
+  while (music.Position() < 44100 / 2) WaitMs(2);
+  device_->SetVolume(SoundRole::Music, 0);
+  WaitMs(300);
+  const std::size_t silentFrom = music.Position() - 44100 / 10;
+  music.Stop();
+  const std::vector<float> recording = Recording();
+  const auto first =
+      std::find_if(recording.begin(), recording.end(), [](float s) { return std::abs(s) > 0.01f; });
+  ASSERT_NE(first, recording.end());
+  const auto start = first - recording.begin();
+  // The tone sounded at its level before the change and not at all well after it.
+  EXPECT_NEAR(Peak({first, first + 2 * 44100 / 4}), 0.5, 1e-3);
+  EXPECT_EQ(Peak({first + 2 * silentFrom, recording.end()}), 0.0f);
+  // A 440 Hz tone at 0.5 moves at most 0.031 from one sample to the next; a step down to
+  // silence would move up to 0.5.
+  float largestStep = 0;
+  for (auto i = start + 2; i < static_cast<std::ptrdiff_t>(recording.size()); ++i)
+    largestStep = std::max(largestStep, std::abs(recording[i] - recording[i - 2]));
+  EXPECT_LT(largestStep, 0.035f);
+}
+
+}  // namespace
+}  // namespace talvek::platform
