@@ -45,6 +45,10 @@ class Host {
   // its file holds it, the level until this is called); values outside are clamped. Takes
   // effect within a few milliseconds, also on sounds that are playing.
   virtual void SetVolume(SoundRole role, int percent) = 0;
+  // Pauses all sound, every channel holding its position, or resumes it: the channels that
+  // were playing play on from exactly where they were. While paused, Play on a channel marks
+  // it to start on resuming, Stop and Rewind take the mark away.
+  virtual void PauseSound(bool paused) = 0;
 
   // Reports a failure that ended a tick early (the default handling of unhandled errors).
   virtual void ReportError(std::string_view message) = 0;

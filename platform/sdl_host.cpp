@@ -177,6 +177,10 @@ void SdlHost::SetVolume(SoundRole role, int percent) {
   Audio().SetVolume(role, percent);
 }
 
+void SdlHost::PauseSound(bool paused) {
+  Audio().Pause(paused);
+}
+
 void SdlHost::ReportError(std::string_view message) {
   // Every tick that fails would report again; say each distinct failure once.
   if (message == lastError_) return;

@@ -55,6 +55,7 @@ class SdlHost final : public Host {
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
                                                SoundRole role) override;
   void SetVolume(SoundRole role, int percent) override;
+  void PauseSound(bool paused) override;
   void ReportError(std::string_view message) override;
 
  private:

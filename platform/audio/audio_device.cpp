@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/audio/mixer_channel.h"
+
 namespace talvek::platform {
 
 namespace {
@@ -97,6 +99,25 @@ void AudioDevice::Close() {
 void AudioDevice::SetVolume(SoundRole role, int percent) {
   const float level = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
   gains_[Index(role)].store(level * level);
+}
+
+void AudioDevice::Pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (MixerChannel* channel : channels_) {
+    if (paused)
+      channel->Suspend();
+    else
+      channel->Resume();
+  }
+}
+
+void AudioDevice::Attach(MixerChannel& channel) {
+  channels_.push_back(&channel);
+}
+
+void AudioDevice::Detach(MixerChannel& channel) {
+  channels_.erase(std::remove(channels_.begin(), channels_.end(), &channel), channels_.end());
 }
 
 AudioDevice::~AudioDevice() {

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/limiter.h"
 #include "platform/audio/sound_decoder.h"
 #include "platform/media_player.h"
 
 namespace talvek::platform {
+
+class MixerChannel;
 
 // The audio output of the game: opens the mixer on construction and closes it on destruction.
 // It must outlive every MixerChannel made on it, and only one exists at a time.
@@ -43,6 +46,15 @@ class AudioDevice {
   void SetVolume(SoundRole role, int percent);
   // The gain the channels of the role apply, from any thread.
   float Gain(SoundRole role) const { return gains_[Index(role)].load(); }
+
+  // Pauses every channel where it is, or resumes the channels it paused from exactly there
+  // (see MixerChannel). Pausing twice is pausing once.
+  void Pause(bool paused);
+  bool SoundPaused() const { return paused_; }
+
+  // Every channel made on the device is known to it while it exists, for pausing.
+  void Attach(MixerChannel& channel);
+  void Detach(MixerChannel& channel);
   // The mixer's sample format, which every sound is decoded to.
   const MixFormat& Format() const { return format_; }
   // Bytes per sample frame of the mixer's format: positions are counted in these frames.
@@ -55,6 +67,8 @@ class AudioDevice {
   static void LimitMix(void* self, std::uint8_t* stream, int bytes);
   void Close();
 
+  std::vector<MixerChannel*> channels_;
+  bool paused_ = false;
   int channelsAllocated_ = 0;
   int channelsReserved_ = 0;
   MixFormat format_;

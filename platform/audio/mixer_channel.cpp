@@ -12,9 +12,12 @@
 namespace talvek::platform {
 
 MixerChannel::MixerChannel(AudioDevice& device, SoundRole role)
-    : device_(device), role_(role), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {}
+    : device_(device), role_(role), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {
+  device_.Attach(*this);
+}
 
 MixerChannel::~MixerChannel() {
+  device_.Detach(*this);
   Close();
   delete view_;
 }
@@ -23,6 +26,7 @@ void MixerChannel::Close() {
   if (!open_) return;
   Mix_HaltChannel(channel_);
   open_ = false;
+  playOnResume_ = false;
   sound_.clear();
   sound_.shrink_to_fit();
   startByte_ = 0;
@@ -79,7 +83,15 @@ void MixerChannel::Mixed(int, void* stream, int bytes, void* self) {
 
 void MixerChannel::Play() {
   RequireOpen("Play");
-  if (!device_.HasOutput() || IsPlaying()) return;
+  if (!device_.HasOutput()) return;
+  if (device_.SoundPaused()) {
+    playOnResume_ = true;
+    return;
+  }
+  if (!IsPlaying()) StartPlayback();
+}
+
+void MixerChannel::StartPlayback() {
   std::size_t from = PositionBytes();
   if (from >= sound_.size()) from = 0;
   startByte_ = from;
@@ -98,6 +110,7 @@ void MixerChannel::Play() {
 void MixerChannel::Stop() {
   RequireOpen("Stop");
   if (!device_.HasOutput()) return;
+  playOnResume_ = false;
   // Halting waits for the audio thread, so no byte is counted after it.
   Mix_HaltChannel(channel_);
 }
@@ -105,9 +118,23 @@ void MixerChannel::Stop() {
 void MixerChannel::Rewind() {
   RequireOpen("Rewind");
   if (!device_.HasOutput()) return;
+  playOnResume_ = false;
   Mix_HaltChannel(channel_);
   startByte_ = 0;
   playedBytes_ = 0;
+}
+
+// Pausing is stopping where the sound is, remembered: the position stays exact as for Stop.
+void MixerChannel::Suspend() {
+  if (!IsPlaying()) return;
+  Mix_HaltChannel(channel_);
+  playOnResume_ = true;
+}
+
+void MixerChannel::Resume() {
+  if (!playOnResume_) return;
+  playOnResume_ = false;
+  StartPlayback();
 }
 
 }  // namespace talvek::platform

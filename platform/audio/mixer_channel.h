@@ -20,6 +20,11 @@ namespace talvek::platform {
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
 // position stays at the start. The channel plays at the volume of its role.
+//
+// While the device's sound is paused nothing plays: a channel that was playing holds its
+// position and plays on from it when the sound resumes; Play marks a channel to start then,
+// from where it stands (from the start, if at the end); Stop and Rewind take that mark away,
+// so nothing stopped starts again on resuming.
 class MixerChannel final : public MediaPlayer {
  public:
   explicit MixerChannel(AudioDevice& device, SoundRole role = SoundRole::Effect);
@@ -40,6 +45,7 @@ class MixerChannel final : public MediaPlayer {
   void Rewind() override;
 
   bool IsOpen() const { return open_; }
+  // Whether the sound is heard: false while the device's sound is paused.
   bool IsPlaying() const;
   // Position and length in sample frames of the decoded sound, as the mixer plays it.
   std::size_t Position() const;
@@ -49,6 +55,11 @@ class MixerChannel final : public MediaPlayer {
   // On the audio thread, for each piece of the sound the mixer takes: counts it and applies
   // the role's volume, gliding to a new volume over the piece so that a change does not click.
   static void Mixed(int channel, void* stream, int bytes, void* self);
+  void StartPlayback();
+  // The device's pause and resume.
+  friend class AudioDevice;
+  void Suspend();
+  void Resume();
   void RequireOpen(const char* operation) const;
   std::size_t PositionBytes() const;
   void Close();
@@ -62,6 +73,7 @@ class MixerChannel final : public MediaPlayer {
   std::size_t startByte_ = 0;  // where the current or the last playback started
   std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
   float gain_ = 1.0f;  // the volume applied to the last piece, on the audio thread
+  bool playOnResume_ = false;
 };
 
 }  // namespace talvek::platform

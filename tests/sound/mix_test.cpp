@@ -206,5 +206,69 @@ TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
   EXPECT_LT(largestStep, 0.035f);
 }
 
+// A channel that is stopped and played again, or paused and resumed, is heard on from exactly
+// the frame where it halted: every frame of the file once, in order, none twice or lost.
+class Seamless : public RecordedMix, public ::testing::WithParamInterface<SoundRole> {};
+
+TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  // No frame is silent and no two neighbours are alike, so the recording shows where every
+  // frame went; all stay under the limiter's ceiling, which then passes them bit for bit.
+  constexpr std::size_t kFrames = 44100 * 3 / 2;
+  std::vector<short> frames(2 * kFrames);
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    frames[2 * i] = static_cast<short>(1 + (i * 7919) % 20000);
+    frames[2 * i + 1] = static_cast<short>(-frames[2 * i]);
+  }
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = kWave16;
+  SNDFILE* file = sf_open(scratch_.File("ramp.wav").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  sf_writef_short(file, frames.data(), static_cast<sf_count_t>(kFrames));
+  sf_close(file);
+
+  channels_.push_back(Open(scratch_.File("ramp.wav"), GetParam()));
+  MixerChannel& channel = *channels_.back();
+  const auto playTo = [&](std::size_t frame) {
+    while (channel.Position() < frame) WaitMs(2);
+  };
+  channel.Play();
+  playTo(kFrames / 4);
+  channel.Stop();
+  WaitMs(200);
+  channel.Play();
+  playTo(kFrames / 2);
+  device_->Pause(true);
+  WaitMs(200);
+  device_->Pause(false);
+  ASSERT_TRUE(WaitForEnd(channel));
+  EXPECT_EQ(channel.Position(), kFrames);
+  WaitMs(50);
+
+  const std::vector<float> recording = Recording();
+  std::vector<float> heard;
+  for (std::size_t i = 0; i + 1 < recording.size(); i += 2) {
+    if (recording[i] == 0.0f) continue;
+    heard.push_back(recording[i]);
+    heard.push_back(recording[i + 1]);
+  }
+  ASSERT_EQ(heard.size(), frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    ASSERT_EQ(heard[i], static_cast<float>(frames[i]) / 32768.0f) << "sample " << i;
+  // And it did halt, twice for 200 ms: the recording holds silence between the sounding parts
+  // (samples of two channels, for at least 300 ms).
+  const auto firstHeard =
+      std::find_if(recording.begin(), recording.end(), [](float s) { return s != 0.0f; });
+  const auto silent = std::count(firstHeard, recording.end(), 0.0f);
+  EXPECT_GT(silent, 2 * 44100 * 3 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, Seamless, ::testing::Values(SoundRole::Music, SoundRole::Effect),
+                         [](const auto& info) {
+                           return std::string(info.param == SoundRole::Music ? "Music" : "Effect");
+                         });
+
 }  // namespace
 }  // namespace talvek::platform

@@ -56,7 +56,18 @@ class MixerChannelTest : public ::testing::Test {
 
 ScratchFolder* MixerChannelTest::scratch_ = nullptr;
 
-enum class Step { Play, Stop, Rewind, PlayFor50, PlayFor300, Pause300, WaitForEnd, Mark };
+enum class Step {
+  Play,
+  Stop,
+  Rewind,
+  PlayFor50,
+  PlayFor300,
+  Pause300,
+  WaitForEnd,
+  Mark,
+  PauseSound,  // the device's pause of all sound
+  ResumeSound,
+};
 enum class Expect { SameAsMark, AfterMark, BeforeMark, AtStart };
 
 struct ChannelCase {
@@ -69,7 +80,8 @@ struct ChannelCase {
 
 // Marks are taken 300 ms into a 2 s tone, so a channel that wrongly restarted or wrongly
 // stood still is off by far more than the 23 ms a mixer buffer lasts. PlayFor waits until the
-// channel has played that much more; Pause300 waits while it should stand still.
+// channel has played that much more; Pause300 waits while it should stand still. PauseSound and
+// ResumeSound pause and resume the whole device.
 const ChannelCase kChannelCases[] = {
     {"StopKeepsThePosition",
      "long.wav",
@@ -108,6 +120,64 @@ const ChannelCase kChannelCases[] = {
      {Step::Play, Step::PlayFor300, Step::Rewind},
      Expect::AtStart,
      false},
+    {"PauseHoldsThePosition",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::Mark, Step::Pause300},
+     Expect::SameAsMark,
+     false},
+    {"ResumePlaysOnFromThePosition",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::Mark, Step::Pause300, Step::ResumeSound,
+      Step::PlayFor50},
+     Expect::AfterMark,
+     true},
+    {"PausingTwiceThenResumingOncePlaysOn",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::PauseSound, Step::Mark,
+      Step::ResumeSound, Step::PlayFor50},
+     Expect::AfterMark,
+     true},
+    {"StopWhilePausedStaysStoppedAfterResuming",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::Stop, Step::Mark, Step::ResumeSound,
+      Step::Pause300},
+     Expect::SameAsMark,
+     false},
+    {"RewindWhilePausedStaysAtTheStartAfterResuming",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::Rewind, Step::ResumeSound,
+      Step::Pause300},
+     Expect::AtStart,
+     false},
+    {"AStoppedChannelStaysStoppedAcrossAPause",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::Mark, Step::PauseSound, Step::ResumeSound,
+      Step::Pause300},
+     Expect::SameAsMark,
+     false},
+    {"PlayWhilePausedWaitsForResuming",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::PauseSound, Step::Play, Step::Mark,
+      Step::Pause300},
+     Expect::SameAsMark,
+     false},
+    {"PlayWhilePausedStartsFromThePositionOnResuming",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::Stop, Step::Mark, Step::PauseSound, Step::Play,
+      Step::ResumeSound, Step::PlayFor50},
+     Expect::AfterMark,
+     true},
+    {"CueWhilePausedPlaysFromTheStartOnResuming",
+     "long.wav",
+     {Step::Play, Step::PlayFor300, Step::PauseSound, Step::Mark, Step::Stop, Step::Rewind,
+      Step::Play, Step::ResumeSound, Step::PlayFor50},
+     Expect::BeforeMark,
+     true},
+    {"PlayAtTheEndWhilePausedRewindsOnResuming",
+     "short.wav",
+     {Step::Play, Step::WaitForEnd, Step::Mark, Step::PauseSound, Step::Play, Step::ResumeSound},
+     Expect::BeforeMark,
+     true},
 };
 
 void PrintTo(const ChannelCase& c, std::ostream* out) {
@@ -156,6 +226,12 @@ TEST_P(ChannelBehaviour, PositionAndStateFollowTheSteps) {
       case Step::Mark:
         mark = channel.Position();
         ASSERT_GT(mark, 0u) << "the channel never played";
+        break;
+      case Step::PauseSound:
+        device_.Pause(true);
+        break;
+      case Step::ResumeSound:
+        device_.Pause(false);
         break;
     }
   }

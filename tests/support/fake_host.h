@@ -34,6 +34,7 @@ class FakeHost final : public platform::Host {
     platform::SoundRole role;
   };
   std::vector<OpenedChannel> channels;  // in the order they were opened
+  bool soundPaused = false;             // as PauseSound left it
   std::vector<std::string> errors;
   std::vector<std::pair<platform::SoundRole, int>> volumes;  // every SetVolume call
   std::vector<const platform::Form*> presented;
@@ -60,6 +61,7 @@ class FakeHost final : public platform::Host {
   void SetVolume(platform::SoundRole role, int percent) override {
     volumes.emplace_back(role, percent);
   }
+  void PauseSound(bool paused) override { soundPaused = paused; }
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
 
  private:
