@@ -112,6 +112,11 @@ void AudioDevice::Pause(bool paused) {
   }
 }
 
+StreamFeeder& AudioDevice::Feeder() {
+  if (!feeder_) feeder_ = std::make_unique<StreamFeeder>();
+  return *feeder_;
+}
+
 void AudioDevice::Attach(MixerChannel& channel) {
   channels_.push_back(&channel);
 }

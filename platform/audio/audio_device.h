@@ -8,6 +8,7 @@
 
 #include "platform/audio/limiter.h"
 #include "platform/audio/sound_decoder.h"
+#include "platform/audio/sound_stream.h"
 #include "platform/media_player.h"
 
 namespace talvek::platform {
@@ -52,6 +53,9 @@ class AudioDevice {
   void Pause(bool paused);
   bool SoundPaused() const { return paused_; }
 
+  // The thread that decodes the streamed sounds ahead, started with the first of them.
+  StreamFeeder& Feeder();
+
   // Every channel made on the device is known to it while it exists, for pausing.
   void Attach(MixerChannel& channel);
   void Detach(MixerChannel& channel);
@@ -73,6 +77,7 @@ class AudioDevice {
   int channelsReserved_ = 0;
   MixFormat format_;
   std::unique_ptr<Limiter> limiter_;
+  std::unique_ptr<StreamFeeder> feeder_;
   std::atomic<float> gains_[2] = {1.0f, 1.0f};
 };
 

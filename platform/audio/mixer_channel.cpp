@@ -4,15 +4,26 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/audio/sound_decoder.h"
 #include "platform/audio/sound_file.h"
 
 namespace talvek::platform {
 
+namespace {
+// The carrier's length: a mixer buffer, so that a piece of it is seldom cut in two.
+constexpr std::size_t kCarrierFrames = 1024;
+}  // namespace
+
 MixerChannel::MixerChannel(AudioDevice& device, SoundRole role)
-    : device_(device), role_(role), channel_(device.ReserveChannel()), view_(new Mix_Chunk{}) {
+    : device_(device),
+      role_(role),
+      channel_(device.ReserveChannel()),
+      view_(new Mix_Chunk{}),
+      carrier_(new Mix_Chunk{}) {
   device_.Attach(*this);
 }
 
@@ -20,6 +31,7 @@ MixerChannel::~MixerChannel() {
   device_.Detach(*this);
   Close();
   delete view_;
+  delete carrier_;
 }
 
 void MixerChannel::Close() {
@@ -31,16 +43,29 @@ void MixerChannel::Close() {
   sound_.shrink_to_fit();
   startByte_ = 0;
   playedBytes_ = 0;
+  if (stream_) device_.Feeder().Remove(*stream_);
+  stream_.reset();
 }
 
 void MixerChannel::Open(const std::string& fileName) {
   Close();
-  const SoundFile file(fileName);
-  sound_ = DecodeWhole(file, device_.Format());
-  if (sound_.size() < static_cast<std::size_t>(device_.FrameBytes())) {
-    throw std::runtime_error("The sound file \"" + fileName + "\" holds no sound");
+  SoundFile file(fileName);
+  std::size_t frames = 0;
+  if (role_ == SoundRole::Music) {
+    stream_ = std::make_unique<SoundStream>(std::move(file), device_.Format());
+    frames = stream_->Length();
+    silence_.assign(kCarrierFrames * FrameBytes(), 0);
+    *carrier_ = Mix_Chunk{0, silence_.data(), static_cast<Uint32>(silence_.size()), MIX_MAX_VOLUME};
+    device_.Feeder().Add(*stream_);
+  } else {
+    sound_ = DecodeWhole(file, device_.Format());
+    frames = sound_.size() / FrameBytes();
   }
   open_ = true;
+  if (frames == 0) {
+    Close();
+    throw std::runtime_error("The sound file \"" + fileName + "\" holds no sound");
+  }
 }
 
 void MixerChannel::RequireOpen(const char* operation) const {
@@ -54,31 +79,54 @@ std::size_t MixerChannel::PositionBytes() const {
 }
 
 std::size_t MixerChannel::Position() const {
-  return open_ ? PositionBytes() / static_cast<std::size_t>(device_.FrameBytes()) : 0;
+  if (!open_) return 0;
+  if (stream_) {
+    if (stream_->Finished()) return Length();
+    return static_cast<std::size_t>(std::min(stream_->Taken(), stream_->Length()));
+  }
+  return PositionBytes() / FrameBytes();
 }
 
 std::size_t MixerChannel::Length() const {
-  return open_ ? sound_.size() / static_cast<std::size_t>(device_.FrameBytes()) : 0;
+  if (!open_) return 0;
+  return stream_ ? static_cast<std::size_t>(stream_->Length()) : sound_.size() / FrameBytes();
 }
 
 bool MixerChannel::IsPlaying() const {
-  return open_ && device_.HasOutput() && Mix_Playing(channel_) != 0;
+  return open_ && device_.HasOutput() && Mix_Playing(channel_) != 0 && !streamEnded_.load();
+}
+
+void MixerChannel::ApplyGain(float* samples, std::size_t frames) {
+  const float from = gain_;
+  const float to = device_.Gain(role_);
+  gain_ = to;
+  if (from == 1.0f && to == 1.0f) return;
+  const auto channels = static_cast<std::size_t>(device_.Format().channels);
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
+    for (std::size_t c = 0; c < channels; ++c) samples[f * channels + c] *= gain;
+  }
 }
 
 void MixerChannel::Mixed(int, void* stream, int bytes, void* self) {
   auto& channel = *static_cast<MixerChannel*>(self);
   channel.playedBytes_.fetch_add(static_cast<std::size_t>(bytes));
-  const float from = channel.gain_;
-  const float to = channel.device_.Gain(channel.role_);
-  channel.gain_ = to;
-  if (from == 1.0f && to == 1.0f) return;
-  auto* samples = static_cast<float*>(stream);
-  const std::size_t channels = static_cast<std::size_t>(channel.device_.Format().channels);
-  const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) / channels;
-  for (std::size_t f = 0; f < frames; ++f) {
-    const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
-    for (std::size_t c = 0; c < channels; ++c) samples[f * channels + c] *= gain;
-  }
+  channel.ApplyGain(static_cast<float*>(stream),
+                    static_cast<std::size_t>(bytes) / channel.FrameBytes());
+}
+
+void MixerChannel::MixedStream(int, void* stream, int bytes, void* self) {
+  auto& channel = *static_cast<MixerChannel*>(self);
+  SoundStream& sound = *channel.stream_;
+  const std::size_t frameBytes = channel.FrameBytes();
+  const std::size_t frames = static_cast<std::size_t>(bytes) / frameBytes;
+  auto* piece = static_cast<unsigned char*>(stream);
+  // A ring run dry leaves silence, and the position waits for the frames that were missing.
+  const std::size_t taken = sound.Take(piece, frames);
+  std::memset(piece + taken * frameBytes, 0, (frames - taken) * frameBytes);
+  if (taken < frames && sound.Finished()) channel.streamEnded_ = true;
+  if (sound.WantsFrames()) channel.device_.Feeder().Wake();
+  channel.ApplyGain(static_cast<float*>(stream), frames);
 }
 
 void MixerChannel::Play() {
@@ -92,6 +140,10 @@ void MixerChannel::Play() {
 }
 
 void MixerChannel::StartPlayback() {
+  if (stream_) {
+    StartStream();
+    return;
+  }
   std::size_t from = PositionBytes();
   if (from >= sound_.size()) from = 0;
   startByte_ = from;
@@ -105,6 +157,17 @@ void MixerChannel::StartPlayback() {
   // byte. A channel's effects end with its playback, so none is left from an earlier one.
   Mix_RegisterEffect(channel_, Mixed, nullptr, this);
   if (Mix_PlayChannel(channel_, view_, 0) != channel_) Mix_UnregisterAllEffects(channel_);
+}
+
+void MixerChannel::StartStream() {
+  // An ended stream's carrier may still go round; halting it makes sure the audio thread
+  // takes nothing while the stream starts again.
+  Mix_HaltChannel(channel_);
+  if (stream_->Finished()) stream_->Restart();
+  streamEnded_ = false;
+  gain_ = device_.Gain(role_);
+  Mix_RegisterEffect(channel_, MixedStream, nullptr, this);
+  if (Mix_PlayChannel(channel_, carrier_, -1) != channel_) Mix_UnregisterAllEffects(channel_);
 }
 
 void MixerChannel::Stop() {
@@ -122,6 +185,7 @@ void MixerChannel::Rewind() {
   Mix_HaltChannel(channel_);
   startByte_ = 0;
   playedBytes_ = 0;
+  if (stream_) stream_->Restart();
 }
 
 // Pausing is stopping where the sound is, remembered: the position stays exact as for Stop.

@@ -2,20 +2,25 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_stream.h"
 #include "platform/media_player.h"
 
 struct Mix_Chunk;
 
 namespace talvek::platform {
 
-// A sound channel on SDL_mixer. Open checks the file and decodes the whole of it into memory in
-// the mixer's format; playback runs a view of that sound from the current position on a mixer
-// channel of its own, and the audio thread counts the bytes it takes, so the position is exact
-// to the sample frame.
+// A sound channel on SDL_mixer, on a mixer channel of its own. Open checks the file. An effect
+// is decoded whole into memory in the mixer's format, and playback runs a view of it from the
+// current position; the audio thread counts the bytes it takes, so the position is exact to
+// the sample frame. A music, long, is streamed instead: the mixer channel plays a short silent
+// carrier round and round, and the audio thread fills each piece of it from the sound's
+// decode-ahead ring (SoundStream) and counts the frames; when the sound ends the channel
+// counts as stopped, at the end.
 //
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
@@ -55,23 +60,34 @@ class MixerChannel final : public MediaPlayer {
   // On the audio thread, for each piece of the sound the mixer takes: counts it and applies
   // the role's volume, gliding to a new volume over the piece so that a change does not click.
   static void Mixed(int channel, void* stream, int bytes, void* self);
+  // The same for a stream, whose frames it puts into the piece first.
+  static void MixedStream(int channel, void* stream, int bytes, void* self);
+  void ApplyGain(float* samples, std::size_t frames);
   void StartPlayback();
+  void StartStream();
   // The device's pause and resume.
   friend class AudioDevice;
   void Suspend();
   void Resume();
   void RequireOpen(const char* operation) const;
   std::size_t PositionBytes() const;
+  std::size_t FrameBytes() const { return static_cast<std::size_t>(device_.FrameBytes()); }
   void Close();
 
   AudioDevice& device_;
   SoundRole role_;
   int channel_;
   bool open_ = false;
+  // An effect's sound.
   std::vector<unsigned char> sound_;  // in the mixer's format
   Mix_Chunk* view_ = nullptr;  // the part from startByte_ to the end, sharing sound_'s samples
   std::size_t startByte_ = 0;  // where the current or the last playback started
   std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
+  // A music's sound.
+  std::unique_ptr<SoundStream> stream_;
+  std::vector<unsigned char> silence_;
+  Mix_Chunk* carrier_ = nullptr;          // silence_, played round and round
+  std::atomic<bool> streamEnded_{false};  // the stream ran out while the carrier played
   float gain_ = 1.0f;  // the volume applied to the last piece, on the audio thread
   bool playOnResume_ = false;
 };

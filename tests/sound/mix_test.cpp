@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,29 +207,66 @@ TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
   EXPECT_LT(largestStep, 0.035f);
 }
 
+// A file in which no frame is silent and no two neighbours are alike, so a recording shows
+// where every frame went; all stay under the limiter's ceiling, which then passes them bit for
+// bit. Returns its samples.
+std::vector<short> WriteMarkedFrames(const std::string& path, std::size_t frames) {
+  std::vector<short> samples(2 * frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    samples[2 * i] = static_cast<short>(1 + (i * 7919) % 20000);
+    samples[2 * i + 1] = static_cast<short>(-samples[2 * i]);
+  }
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = kWave16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
+  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+  return samples;
+}
+
+// The frames of a recording that sound, in order.
+std::vector<float> Heard(const std::vector<float>& recording) {
+  std::vector<float> heard;
+  for (std::size_t i = 0; i + 1 < recording.size(); i += 2) {
+    if (recording[i] == 0.0f) continue;
+    heard.push_back(recording[i]);
+    heard.push_back(recording[i + 1]);
+  }
+  return heard;
+}
+
+void ExpectHeardExactly(const std::vector<float>& heard, const std::vector<short>& frames) {
+  ASSERT_EQ(heard.size(), frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    ASSERT_EQ(heard[i], static_cast<float>(frames[i]) / 32768.0f) << "sample " << i;
+}
+
+// A music several times longer than its decode-ahead ring plays through without a gap.
+TEST_F(RecordedMix, AMusicLongerThanItsRingPlaysThroughFrameForFrameWithoutAGap) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  const std::vector<short> frames = WriteMarkedFrames(scratch_.File("long.wav"), 44100 * 7 / 2);
+  channels_.push_back(Open(scratch_.File("long.wav"), SoundRole::Music));
+  channels_.back()->Play();
+  ASSERT_TRUE(WaitForEnd(*channels_.back()));
+  WaitMs(50);
+  const std::vector<float> recording = Recording();
+  ExpectHeardExactly(Heard(recording), frames);
+  const auto first =
+      std::find_if(recording.begin(), recording.end(), [](float s) { return s != 0.0f; });
+  EXPECT_EQ(std::count(first, first + static_cast<std::ptrdiff_t>(frames.size()), 0.0f), 0);
+}
+
 // A channel that is stopped and played again, or paused and resumed, is heard on from exactly
 // the frame where it halted: every frame of the file once, in order, none twice or lost.
 class Seamless : public RecordedMix, public ::testing::WithParamInterface<SoundRole> {};
 
 TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
   ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
-  // No frame is silent and no two neighbours are alike, so the recording shows where every
-  // frame went; all stay under the limiter's ceiling, which then passes them bit for bit.
   constexpr std::size_t kFrames = 44100 * 3 / 2;
-  std::vector<short> frames(2 * kFrames);
-  for (std::size_t i = 0; i < kFrames; ++i) {
-    frames[2 * i] = static_cast<short>(1 + (i * 7919) % 20000);
-    frames[2 * i + 1] = static_cast<short>(-frames[2 * i]);
-  }
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 2;
-  info.format = kWave16;
-  SNDFILE* file = sf_open(scratch_.File("ramp.wav").c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr);
-  sf_writef_short(file, frames.data(), static_cast<sf_count_t>(kFrames));
-  sf_close(file);
-
+  const std::vector<short> frames = WriteMarkedFrames(scratch_.File("ramp.wav"), kFrames);
   channels_.push_back(Open(scratch_.File("ramp.wav"), GetParam()));
   MixerChannel& channel = *channels_.back();
   const auto playTo = [&](std::size_t frame) {
@@ -248,15 +286,7 @@ TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
   WaitMs(50);
 
   const std::vector<float> recording = Recording();
-  std::vector<float> heard;
-  for (std::size_t i = 0; i + 1 < recording.size(); i += 2) {
-    if (recording[i] == 0.0f) continue;
-    heard.push_back(recording[i]);
-    heard.push_back(recording[i + 1]);
-  }
-  ASSERT_EQ(heard.size(), frames.size());
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    ASSERT_EQ(heard[i], static_cast<float>(frames[i]) / 32768.0f) << "sample " << i;
+  ExpectHeardExactly(Heard(recording), frames);
   // And it did halt, twice for 200 ms: the recording holds silence between the sounding parts
   // (samples of two channels, for at least 300 ms).
   const auto firstHeard =
