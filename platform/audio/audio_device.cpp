@@ -13,8 +13,8 @@ namespace talvek::platform {
 
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;
+// Stereo at the files' rate; SDL converts for a device that wants otherwise.
+const MixFormat kMixFormat = MixFormat::Float32(2, 44100);
 constexpr int kBufferFrames = 1024;  // about 23 ms: a cue is heard within a tick or two
 constexpr int kInitialMixerChannels = 16;
 
@@ -45,7 +45,8 @@ bool OpenMixer() {
   // Mixing in floats leaves room above full scale: SDL sums float channels without clamping,
   // so eleven loud sounds at once add up whole and the limiter brings the sum back under full
   // scale, where integer mixing would clip each sample on its own.
-  if (Mix_OpenAudio(kFrequency, AUDIO_F32SYS, kChannels, kBufferFrames) != 0) {
+  if (Mix_OpenAudio(kMixFormat.rate, kMixFormat.sdlFormat, kMixFormat.channels, kBufferFrames) !=
+      0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -73,7 +74,7 @@ AudioDevice::AudioDevice() {
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   format_ = MixFormat{format, channels, frequency};
-  if (format != AUDIO_F32SYS) {
+  if (format != kMixFormat.sdlFormat) {
     Close();
     throw std::runtime_error("cannot set up audio: the mixer does not mix in floats");
   }

@@ -43,7 +43,7 @@ void MixerChannel::Close() {
   sound_.shrink_to_fit();
   startByte_ = 0;
   playedBytes_ = 0;
-  if (stream_) device_.Feeder().Remove(*stream_);
+  if (stream_) feeder_->Remove(*stream_);
   stream_.reset();
 }
 
@@ -56,7 +56,8 @@ void MixerChannel::Open(const std::string& fileName) {
     frames = stream_->Length();
     silence_.assign(kCarrierFrames * FrameBytes(), 0);
     *carrier_ = Mix_Chunk{0, silence_.data(), static_cast<Uint32>(silence_.size()), MIX_MAX_VOLUME};
-    device_.Feeder().Add(*stream_);
+    feeder_ = &device_.Feeder();
+    feeder_->Add(*stream_);
   } else {
     sound_ = DecodeWhole(file, device_.Format());
     frames = sound_.size() / FrameBytes();
@@ -125,7 +126,7 @@ void MixerChannel::MixedStream(int, void* stream, int bytes, void* self) {
   const std::size_t taken = sound.Take(piece, frames);
   std::memset(piece + taken * frameBytes, 0, (frames - taken) * frameBytes);
   if (taken < frames && sound.Finished()) channel.streamEnded_ = true;
-  if (sound.WantsFrames()) channel.device_.Feeder().Wake();
+  if (sound.WantsFrames()) channel.feeder_->Wake();
   channel.ApplyGain(static_cast<float*>(stream), frames);
 }
 

@@ -85,6 +85,7 @@ class MixerChannel final : public MediaPlayer {
   std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
   // A music's sound.
   std::unique_ptr<SoundStream> stream_;
+  StreamFeeder* feeder_ = nullptr;  // the device's, which tops stream_ up
   std::vector<unsigned char> silence_;
   Mix_Chunk* carrier_ = nullptr;          // silence_, played round and round
   std::atomic<bool> streamEnded_{false};  // the stream ran out while the carrier played

@@ -16,7 +16,8 @@ struct MixFormat {
   int channels = 0;
   int rate = 0;
 
-  // 32-bit floats in the machine's byte order.
+  // 32-bit floats in the machine's byte order, as the mixer mixes: a sum of them can go above
+  // full scale without clipping.
   static MixFormat Float32(int channels, int rate);
 
   int FrameBytes() const;

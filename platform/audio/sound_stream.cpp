@@ -59,7 +59,8 @@ void SoundStream::TopUpLocked() {
     if (free == 0) return;
     // Up to the end of the ring; the next turn of the loop goes on from its start.
     const auto at = static_cast<std::size_t>(decoded % ringFrames_);
-    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(free), ringFrames_ - at);
+    const std::size_t room =
+        std::min<std::size_t>(static_cast<std::size_t>(free), ringFrames_ - at);
     const std::size_t got = decoder_.Decode(&ring_[at * frameBytes_], room);
     if (got == 0) {
       decodedAll_.store(true, std::memory_order_release);

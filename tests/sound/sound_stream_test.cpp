@@ -38,8 +38,8 @@ class SoundStreamTest : public ::testing::Test {
   // does and waiting where the ring is dry, and checks each piece against the whole sound
   // from frame `from` on.
   static void TakeAndCompare(SoundStream& stream, StreamFeeder& feeder,
-                             const std::vector<float>& whole, std::size_t from,
-                             std::size_t frames, std::mt19937& pieces) {
+                             const std::vector<float>& whole, std::size_t from, std::size_t frames,
+                             std::mt19937& pieces) {
     std::vector<float> piece(2 * 4096);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (std::size_t at = from; at < from + frames;) {
