@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 constexpr char32_t kReplacement = 0xfffd;
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kLastPrintable = 0x7e;
 
 // Decodes one UTF-8 sequence at text[pos] and advances pos. A malformed sequence yields U+FFFD
 // and consumes at least one byte, so a bad string still draws and never stalls.
@@ -131,6 +133,9 @@ struct Typeface::Impl {
     cache.ascender = static_cast<int>((metrics.ascender + 32) >> 6);
     const int descender = static_cast<int>((-metrics.descender + 32) >> 6);
     cache.cellHeight = cache.ascender + descender;
+    // Every text of the game is printable ASCII. Its glyphs come with the size, so that once a
+    // size has been used no frame renders or stores a glyph: drawing never allocates.
+    for (char32_t cp = kFirstPrintable; cp <= kLastPrintable; ++cp) GlyphOf(cache, cp);
     return cache;
   }
 

@@ -25,7 +25,10 @@ class PlayerTest : public GameTest {
   void TickBattle(int times = 1) {
     for (int i = 0; i < times; ++i) Tick(G().Form4);
   }
-  void Hold(std::set<Key> keys) { host_.keysDown = std::move(keys); }
+  void Hold(const std::set<Key>& keys) {
+    host_.keysDown.clear();
+    for (Key key : keys) host_.keysDown.insert(key);
+  }
   void BeginFrame() { app::BeginFrame(G(), G().Form4); }
 
   // Whether the picture's opaque pixels in its first `rows` rows are on the frame at (x, y).

@@ -8,14 +8,22 @@ namespace talvek::testing {
 namespace {
 class RecordingPlayer final : public platform::MediaPlayer {
  public:
-  RecordingPlayer(std::vector<std::string>& log, std::string name)
-      : log_(log), name_(std::move(name)) {}
-  void Play() override { log_.push_back(name_ + ".Play"); }
-  void Stop() override { log_.push_back(name_ + ".Stop"); }
-  void Rewind() override { log_.push_back(name_ + ".Rewind"); }
+  RecordingPlayer(FakeHost& host, int channel)
+      : host_(host), channel_(channel), name_("MediaPlayer" + std::to_string(channel)) {}
+  void Play() override {
+    ++host_.plays[static_cast<std::size_t>(channel_)];
+    Record(".Play");
+  }
+  void Stop() override { Record(".Stop"); }
+  void Rewind() override { Record(".Rewind"); }
 
  private:
-  std::vector<std::string>& log_;
+  void Record(const char* call) {
+    if (host_.recording) host_.sounds.push_back(name_ + call);
+  }
+
+  FakeHost& host_;
+  int channel_;
   std::string name_;
 };
 }  // namespace
@@ -40,7 +48,7 @@ std::unique_ptr<platform::MediaPlayer> FakeHost::OpenMediaPlayer(const std::stri
     throw std::runtime_error(fileName + ": cannot open");
   channels.push_back({fileName, role});
   ++channelsOpened_;
-  return std::make_unique<RecordingPlayer>(sounds, "MediaPlayer" + std::to_string(channelsOpened_));
+  return std::make_unique<RecordingPlayer>(*this, channelsOpened_);
 }
 
 }  // namespace talvek::testing

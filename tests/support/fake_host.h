@@ -1,8 +1,10 @@
 #pragma once
 
-#include <map>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +16,34 @@
 
 namespace talvek::testing {
 
+// The keys held down. Changing it never allocates, so a test may press and release keys
+// between ticks while it counts the game's allocations.
+class KeySet {
+ public:
+  KeySet() = default;
+  KeySet(std::initializer_list<platform::Key> keys) {
+    for (platform::Key key : keys) insert(key);
+  }
+  void insert(platform::Key key) { bits_ |= Bit(key); }
+  void erase(platform::Key key) { bits_ &= ~Bit(key); }
+  void clear() { bits_ = 0; }
+  std::size_t count(platform::Key key) const { return (bits_ & Bit(key)) != 0 ? 1 : 0; }
+  std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
+
+ private:
+  static std::uint64_t Bit(platform::Key key) {
+    return std::uint64_t{1} << static_cast<unsigned>(key);
+  }
+  std::uint64_t bits_ = 0;
+};
+
 // A host for headless runs: a clock and keys the test sets, a record of every sound call and
 // presented frame, and the play screens' full-screen size applied at their first show, as the
 // real play window does.
 class FakeHost final : public platform::Host {
  public:
   std::int32_t timeOfDay = 12 * 3600 * 1000;
-  std::set<platform::Key> keysDown;
+  KeySet keysDown;
   // When set, the keys come from this state, fed with presses and releases as the platform
   // feeds it, instead of from keysDown.
   const platform::KeyState* keyState = nullptr;
@@ -38,6 +61,11 @@ class FakeHost final : public platform::Host {
   std::vector<std::string> errors;
   std::vector<std::pair<platform::SoundRole, int>> volumes;  // every SetVolume call
   std::vector<const platform::Form*> presented;
+  // Off: sound calls and frames are only counted below, not recorded, so that the host
+  // allocates nothing while the game runs.
+  bool recording = true;
+  std::array<int, 12> plays{};  // Play calls per channel, MediaPlayer1 at index 1
+  int framesPresented = 0;
   std::vector<std::string> failingFiles;  // OpenMediaPlayer throws for these
   bool terminated = false;
 
@@ -54,7 +82,8 @@ class FakeHost final : public platform::Host {
   void FormHidden(platform::Form& form) override;
   void Terminate() override { terminated = true; }
   void Present(platform::Form& form, const render::FrameSurface&) override {
-    presented.push_back(&form);
+    ++framesPresented;
+    if (recording) presented.push_back(&form);
   }
   std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& fileName,
                                                          platform::SoundRole role) override;
