@@ -52,6 +52,9 @@ void Dispatcher::Deliver(const GameEvent& event) {
     case Kind::Volume:
       form.VolumeStep(static_cast<SoundRole>(event.x), event.value);
       break;
+    case Kind::FocusLost:
+      form.FocusLost();
+      break;
     case Kind::ClientSize:
       form.SetClientSize(event.x, event.y);
       break;

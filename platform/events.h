@@ -8,9 +8,10 @@ namespace talvek::platform {
 
 // One thing the platform hands the game besides the answers to its questions (the time of
 // day, the key states, the cursor): a timer that is due, a click, a close request, input for
-// the title dialog, a new client size, a pause, a volume step. Each event runs at most one handler,
-// to its end, before the next. The live loop makes them from the window system's events and the
-// timers; a replay reads the same sequence back, so the game cannot tell the two apart.
+// the title dialog, a new client size, a pause, a volume step, a lost focus. Each event runs at
+// most one handler, to its end, before the next. The live loop makes them from the window system's
+// events and the timers; a replay reads the same sequence back, so the game cannot tell the two
+// apart.
 struct GameEvent {
   enum class Kind : std::uint8_t {
     Timer,         // the form's Timer1 is due
@@ -25,6 +26,7 @@ struct GameEvent {
     ClientSize,  // the form's client area is now x by y pixels
     Pause,       // pause or resume the battle (P, the Pause key, a controller's start)
     Volume,      // a volume step for the sound channels' owner: SoundRole `x`, `value` steps
+    FocusLost,   // the play window lost the keyboard focus; for the play screen on top
   };
 
   Kind kind = Kind::Timer;

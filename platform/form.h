@@ -54,6 +54,8 @@ class Form {
   virtual void PauseRequest() {}
   // The player asked for the volume of a role `steps` steps up (or down, when negative).
   virtual void VolumeStep(SoundRole /*role*/, int /*steps*/) {}
+  // The window lost the keyboard focus (another window raised, the desktop switched).
+  virtual void FocusLost() {}
 
  protected:
   Host& host_;

@@ -238,6 +238,12 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       if (c.titleForm >= 0) return Event(Kind::CloseRequest, c.titleForm);
       break;
     case SDL_WINDOWEVENT:
+      // Besides the title window there is only the play window.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (!onTitle(event.window.windowID) && c.topScreen >= 0)
+          return Event(Kind::FocusLost, c.topScreen);
+        break;
+      }
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
       if (onTitle(event.window.windowID)) return Event(Kind::CloseRequest, c.titleForm);
       if (c.topScreen >= 0) return Event(Kind::CloseRequest, c.topScreen);

@@ -23,6 +23,7 @@ class LoggingScreen : public ScreenForm {
   }
   void CloseRequest() override { log_.push_back("close"); }
   void PauseRequest() override { log_.push_back("pause"); }
+  void FocusLost() override { log_.push_back("focus lost"); }
   void VolumeStep(SoundRole role, int steps) override {
     log_.push_back((role == SoundRole::Music ? "music " : "effects ") + std::to_string(steps));
   }
@@ -59,7 +60,9 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
   for (const GameEvent& e :
        {Make(Kind::Timer, 1), Make(Kind::Click, 1, 7, 9), Make(Kind::CloseRequest, 1),
         Make(Kind::ClientSize, 1, 640, 480), Make(Kind::Pause, 1),
-        Make(Kind::Volume, 1, static_cast<int>(SoundRole::Effect), 0, -1),
+        Make(Kind::Volume, 1, static_cast<int>(SoundRole::Effect), 0, -1), Make(Kind::FocusLost, 1),
+        // a form without a pause takes a lost focus and does nothing
+        Make(Kind::FocusLost, 0),
         Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)),
         Make(Kind::MouseDown, 0, 20, 20), Make(Kind::MouseUp, 0, 20, 20),
         // dialog input for a play screen and events for no form are ignored
@@ -67,10 +70,11 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
         Make(Kind::Timer, 7)}) {
     dispatcher.Deliver(e);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"seen 0@1", "tick", "seen 1@1", "click 7,9", "seen 2@1",
-                                           "close", "seen 9@1", "seen 10@1", "pause", "seen 11@1",
-                                           "effects -1", "seen 7@0", "button", "seen 3@0",
-                                           "seen 4@0", "button", "seen 7@1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"seen 0@1",   "tick",      "seen 1@1",   "click 7,9",
+                                           "seen 2@1",   "close",     "seen 9@1",   "seen 10@1",
+                                           "pause",      "seen 11@1", "effects -1", "seen 12@1",
+                                           "focus lost", "seen 12@0", "seen 7@0",   "button",
+                                           "seen 3@0",   "seen 4@0",  "button",     "seen 7@1"}));
   EXPECT_EQ(screen.ClientWidth(), 640);
   EXPECT_EQ(screen.ClientHeight(), 480);
   EXPECT_EQ(dispatcher.IndexOf(screen), 1);

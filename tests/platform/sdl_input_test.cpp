@@ -298,12 +298,23 @@ TEST_F(SdlInputTest, KeysAndButtonsMakeTheCommandsOfTheScreenOnTop) {
   const auto dialog = [](platform::DialogKey k) {
     return Expect(Kind::DialogKey, kTitle, 0, static_cast<int>(k));
   };
+  // The play window loses the keyboard focus.
+  const auto focusLost = [this] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    return Pump();
+  };
   const std::vector<Translation> cases = {
       {"Escape leaves the battle", kBattle, key(SDL_SCANCODE_ESCAPE),
        Expect(Kind::CloseRequest, kBattle)},
       {"P pauses the battle", kBattle, key(SDL_SCANCODE_P), Expect(Kind::Pause, kBattle)},
       {"Pause pauses the battle", kBattle, key(SDL_SCANCODE_PAUSE), Expect(Kind::Pause, kBattle)},
       {"P does nothing on the intro", kIntro, key(SDL_SCANCODE_P), std::nullopt},
+      {"a lost focus reaches the battle", kBattle, focusLost, Expect(Kind::FocusLost, kBattle)},
+      {"and any screen on top", kIntro, focusLost, Expect(Kind::FocusLost, kIntro)},
+      {"but no screen when none shows", -1, focusLost, std::nullopt},
       {"a repeated P does nothing", kBattle, key(SDL_SCANCODE_P, true), std::nullopt},
       {"- lowers the effects", kBattle, key(SDL_SCANCODE_MINUS),
        Expect(Kind::Volume, kTitle, effect, -1)},

@@ -51,7 +51,7 @@ class FakeHost final : public platform::Host {
   int fullWidth = 1920;
   int fullHeight = 1080;
 
-  std::vector<std::string> sounds;  // "MediaPlayer1.Play", ...
+  std::vector<std::string> sounds;  // "MediaPlayer1.Play", ..., "PauseSound(true)"
   struct OpenedChannel {
     std::string fileName;
     platform::SoundRole role;
@@ -90,7 +90,10 @@ class FakeHost final : public platform::Host {
   void SetVolume(platform::SoundRole role, int percent) override {
     volumes.emplace_back(role, percent);
   }
-  void PauseSound(bool paused) override { soundPaused = paused; }
+  void PauseSound(bool paused) override {
+    soundPaused = paused;
+    if (recording) sounds.push_back(paused ? "PauseSound(true)" : "PauseSound(false)");
+  }
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
 
  private:
