@@ -306,6 +306,17 @@ void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
   canvas.FillBox(x1, y1, x2, y2, ToPixel(c));
 }
 
+void FrameSurface::Dim(int x1, int y1, int x2, int y2) {
+  const I64 left = std::max<I64>(x1, clipLeft_);
+  const I64 right = std::min<I64>(x2, clipRight_);
+  const I64 top = std::max<I64>(y1, clipTop_);
+  const I64 bottom = std::min<I64>(y2, clipBottom_);
+  for (I64 y = top; y < bottom; ++y) {
+    Pixel* row = pixels_.data() + y * width_;
+    for (I64 x = left; x < right; ++x) row[x] = (row[x] >> 1) & 0x7f7f7fu;
+  }
+}
+
 void FrameSurface::ClipTo(int x1, int y1, int x2, int y2) {
   clipLeft_ = std::clamp(x1, 0, visibleWidth_);
   clipTop_ = std::clamp(y1, 0, visibleHeight_);

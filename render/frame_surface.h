@@ -110,6 +110,9 @@ class FrameSurface {
 
   // Fills [x1, x2) x [y1, y2) with a colour; used by the platform's widgets.
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
+  // Halves the brightness of every pixel of [x1, x2) x [y1, y2), clipped as all drawing: a
+  // finished picture dimmed to lie behind a message.
+  void Dim(int x1, int y1, int x2, int y2);
 
   // Restricts drawing to [x1, x2) x [y1, y2) within the visible part until ClearClip.
   void ClipTo(int x1, int y1, int x2, int y2);
