@@ -76,9 +76,13 @@ void RepairPlayer(GameState& s) {
   s.PlayerStructure = 50;
 }
 
-void RestartTitleMusic(Game& game) {
+// Whether a reset that restarts the title music plays it for the screen that follows or only
+// rewinds it.
+enum class TitleMusic { Play, Rewind };
+
+void RestartTitleMusic(Game& game, TitleMusic titleMusic) {
   game.Form1.MediaPlayer1().Rewind();
-  game.Form1.MediaPlayer1().Play();
+  if (titleMusic == TitleMusic::Play) game.Form1.MediaPlayer1().Play();
 }
 
 // What every reset sets for the start of a battle: the ships at their start positions, the
@@ -97,23 +101,10 @@ void ReturnToLevelStart(Game& game) {
   ClearBombardment(s);
 }
 
-}  // namespace
-
-void StartReset(Game& game) {
-  GameState& s = game.state;
-  for (int i = 0; i < 12; ++i) s.Achievements[i] = 0;
-  ScatterDust(game);
-  ReturnToLevelStart(game);
-  for (std::size_t i = 0; i < s.CreditLines.size(); ++i) s.CreditLines[i] = kCreditLines[i];
-  s.CreditsTop = game.Form2.ClientHeight();
-  s.BlueCanTimer = game.random.Random(2000) + 1;
-  s.RedCanTimer = game.random.Random(2000) + 1;
-}
-
-void RetryReset(Game& game) {
+void Retry(Game& game, TitleMusic titleMusic) {
   GameState& s = game.state;
   s.Level = 1;
-  RestartTitleMusic(game);
+  RestartTitleMusic(game, titleMusic);
   ReturnToLevelStart(game);
   s.Score = 0;
   RepairPlayer(s);
@@ -128,13 +119,13 @@ void RetryReset(Game& game) {
   s.KillClock = 0;
 }
 
-void NextLevelReset(Game& game) {
+void NextLevel(Game& game, TitleMusic titleMusic) {
   GameState& s = game.state;
   ReturnToLevelStart(game);
   if (s.Level >= 2 && s.Level <= 5) EnterLevelBoss(s, s.Level);
   // After the last level a new game begins at level 1; the badges of the finished game stay.
   if (s.Level == 6) {
-    RestartTitleMusic(game);
+    RestartTitleMusic(game, titleMusic);
     s.Level = 1;
     s.ShotsHit = 0;
     s.ShotsFired = 0;
@@ -148,6 +139,35 @@ void NextLevelReset(Game& game) {
   s.CapacitorLoad = 0;
   s.FrigatesLeft = 2 * s.Level + 10;
   s.BoostRing = 0;
+}
+
+}  // namespace
+
+void StartReset(Game& game) {
+  GameState& s = game.state;
+  for (int i = 0; i < 12; ++i) s.Achievements[i] = 0;
+  ScatterDust(game);
+  ReturnToLevelStart(game);
+  for (std::size_t i = 0; i < s.CreditLines.size(); ++i) s.CreditLines[i] = kCreditLines[i];
+  s.CreditsTop = game.Form2.ClientHeight();
+  s.BlueCanTimer = game.random.Random(2000) + 1;
+  s.RedCanTimer = game.random.Random(2000) + 1;
+}
+
+void RetryReset(Game& game) {
+  Retry(game, TitleMusic::Play);
+}
+
+void NextLevelReset(Game& game) {
+  NextLevel(game, TitleMusic::Play);
+}
+
+void RetryResetForTitle(Game& game) {
+  Retry(game, TitleMusic::Rewind);
+}
+
+void NextLevelResetForTitle(Game& game) {
+  NextLevel(game, TitleMusic::Rewind);
 }
 
 }  // namespace talvek::app

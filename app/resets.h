@@ -27,4 +27,9 @@ void StartReset(Game& game);      // by the Start button
 void RetryReset(Game& game);      // by the click on the defeat screen
 void NextLevelReset(Game& game);  // by the click on the level-complete screen, Level already raised
 
+// The same two resets for a player who has left for the title: the title music that they
+// restart is only rewound, silent, so that the next Start plays it from its beginning.
+void RetryResetForTitle(Game& game);
+void NextLevelResetForTitle(Game& game);
+
 }  // namespace talvek::app

@@ -37,6 +37,9 @@ class TForm1 : public platform::DialogForm {
   platform::MediaPlayer& MediaPlayer9() { return *players_[8]; }
   platform::MediaPlayer& MediaPlayer10() { return *players_[9]; }
   platform::MediaPlayer& MediaPlayer11() { return *players_[10]; }
+  // MediaPlayer1 to MediaPlayer11 by number.
+  platform::MediaPlayer& Channel(int number) { return *players_[number - 1]; }
+  static constexpr int kChannelCount = 11;
 
   void Button1Click();
   void Button2Click();
@@ -48,7 +51,7 @@ class TForm1 : public platform::DialogForm {
 
  private:
   Game& game_;
-  std::array<std::unique_ptr<platform::MediaPlayer>, 11> players_;
+  std::array<std::unique_ptr<platform::MediaPlayer>, kChannelCount> players_;
 };
 
 }  // namespace talvek::app

@@ -1,6 +1,9 @@
 #include "app/transitions.h"
 
+#include <array>
+
 #include "app/game.h"
+#include "app/resets.h"
 
 namespace talvek::app {
 
@@ -19,6 +22,25 @@ void ShowLevelComplete(Game& game) {
 }
 void ShowDefeat(Game& game) {
   LeaveBattleFor(game, game.Form5);
+}
+
+void LeaveForTitle(Game& game) {
+  // When one tick destroyed both ships, the defeat screen lies on top and its click decides.
+  const bool lost = game.Form5.Visible();
+  const bool won = !lost && game.Form6.Visible();
+  const std::array<platform::ScreenForm*, 4> screens{&game.Form2, &game.Form4, &game.Form5,
+                                                     &game.Form6};
+  for (platform::ScreenForm* screen : screens) {
+    screen->Timer1.Enabled(false);
+    screen->Hide();
+  }
+  for (int channel = 1; channel <= TForm1::kChannelCount; ++channel)
+    game.Form1.Channel(channel).Stop();
+  if (lost) RetryResetForTitle(game);
+  if (won) {
+    game.state.Level += 1;
+    NextLevelResetForTitle(game);
+  }
 }
 
 }  // namespace talvek::app

@@ -1,6 +1,7 @@
 #include "battle/battle_form.h"
 
 #include "app/game.h"
+#include "app/transitions.h"
 #include "battle/player.h"
 #include "battle/tick.h"
 
@@ -19,6 +20,10 @@ void TForm4::Timer1Timer() {
 // and borderless.
 void TForm4::Image1Click() {
   ClickModuleIcon(game_, game_.host.CursorPos());
+}
+
+void TForm4::CloseRequest() {
+  app::LeaveForTitle(game_);
 }
 
 }  // namespace talvek::battle

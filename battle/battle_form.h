@@ -19,6 +19,8 @@ class TForm4 : public platform::ScreenForm {
   void Timer1Timer();
   void Image1Click();
   bool Pausable() const override { return true; }
+  // Escape or the window manager's close: leaves for the title.
+  void CloseRequest() override;
 
  private:
   app::Game& game_;

@@ -2,6 +2,7 @@
 
 #include "app/frame_cycle.h"
 #include "app/game.h"
+#include "app/transitions.h"
 #include "intro/intro.h"
 
 namespace talvek::intro {
@@ -25,6 +26,10 @@ void TForm2::Image1Click() {
   game_.Form4.Timer1.Enabled(true);
   Hide();
   game_.Form1.MediaPlayer1().Stop();
+}
+
+void TForm2::CloseRequest() {
+  app::LeaveForTitle(game_);
 }
 
 }  // namespace talvek::intro

@@ -17,6 +17,8 @@ class TForm2 : public platform::ScreenForm {
 
   void Timer1Timer();
   void Image1Click();
+  // Escape or the window manager's close: leaves for the title.
+  void CloseRequest() override;
 
  private:
   app::Game& game_;

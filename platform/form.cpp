@@ -44,11 +44,6 @@ void ScreenForm::Click(int x, int y) {
   if (Image1.Contains(x, y) && Image1.OnClick) Image1.OnClick();
 }
 
-void ScreenForm::CloseRequest() {
-  Hide();
-  Timer1.Enabled(false);
-}
-
 void ScreenForm::StretchClickTarget() {
   Image1.Top = 0;
   Image1.Left = 0;

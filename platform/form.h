@@ -88,8 +88,6 @@ class ScreenForm : public Form {
   Image Image1;
 
   void Click(int x, int y) override;
-  // Hides the screen and stops its timer; the title watchdog then brings the title back.
-  void CloseRequest() override;
   void StretchClickTarget();
 };
 

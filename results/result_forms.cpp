@@ -3,6 +3,7 @@
 #include "app/frame_cycle.h"
 #include "app/game.h"
 #include "app/resets.h"
+#include "app/transitions.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"
 
@@ -70,6 +71,14 @@ void TForm6::Image1Click() {
   game_.Form2.Timer1.Enabled(false);
   game_.Form4.Show();
   game_.Form5.Hide();
+}
+
+void TForm5::CloseRequest() {
+  app::LeaveForTitle(game_);
+}
+
+void TForm6::CloseRequest() {
+  app::LeaveForTitle(game_);
 }
 
 }  // namespace talvek::results

@@ -17,6 +17,8 @@ class TForm5 : public platform::ScreenForm {
 
   void Timer1Timer();
   void Image1Click();
+  // Escape or the window manager's close: leaves for the title.
+  void CloseRequest() override;
 
  private:
   app::Game& game_;
@@ -32,6 +34,8 @@ class TForm6 : public platform::ScreenForm {
 
   void Timer1Timer();
   void Image1Click();
+  // Escape or the window manager's close: leaves for the title.
+  void CloseRequest() override;
 
  private:
   app::Game& game_;
