@@ -8,6 +8,7 @@ namespace talvek::app {
 
 void BeginFrame(Game& game, const platform::Form& form) {
   game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight());
+  game.framePainter = &form;
   game.FrameSurface.Pen.Color(render::colour::Black);
   game.random.Seed(static_cast<std::uint32_t>(game.host.TimeOfDayMs()));
 }

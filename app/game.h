@@ -25,6 +25,8 @@ struct Game {
   render::Typeface& typeface;
   assets::PictureStore& pictures;
   render::FrameSurface FrameSurface;
+  // The screen whose tick last began a frame: the picture that the surface still holds.
+  const platform::Form* framePainter = nullptr;
   render::RandomGenerator random;
   battle::GameState state;
   Volumes volumes;

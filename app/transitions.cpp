@@ -36,6 +36,8 @@ void LeaveForTitle(Game& game) {
   }
   for (int channel = 1; channel <= TForm1::kChannelCount; ++channel)
     game.Form1.Channel(channel).Stop();
+  // Stopped first, so that nothing a pause held sounds on over the title.
+  game.Form4.ForgetPause();
   if (lost) RetryResetForTitle(game);
   if (won) {
     game.state.Level += 1;

@@ -1,7 +1,9 @@
 #include "battle/battle_form.h"
 
+#include "app/frame_cycle.h"
 #include "app/game.h"
 #include "app/transitions.h"
+#include "battle/pause.h"
 #include "battle/player.h"
 #include "battle/tick.h"
 
@@ -17,13 +19,47 @@ void TForm4::Timer1Timer() {
 }
 
 // The cursor's screen position is the click's client position: the battle window is maximised
-// and borderless.
+// and borderless. A paused battle takes no orders.
 void TForm4::Image1Click() {
+  if (paused_) return;
   ClickModuleIcon(game_, game_.host.CursorPos());
+}
+
+void TForm4::PauseRequest() {
+  if (paused_) {
+    Resume();
+  } else if (Timer1.Enabled()) {
+    Pause();
+  }
+}
+
+void TForm4::FocusLost() {
+  if (!paused_ && Timer1.Enabled()) Pause();
 }
 
 void TForm4::CloseRequest() {
   app::LeaveForTitle(game_);
+}
+
+void TForm4::ForgetPause() {
+  if (!paused_) return;
+  paused_ = false;
+  game_.host.PauseSound(false);
+}
+
+void TForm4::Pause() {
+  paused_ = true;
+  Timer1.Enabled(false);
+  game_.host.PauseSound(true);
+  DrawPausePicture(game_);
+  app::EndFrame(game_, *this);
+}
+
+// The next tick follows one interval after resuming, as after any start of the timer.
+void TForm4::Resume() {
+  paused_ = false;
+  game_.host.PauseSound(false);
+  Timer1.Enabled(true);
 }
 
 }  // namespace talvek::battle

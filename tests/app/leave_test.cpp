@@ -112,6 +112,7 @@ TEST_P(LeaveTest, EscapeReachesTheTitleAndTheNextStartContinuesUndecided) {
   std::vector<std::string> sounds = EveryChannelStopped();
   sounds.insert(sounds.end(), c.extraSounds.begin(), c.extraSounds.end());
   EXPECT_EQ(host_.sounds, sounds);
+  EXPECT_FALSE(G().Form4.Paused());
 
   Tick(G().Form1);  // one watchdog tick
   EXPECT_EQ(Shown(G()), (Flags{true, false, false, false, false}));
@@ -169,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkTheBattle(g);
                   },
                   {},
+                  kGoesOn},
+        LeaveCase{"PausedBattle",
+                  [](app::Game& g) {
+                    ToBattle(g);
+                    MarkTheBattle(g);
+                    g.Form4.PauseRequest();
+                  },
+                  {"PauseSound(false)"},
                   kGoesOn},
         // A won level goes on with the next one: the level step and the next-level reset.
         LeaveCase{"LevelCompleteAfterLevel1",

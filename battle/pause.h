@@ -1,0 +1,17 @@
+#pragma once
+
+namespace talvek::app {
+struct Game;
+}
+
+namespace talvek::battle {
+
+inline constexpr const char* kPausedText = "Paused";
+inline constexpr const char* kPausedHint = "P to resume, Escape for the title";
+
+// The picture of a paused battle on the frame surface: the last battle frame dimmed, or black
+// if the battle has not painted one since it came up, with "Paused" in large white letters
+// and the keys below it, both centred.
+void DrawPausePicture(app::Game& game);
+
+}  // namespace talvek::battle

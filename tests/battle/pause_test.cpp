@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/transitions.h"
+#include "platform/dispatcher.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::testing {
+namespace {
+
+using platform::GameEvent;
+using platform::Key;
+
+// On the battle screen of level 1, a few ticks into the battle.
+class PauseTest : public GameTest {
+ protected:
+  PauseTest()
+      : dispatcher_({&G().Form1, &G().Form2, &G().Form3, &G().Form4, &G().Form5, &G().Form6}) {
+    G().Form1.Button1Click();
+    G().Form2.Image1Click();
+    RunFor(5);
+  }
+
+  // The platform's event for the play screen on top, as P, the Pause key or a lost focus
+  // makes it.
+  void Send(GameEvent::Kind kind) {
+    ASSERT_NE(host_.TopScreen(), nullptr);
+    GameEvent e;
+    e.kind = kind;
+    e.form = static_cast<std::uint8_t>(dispatcher_.IndexOf(*host_.TopScreen()));
+    dispatcher_.Deliver(e);
+  }
+
+  // Wall time passing in steps of 30 ms: the clock moves and every running timer fires, as
+  // the message loop runs them.
+  void RunFor(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      host_.timeOfDay += 30;
+      for (platform::Form* f : dispatcher_.Forms())
+        if (f->Timer1.Enabled() && f->Timer1.OnTimer) Tick(*f);
+    }
+  }
+
+  platform::Dispatcher dispatcher_;
+};
+
+TEST_F(PauseTest, APausedBattleStandsStillAndResumesWhereItWas) {
+  host_.sounds.clear();
+  Send(GameEvent::Kind::Pause);
+  EXPECT_TRUE(G().Form4.Paused());
+  EXPECT_FALSE(G().Form4.Timer1.Enabled());
+  EXPECT_EQ(host_.sounds, std::vector<std::string>{"PauseSound(true)"});
+
+  // Keys held and a click on the guns' icon change nothing while paused.
+  const battle::GameState before = S();
+  const std::size_t framesBefore = host_.presented.size();
+  host_.keysDown = {Key::Left, Key::Up, Key::F1, Key::F2, Key::F4, Key::F5};
+  host_.cursor = {130, G().Form4.ClientHeight() - 90};
+  G().Form4.Image1Click();
+  RunFor(100);
+  EXPECT_EQ(S(), before);
+  EXPECT_EQ(host_.presented.size(), framesBefore) << "a paused battle painted a frame";
+  // The sound holds where it is: no channel is touched until the battle resumes.
+  EXPECT_EQ(host_.sounds, std::vector<std::string>{"PauseSound(true)"});
+  EXPECT_FALSE(G().Form1.Visible()) << "the watchdog brought the title over a paused battle";
+
+  host_.keysDown.clear();
+  Send(GameEvent::Kind::Pause);
+  EXPECT_FALSE(G().Form4.Paused());
+  EXPECT_TRUE(G().Form4.Timer1.Enabled());
+  RunFor(1);
+  EXPECT_NE(S().TickPhase, before.TickPhase);
+  // Play continues the battle music from its position; nothing rewound or stopped it.
+  EXPECT_EQ(host_.sounds, (std::vector<std::string>{"PauseSound(true)", "PauseSound(false)",
+                                                    "MediaPlayer9.Play"}));
+}
+
+// Which of the intro, battle, defeat and level-complete timers run.
+using Running = std::array<bool, 4>;
+
+struct PauseCase {
+  std::string name;
+  std::function<void(app::Game&)> arrange;  // from the running battle
+  std::vector<GameEvent::Kind> events;
+  bool paused;
+  Running running;
+  std::vector<std::string> sounds;  // of the events
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WhatPausesTest : public PauseTest, public ::testing::WithParamInterface<PauseCase> {};
+
+// Only a running battle pauses, and a lost focus never resumes one. Time passes after the
+// events, so a screen that should run on is seen running.
+TEST_P(WhatPausesTest, OnlyARunningBattlePauses) {
+  const PauseCase& c = GetParam();
+  if (c.arrange) c.arrange(G());
+  host_.sounds.clear();
+  for (GameEvent::Kind kind : c.events) Send(kind);
+  const std::vector<std::string> sounds = host_.sounds;
+  const std::size_t frames = host_.presented.size();
+  RunFor(10);
+  EXPECT_EQ(G().Form4.Paused(), c.paused);
+  EXPECT_EQ((Running{G().Form2.Timer1.Enabled(), G().Form4.Timer1.Enabled(),
+                     G().Form5.Timer1.Enabled(), G().Form6.Timer1.Enabled()}),
+            c.running);
+  EXPECT_EQ(sounds, c.sounds);
+  EXPECT_EQ(host_.presented.size() > frames, !c.paused) << "frames painted after the events";
+}
+
+void ToIntro(app::Game& g) {
+  app::LeaveForTitle(g);
+  g.Form1.Timer1Timer();
+  g.Form1.Button1Click();
+}
+
+using Kind = GameEvent::Kind;
+constexpr Running kBattleRuns{false, true, false, false};
+constexpr Running kNothingRuns{false, false, false, false};
+
+const PauseCase kPauseCases[] = {
+    {"PKeyPauses", {}, {Kind::Pause}, true, kNothingRuns, {"PauseSound(true)"}},
+    {"PKeyAgainResumes",
+     {},
+     {Kind::Pause, Kind::Pause},
+     false,
+     kBattleRuns,
+     {"PauseSound(true)", "PauseSound(false)"}},
+    {"FocusLossPauses", {}, {Kind::FocusLost}, true, kNothingRuns, {"PauseSound(true)"}},
+    {"FocusLossLeavesAPausedBattlePaused",
+     {},
+     {Kind::Pause, Kind::FocusLost},
+     true,
+     kNothingRuns,
+     {"PauseSound(true)"}},
+    {"PKeyResumesAfterFocusLoss",
+     {},
+     {Kind::FocusLost, Kind::Pause},
+     false,
+     kBattleRuns,
+     {"PauseSound(true)", "PauseSound(false)"}},
+    {"IntroHasNoPause",
+     ToIntro,
+     {Kind::Pause, Kind::FocusLost},
+     false,
+     {true, false, false, false},
+     {}},
+    {"LevelCompleteHasNoPause",
+     app::ShowLevelComplete,
+     {Kind::Pause, Kind::FocusLost},
+     false,
+     {false, false, false, true},
+     {}},
+    {"DefeatHasNoPause",
+     app::ShowDefeat,
+     {Kind::Pause, Kind::FocusLost},
+     false,
+     {false, false, true, false},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Events, WhatPausesTest, ::testing::ValuesIn(kPauseCases),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) {
+                           return info.param.name;
+                         });
+
+// The bounding box of the pure white pixels of some rows.
+struct Ink {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+  bool Empty() const { return right < 0; }
+  int Height() const { return bottom - top + 1; }
+  int Centre() const { return (left + right) / 2; }
+};
+
+// The paused frame: the last battle picture at half brightness, "Paused" in large white letters
+// above the middle and the keys in smaller ones below, both centred. A battle that has not
+// painted since it came up has no picture of its own on the surface: black under the texts.
+TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
+  for (const bool battlePainted : {true, false}) {
+    SCOPED_TRACE(battlePainted ? "after battle ticks" : "before the first battle tick");
+    if (!battlePainted) {
+      G().Form4.CloseRequest();
+      Tick(G().Form1);
+      G().Form1.Button1Click();
+      RunFor(3);  // the intro paints
+      G().Form2.Image1Click();
+    }
+    const render::FrameSurface& surface = G().FrameSurface;
+    const int w = G().Form4.ClientWidth();
+    const int h = G().Form4.ClientHeight();
+    std::vector<render::Pixel> last;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) last.push_back(surface.PixelAt(x, y) & 0xffffff);
+
+    Send(GameEvent::Kind::Pause);
+    ASSERT_FALSE(host_.presented.empty());
+    EXPECT_EQ(host_.presented.back(), &G().Form4);
+    Ink upper, lower;
+    int otherwise = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const render::Pixel got = surface.PixelAt(x, y) & 0xffffff;
+        const render::Pixel background =
+            battlePainted ? (last[static_cast<std::size_t>(y) * w + x] >> 1) & 0x7f7f7f : 0;
+        if (got == 0xffffff) {
+          Ink& ink = y < h / 2 ? upper : lower;
+          ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y),
+                 std::max(ink.bottom, y)};
+        } else if (got != background && (std::abs(x - w / 2) > 300 || std::abs(y - h / 2) > 100)) {
+          ++otherwise;  // neither the dimmed picture nor the texts' edges
+        }
+      }
+    }
+    EXPECT_EQ(otherwise, 0);
+    ASSERT_FALSE(upper.Empty());
+    ASSERT_FALSE(lower.Empty());
+    EXPECT_NEAR(upper.Centre(), w / 2, 4);
+    EXPECT_NEAR(lower.Centre(), w / 2, 4);
+    EXPECT_GT(upper.Height(), 30);
+    EXPECT_LT(lower.Height(), upper.Height() / 2);
+    EXPECT_GT(lower.right - lower.left, upper.right - upper.left) << "the keys' line is longer";
+    Send(GameEvent::Kind::Pause);
+  }
+}
+
+}  // namespace
+}  // namespace talvek::testing
