@@ -71,5 +71,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talvek: %s\n", e.what());
     return 1;
   }
+  platform::SdlHost::EndAsSignalled();
   return 0;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,12 +24,79 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 // The loop never sleeps longer than this, so a quit request is seen promptly.
 constexpr int kMaxWaitMs = 100;
 
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The display drivers that put a window in front of the player: an X server, or a Wayland
+// compositor where the environment names one (libwayland itself complains on standard error
+// when it has nowhere to look). SDL would otherwise fall back to drivers that show nothing
+// and let the game run unseen. A driver named in SDL_VIDEODRIVER is the user's own choice
+// and is used as named, the off-screen one included.
+std::string DisplayDrivers() {
+  const bool wayland =
+      IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET") || IsSet("XDG_RUNTIME_DIR");
+  return wayland ? "x11,wayland" : "x11";
+}
+
+std::string NoDisplayReason() {
+  if (IsSet("SDL_VIDEODRIVER")) return SDL_GetError();
+  std::string reason = "no X server or Wayland compositor answers (DISPLAY ";
+  reason += IsSet("DISPLAY") ? "is \"" + std::string(std::getenv("DISPLAY")) + "\"" : "is not set";
+  reason += IsSet("WAYLAND_DISPLAY")
+                ? ", WAYLAND_DISPLAY is \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\")"
+                : ", WAYLAND_DISPLAY is not set)";
+  return reason;
+}
+
+// SIGTERM and SIGINT. In the message loop they end the loop, within its longest wait, so that
+// the run ends as by Exit and saves what it has to save; the process then ends by the signal
+// (EndAsSignalled). Anywhere else (start-up, its error box, the way out) they end the process
+// at once. SDL's own handlers would only queue a quit event, which nothing reads while a
+// message box is up.
+volatile std::sig_atomic_t loopRunning = 0;
+volatile std::sig_atomic_t endSignal = 0;
+
+void OnEndSignal(int number) {
+  if (loopRunning) {
+    endSignal = number;
+    return;
+  }
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+// A signal that whoever started the game ignores (SIGINT for a job in the background of a
+// shell) stays ignored.
+void CatchEndSignals() {
+  for (const int number : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+  }
+}
+
 }  // namespace
+
+void SdlHost::EndAsSignalled() {
+  if (const int number = endSignal) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  }
+}
 
 SdlHost::SdlSession::SdlSession() {
   SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
+  if (!IsSet("SDL_VIDEODRIVER"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str(), SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-    throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    throw std::runtime_error("cannot open a display: " + NoDisplayReason());
 }
 
 SdlHost::SdlSession::~SdlSession() {
@@ -213,6 +282,7 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
     dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(),
                                                             dialog_->ClientHeight());
   running_ = true;
+  loopRunning = 1;
   if (dialog_) dialog_->Show();
   SDL_StartTextInput();
 
@@ -221,7 +291,7 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
     if (const auto e = input_.Translate(event, Context(), video_)) Deliver(*e);
     timers_.Arm(NowMs());
   };
-  while (running_) {
+  while (running_ && !endSignal) {
     timers_.Arm(NowMs());
     bool handled = false;
     while (running_ && SDL_PollEvent(&event)) {
@@ -244,6 +314,7 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
       PaintDialog();
     }
   }
+  loopRunning = 0;
 }
 
 }  // namespace talvek::platform

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGINT end the game promptly on every screen, the start-up error box included,
+# with the status of a process ended by that signal, and what the run keeps is kept.
+# Usage: signals.sh GAME_DIR GAME_BINARY
+# A smaller screen than the other tests use: what is checked holds at any size, and the
+# machine is shared.
+E2E_WIDTH=1280 E2E_HEIGHT=720
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+# A game folder with one sound file missing, for the start-up error box.
+mkdir -p "$work/broken"
+for f in "$1"/*.wav "$1"/*.WAV "$1"/*.aif; do cp "$f" "$work/broken/"; done
+rm "$work/broken/webber.wav"
+
+to_title() {
+  local title
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+}
+to_intro() {
+  to_title
+  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+  wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
+}
+to_battle() {
+  to_intro
+  click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
+  wait_pixel 5 100 0,0,0 "the battle's black band"
+}
+to_paused_battle() {
+  to_battle
+  xdotool key p
+  sleep 0.3
+}
+# A volume step just before the signal: the run still saves it.
+settings="$XDG_CONFIG_HOME/talvek/settings.toml"
+to_volume_step() {
+  mkdir -p "$(dirname "$settings")"
+  printf '[sound]\neffects_volume = 50\n' >"$settings"
+  to_battle
+  xdotool key minus
+  sleep 0.3
+}
+saved_volume_step() {
+  grep -qx "effects_volume = 40" "$settings" || fail "the volume step is not saved: $(cat "$settings")"
+  rm "$settings"
+}
+to_error_box() {
+  for _ in $(seq 200); do
+    [[ -n "$(list_windows)" ]] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without its error box"
+    sleep 0.05
+  done
+  fail "no error box"
+}
+
+# Each signal on a waiting loop, a ticking one and the message box's loop.
+for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:to_volume_step \
+         INT:to_volume_step TERM:to_error_box INT:to_error_box; do
+  signal=${run%%:*} screen=${run#*:}
+  folder=$1
+  [[ "$screen" == to_error_box ]] && folder=$work/broken
+  # With job control, as in a terminal: without it the shell starts background jobs with
+  # SIGINT ignored.
+  set -m
+  start_game "$folder" "$2"
+  set +m
+  "$screen"
+  start_ns=$(date +%s%N)
+  kill -s "$signal" "$game_pid"
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  elapsed_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
+  kill -0 "$game_pid" 2>/dev/null && fail "SIG$signal on $screen: still running after $elapsed_ms ms"
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  expected=$((128 + $(kill -l "$signal")))
+  [[ "$status" == "$expected" ]] || fail "SIG$signal on $screen: exit status $status, not $expected"
+  if [[ "$screen" == to_volume_step ]]; then saved_volume_step; fi
+  echo "SIG$signal on ${screen#to_}: ended in $elapsed_ms ms with status $status"
+done
+echo "signals: ok"
