@@ -36,6 +36,10 @@ wait_pixel 5 $((E2E_HEIGHT - 50)) 0,0,0 "bottom band"
 # The exhaust shows from the 30th tick and the credits clear the bottom band after about 60.
 sleep 3
 screenshot first
+# The credits rise on while the first screenshot is examined, which takes seconds on a busy
+# machine, and are gone before long: the next screenshot is taken at once.
+sleep 0.3
+screenshot soon
 # The red edge lines run across the width; the logos cover them in the middle.
 for row in 100 $((E2E_HEIGHT - 100)); do
   red=$(count first "${E2E_WIDTH}x1+0+$row" "#FF0000")
@@ -58,11 +62,14 @@ sparks=$(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000")
 top1=$(top_text_row first $((E2E_WIDTH - 250)) 250)
 ((top1 > 0)) || fail "credits: no text line at the right"
 risen=""
+top2=$(top_text_row soon $((E2E_WIDTH - 250)) 250)
+((top2 > 0 && top2 < top1 - 20)) && risen=yes
 for _ in $(seq 50); do
+  [[ -n "$risen" ]] && break
   sleep 0.2
   screenshot second
   top2=$(top_text_row second $((E2E_WIDTH - 250)) 250)
-  if ((top2 > 0 && top2 < top1 - 20)); then risen=yes; break; fi
+  if ((top2 > 0 && top2 < top1 - 20)); then risen=yes; fi
 done
 [[ -n "$risen" ]] || fail "credits did not rise: top line at row $top1, then $top2"
 
