@@ -3,10 +3,10 @@
 // PlaysThroughAllFiveLevelsIntoANewGame plays a scripted game through every level and
 // transition. RandomInputKeepsTheRules plays as a restless player does: keys held and released
 // at random (now and then all of them at once, F4 and F5 among them), clicks anywhere on every
-// screen and on the battle's module icons, Escape, and Start again once the title is back,
-// through all five levels and both result screens. The message loop is simulated on a clock of
-// its own, so every timer ticks at its interval, and after every handler the battle's ranges
-// and the screen flow's rules are checked.
+// screen and on the battle's module icons, P and a lost focus, Escape, and Start again once the
+// title is back, through all five levels and both result screens. The message loop is
+// simulated on a clock of its own, so every timer ticks at its interval, and after every
+// handler the battle's ranges and the screen flow's rules are checked.
 //
 // In the test suite the random run is short. A long run, under the sanitizers, from the
 // repository's root after `cmake --build --preset asan`:
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/resets.h"
 #include "battle/hud.h"
 #include "platform/timer.h"
 #include "tests/support/game_fixture.h"
@@ -137,6 +138,7 @@ struct Flow {
   std::array<bool, kForms> running{};
   int top = -1;
   int battleInterval = 0;
+  bool paused = false;
   friend bool operator==(const Flow&, const Flow&) = default;
 };
 
@@ -148,7 +150,9 @@ enum class Handler {
   LevelCompleteTick,
   Start,
   Click,
-  Escape
+  Escape,
+  Pause,
+  FocusLoss
 };
 
 const char* NameOf(Handler h) {
@@ -169,6 +173,10 @@ const char* NameOf(Handler h) {
       return "click";
     case Handler::Escape:
       return "Escape";
+    case Handler::Pause:
+      return "P";
+    case Handler::FocusLoss:
+      return "focus loss";
   }
   return "?";
 }
@@ -219,7 +227,8 @@ class RandomSoakTest : public GameTest {
   // ---- The player ---------------------------------------------------------------------------
 
   // Start once the title is back; clicks on the screen on top, anywhere or on a module icon;
-  // Escape now and then. Keys change between battle ticks (BeforeBattleTick).
+  // Escape, P and a lost focus now and then, and P soon again in a paused battle. Keys change
+  // between battle ticks (BeforeBattleTick).
   bool PlayerActs(Handler& input) {
     const Flow flow = Observe();
     if (flow.shown[kTitle]) {
@@ -229,13 +238,24 @@ class RandomSoakTest : public GameTest {
       return true;
     }
     if (flow.top < 0) return false;
+    if (flow.paused && rng_() % 10 == 0) {
+      input = Handler::Pause;
+      Run(input, [&] { forms_[static_cast<std::size_t>(flow.top)]->PauseRequest(); });
+      return true;
+    }
     const unsigned roll = rng_() % 4000;
-    if (roll < 4) {
+    if (roll < EscapeOdds(flow.top)) {
       input = Handler::Escape;
       Run(input, [&] { PressEscape(); });
       return true;
     }
-    if (roll < 4 + ClickOdds(flow.top)) {
+    if (roll >= 3992) {
+      input = roll < 3998 ? Handler::Pause : Handler::FocusLoss;
+      platform::Form& top = *forms_[static_cast<std::size_t>(flow.top)];
+      Run(input, [&] { input == Handler::Pause ? top.PauseRequest() : top.FocusLost(); });
+      return true;
+    }
+    if (roll < EscapeOdds(flow.top) + ClickOdds(flow.top)) {
       input = Handler::Click;
       const render::Point at = ClickPoint(flow.top);
       host_.cursor = at;
@@ -249,6 +269,9 @@ class RandomSoakTest : public GameTest {
   // Per 4000 steps: the intro and the result screens are clicked away after a few seconds;
   // the battle is clicked often, mostly on its module icons.
   static unsigned ClickOdds(int top) { return top == kBattle ? 120 : 40; }
+  // A result screen is left by Escape about one time in three, so that the run settles won and
+  // lost battles that way too.
+  static unsigned EscapeOdds(int top) { return top == kDefeat || top == kLevelComplete ? 20 : 4; }
 
   render::Point ClickPoint(int top) {
     const platform::Form& form = *forms_[top];
@@ -327,16 +350,61 @@ class RandomSoakTest : public GameTest {
   // Escape, or the window manager's close button, on the play screen on top.
   void PressEscape() { forms_[static_cast<std::size_t>(Top())]->CloseRequest(); }
 
-  // What Escape does: the screen on top is hidden and its timer stopped; nothing else changes,
-  // so the title watchdog brings the title back once no screen is shown.
-  void EscapeRules(const Flow& before, const Flow& after, const GameState& stateBefore) {
+  // What Escape does: every play screen is hidden and its timer stopped, a pause is over, and
+  // no sound starts (the title music is at most rewound); the title watchdog brings the title
+  // back. A battle in progress keeps its state for the next Start; a decided one is settled
+  // as its screen's click would settle it: a defeat (on top when both ships fell) retried, a
+  // won level followed by the next, after the last one by a new game.
+  void EscapeRules(const Flow& before, const Flow& after, const GameState& stateBefore,
+                   const std::array<int, 12>& playsBefore) {
+    Flow expected;
+    expected.shown[kTitle] = before.shown[kTitle];
+    expected.running[kTitle] = true;
+    expected.battleInterval = before.battleInterval;
+    Expect(after == expected, "Escape hides every play screen and stops every screen timer");
+    Expect(host_.plays == playsBefore, "Escape plays no sound");
+    const GameState& s = S();
+    if (before.shown[kDefeat]) {
+      Expect(s.Level == 1 && s.FrigatesLeft == 20 && s.Score == 0 && s.PlayerShield == 100 &&
+                 s.PlayerArmour == 250 && s.PlayerStructure == 50 && BossOfLevel(1),
+             "Escape from the defeat screen retries from level 1");
+    } else if (before.shown[kLevelComplete]) {
+      const battle::Int next = stateBefore.Level == 5 ? 1 : stateBefore.Level + 1;
+      Expect(s.Level == next && s.FrigatesLeft == 2 * next + 10 && s.PlayerShield == 100 &&
+                 s.CapacitorLoad == 0 && BossOfLevel(next),
+             "Escape from the level-complete screen goes on with the next level");
+    } else {
+      Expect(s == stateBefore,
+             "Escape from the intro or a battle in progress changes no game state");
+    }
+  }
+
+  bool BossOfLevel(battle::Int level) const {
+    const app::LevelRow& row = app::kLevelTable[static_cast<std::size_t>(level - 1)];
+    const GameState& s = game_->state;
+    return s.BossShieldMax == row.BossShieldMax && s.BossShield == row.BossShield &&
+           s.BossArmour == row.BossArmour && s.BossStructure == row.BossStructure;
+  }
+
+  // ---- Pause --------------------------------------------------------------------------------
+
+  // P pauses a running battle and resumes a paused one; a lost focus only pauses. Neither
+  // changes the game state or plays a sound, and neither does anything on another screen.
+  void PauseRules(Handler handler, const Flow& before, const Flow& after,
+                  const GameState& stateBefore, const std::array<int, 12>& playsBefore) {
+    Expect(S() == stateBefore, "P and a lost focus change no game state");
+    Expect(host_.plays == playsBefore, "P and a lost focus play no sound");
     Flow expected = before;
-    expected.shown[static_cast<std::size_t>(before.top)] = false;
-    expected.running[static_cast<std::size_t>(before.top)] = false;
-    expected.top = after.top;
-    Expect(after.shown == expected.shown && after.running == expected.running,
-           "Escape hides the screen on top and stops its timer, and nothing else");
-    Expect(S() == stateBefore, "Escape changes no game state");
+    if (before.top == kBattle && before.paused && handler == Handler::Pause) {
+      expected.paused = false;
+      expected.running[kBattle] = true;
+    } else if (before.top == kBattle && before.running[kBattle]) {
+      expected.paused = true;
+      expected.running[kBattle] = false;
+    }
+    Expect(after == expected,
+           "P pauses or resumes the battle, a lost focus pauses it, elsewhere nothing changes");
+    pauses_ += after.paused && !before.paused ? 1 : 0;
   }
 
   // ---- Observing ----------------------------------------------------------------------------
@@ -355,6 +423,7 @@ class RandomSoakTest : public GameTest {
     }
     f.top = Top();
     f.battleInterval = forms_[kBattle]->Timer1.Interval();
+    f.paused = game_->Form4.Paused();
     return f;
   }
 
@@ -364,8 +433,10 @@ class RandomSoakTest : public GameTest {
   void Run(Handler handler, Handle handle) {
     const Flow before = Observe();
     const bool comparesState = handler == Handler::Watchdog || handler == Handler::Escape ||
+                               handler == Handler::Pause || handler == Handler::FocusLoss ||
                                (handler == Handler::Click && before.top == kBattle);
     if (comparesState) stateBefore_ = S();
+    const std::array<int, 12> playsBefore = host_.plays;
     const battle::Int levelBefore = S().Level;
     handle();
     const Flow after = Observe();
@@ -384,7 +455,11 @@ class RandomSoakTest : public GameTest {
         ClickRules(before, after, levelBefore);
         break;
       case Handler::Escape:
-        EscapeRules(before, after, stateBefore_);
+        EscapeRules(before, after, stateBefore_, playsBefore);
+        break;
+      case Handler::Pause:
+      case Handler::FocusLoss:
+        PauseRules(handler, before, after, stateBefore_, playsBefore);
         break;
       case Handler::BattleTick:
         PositionRules();
@@ -469,6 +544,8 @@ class RandomSoakTest : public GameTest {
     bool anyPlayScreen = false;
     for (FormIndex i : kPlayScreens) anyPlayScreen = anyPlayScreen || f.shown[i];
     Expect(!(f.shown[kTitle] && anyPlayScreen), "the title shows only while no play screen does");
+    Expect(!f.paused || (f.top == kBattle && running == 0),
+           "a paused battle lies on top, and no screen timer runs");
     Expect(f.battleInterval == 30 || f.battleInterval == 100,
            "the battle ticks every 30 or 100 ms");
   }
@@ -490,6 +567,8 @@ class RandomSoakTest : public GameTest {
     Expect(!after.shown[kTitle], "Start hides the title");
     Expect(after.shown[kIntro] && after.top == kIntro, "Start shows the intro on top");
     Expect(after.running == Running({kTitle, kIntro}), "after Start only the intro's timer runs");
+    Expect(S().PlayerStructure >= 1 && S().BossStructure >= 1,
+           "Start never leads into a battle already won or lost");
   }
 
   // A screen's click target, Image1, is stretched over the window by the screen's ticks.
@@ -604,6 +683,8 @@ class RandomSoakTest : public GameTest {
   void Count(Handler handler, const Flow& before, const Flow& after) {
     if (handler == Handler::Start) ++starts_;
     if (handler == Handler::Escape) ++escapes_;
+    if (handler == Handler::Escape && (before.top == kDefeat || before.top == kLevelComplete))
+      ++settledByEscape_;
     if (handler == Handler::IntroTick || handler == Handler::BattleTick ||
         handler == Handler::DefeatTick || handler == Handler::LevelCompleteTick)
       ++ticks_;
@@ -653,6 +734,8 @@ class RandomSoakTest : public GameTest {
   long ticks_ = 0;
   int starts_ = 0;
   int escapes_ = 0;
+  int pauses_ = 0;
+  int settledByEscape_ = 0;
   int allKeysHeld_ = 0;
   int moduleClicks_ = 0;
   std::array<int, 6> wins_{};  // by level
@@ -669,21 +752,24 @@ TEST_F(RandomSoakTest, RandomInputKeepsTheRules) {
     ASSERT_EQ(broken_, nullptr) << "broken: " << broken_ << "\n" << History();
   }
   ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
-  // The run went everywhere: every level won, the game begun anew, the retry, Escape.
+  // The run went everywhere: every level won, the game begun anew, the retry, Escape, pauses.
   for (int level = 1; level <= 5; ++level)
     EXPECT_GT(wins_[static_cast<std::size_t>(level)], 0) << "level " << level;
   EXPECT_GT(nextLevels_, 5);
   EXPECT_GT(defeats_, 0);
   EXPECT_GT(retries_, 0);
   EXPECT_GT(escapes_, 0);
+  EXPECT_GT(pauses_, 0);
+  EXPECT_GT(settledByEscape_, 0);
   EXPECT_GT(starts_, 1);
   EXPECT_GT(allKeysHeld_, 0);
   EXPECT_GT(moduleClicks_, 0);
   std::printf(
-      "%ld ticks: %d starts, %d escapes, wins by level %d %d %d %d %d, %d defeats (%d with the "
+      "%ld ticks: %d starts, %d escapes (%d from a result), %d pauses, wins by level %d %d %d %d "
+      "%d, %d defeats (%d with the "
       "boss), %d retries\n",
-      ticks_, starts_, escapes_, wins_[1], wins_[2], wins_[3], wins_[4], wins_[5], defeats_,
-      bothDestroyed_, retries_);
+      ticks_, starts_, escapes_, settledByEscape_, pauses_, wins_[1], wins_[2], wins_[3], wins_[4],
+      wins_[5], defeats_, bothDestroyed_, retries_);
 }
 
 }  // namespace
