@@ -353,6 +353,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, TickAllocationTest, ::testing::ValuesIn(kCases
                            return std::string(info.param.name);
                          });
 
+// Pausing draws the paused picture and resuming starts the timer again: once each has run,
+// neither allocates, however often the player pauses.
+using PauseAllocationTest = TickAllocationTest;
+
+TEST_F(PauseAllocationTest, PausingAndResumingAllocateNothingOnceWarm) {
+  Enter({"BossOfLevel2", Scene::BossFight, 2, {}});
+  Tick(G().Form4);
+  G().Form4.PauseRequest();
+  G().Form4.PauseRequest();
+  const int framesBefore = host_.framesPresented;
+  const std::uint64_t before = allocations.load();
+  for (int pause = 0; pause < 100; ++pause) {
+    host_.timeOfDay += G().Form4.Timer1.Interval();
+    S().PlayerStructure = 50;
+    Tick(G().Form4);
+    G().Form4.PauseRequest();
+    G().Form4.PauseRequest();
+  }
+  const std::uint64_t counted = allocations.load() - before;
+  EXPECT_EQ(counted, 0u) << "allocations in 100 pauses";
+  EXPECT_EQ(host_.framesPresented - framesBefore, 200) << "a tick and a paused frame each";
+  EXPECT_FALSE(G().Form4.Paused());
+}
+
 // The counter sees what it must, or a zero above would prove nothing.
 TEST(CountingAllocator, CountsEveryFormOfNew) {
   const std::uint64_t before = allocations.load();
