@@ -34,6 +34,16 @@ void FillPixels(Pixel* target, I64 n, Pixel pixel) {
   for (; i < n; ++i) target[i] = pixel;
 }
 
+// Copies n pixels. The runs of a sprite are mostly a few hundred pixels, where memcpy is as
+// fast as anything; a run of a few pixels is cheaper copied in place than through the call.
+inline void CopyPixels(Pixel* target, const Pixel* source, I64 n) {
+  if (n <= 8) {
+    for (I64 i = 0; i < n; ++i) target[i] = source[i];
+    return;
+  }
+  std::memcpy(target, source, static_cast<std::size_t>(n) * sizeof(Pixel));
+}
+
 // A half-open run of columns [left, right); empty when left >= right.
 struct Span {
   I64 left = 0;
@@ -161,6 +171,67 @@ void Canvas::SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const {
   }
 }
 
+// Each row's runs are copied from the packed run pixels; the clipped form is needed only for
+// a picture that reaches past the left or right edge of the clip. The picture's tables are
+// held in locals, which the copies cannot change, so that no row reloads them.
+void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
+               I64 y1) {
+  const Picture::Run* const runs = picture.Runs();
+  const Pixel* const pixels = picture.Pixels();
+  const Picture::KeyedRow* const firstRow = picture.KeyedRows() + (y0 - y);
+  const Picture::KeyedRow* const lastRow = picture.KeyedRows() + (y1 - y);
+  Pixel* target = canvas.pixels + y0 * canvas.pitch;
+  if (x0 == x && x1 == x + picture.Width()) {
+    for (const Picture::KeyedRow* row = firstRow; row != lastRow; ++row, target += canvas.pitch) {
+      const Pixel* source = pixels + row[0].firstPixel;
+      const Picture::Run* const end = runs + row[1].firstRun;
+      for (const Picture::Run* run = runs + row[0].firstRun; run != end; ++run) {
+        CopyPixels(target + (x + run->start), source, run->length);
+        source += run->length;
+      }
+    }
+    return;
+  }
+  for (const Picture::KeyedRow* row = firstRow; row != lastRow; ++row, target += canvas.pitch) {
+    const Pixel* source = pixels + row[0].firstPixel;
+    const Picture::Run* const end = runs + row[1].firstRun;
+    for (const Picture::Run* run = runs + row[0].firstRun; run != end;
+         source += run->length, ++run) {
+      const I64 runLeft = x + run->start;
+      const I64 left = std::max(runLeft, x0);
+      const I64 right = std::min(runLeft + run->length, x1);
+      if (left >= x1) break;
+      if (left < right) CopyPixels(target + left, source + (left - runLeft), right - left);
+    }
+  }
+}
+
+// Row by row, so that the frame is written in order; a row takes a span from each piece in
+// view.
+void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
+                I64 y1) {
+  PieceSource& source = picture.Source();
+  const int left = static_cast<int>(x0 - x);
+  const int right = static_cast<int>(x1 - x);
+  source.Acquire(left, right);
+  const int pieceWidth = picture.PieceWidth();
+  const int firstPiece = left / pieceWidth;
+  const int lastPiece = (right - 1) / pieceWidth;
+  for (I64 row = y0; row < y1; ++row) {
+    const I64 pictureRow = row - y;
+    Pixel* target = canvas.pixels + row * canvas.pitch;
+    for (int piece = firstPiece; piece <= lastPiece; ++piece) {
+      const int pieceLeft = piece * pieceWidth;
+      const int width = std::min(pieceWidth, picture.Width() - pieceLeft);
+      const int from = std::max(left, pieceLeft);
+      const int to = std::min(right, pieceLeft + width);
+      std::memcpy(target + (x + from),
+                  source.Piece(piece) + pictureRow * width + (from - pieceLeft),
+                  static_cast<std::size_t>(to - from) * sizeof(Pixel));
+    }
+  }
+}
+
 }  // namespace
 
 FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
@@ -279,25 +350,24 @@ void FrameSurface::Draw(int x, int y, const Picture& picture) {
   const I64 x1 = std::min<I64>(I64{x} + picture.Width(), clipRight_);
   const I64 y0 = std::max<I64>(y, clipTop_);
   const I64 y1 = std::min<I64>(I64{y} + picture.Height(), clipBottom_);
-  if (x0 >= x1 || y0 >= y1) return;
+  const bool visible = x0 < x1 && y0 < y1;
+  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  if (picture.IsPieced()) {
+    if (visible) DrawPieced(canvas, x, y, picture, x0, x1, y0, y1);
+    // Told even when nothing showed: a picture scrolled out of view need not be held.
+    picture.Source().Shown(static_cast<int>(Saturate(I64{clipLeft_} - x)),
+                           static_cast<int>(Saturate(I64{clipRight_} - x)));
+    return;
+  }
+  if (!visible) return;
+  if (picture.IsKeyed()) {
+    DrawKeyed(canvas, x, y, picture, x0, x1, y0, y1);
+    return;
+  }
   for (I64 row = y0; row < y1; ++row) {
-    const int pictureRow = static_cast<int>(row - y);
-    const Pixel* source = picture.Row(pictureRow);
-    Pixel* target = pixels_.data() + row * width_;
-    if (!picture.IsKeyed()) {
-      std::memcpy(target + x0, source + (x0 - x),
-                  static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
-      continue;
-    }
-    for (const Picture::Run* run = picture.RunsBegin(pictureRow);
-         run != picture.RunsEnd(pictureRow); ++run) {
-      const I64 runLeft = std::max<I64>(I64{x} + run->start, x0);
-      const I64 runRight = std::min<I64>(I64{x} + run->start + run->length, x1);
-      if (runLeft >= x1) break;
-      if (runLeft >= runRight) continue;
-      std::memcpy(target + runLeft, source + (runLeft - x),
-                  static_cast<std::size_t>(runRight - runLeft) * sizeof(Pixel));
-    }
+    std::memcpy(canvas.pixels + row * canvas.pitch + x0,
+                picture.Row(static_cast<int>(row - y)) + (x0 - x),
+                static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
   }
 }
 

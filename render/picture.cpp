@@ -1,5 +1,6 @@
 #include "render/picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -35,27 +36,62 @@ Picture Picture::Keyed(int width, int height, std::vector<Pixel> pixels) {
   picture.width_ = width;
   picture.height_ = height;
   picture.keyed_ = true;
-  picture.pixels_ = std::move(pixels);
-  picture.rowRuns_.reserve(static_cast<std::size_t>(height) + 1);
-  picture.rowRuns_.push_back(0);
-  if (picture.Empty()) {
-    picture.rowRuns_.resize(static_cast<std::size_t>(height) + 1, 0);
-    return picture;
-  }
-  picture.key_ = picture.At(0, height - 1);
+  picture.rows_.assign(static_cast<std::size_t>(height) + 1, KeyedRow{0, 0});
+  if (picture.Empty()) return picture;
+  picture.key_ = pixels[static_cast<std::size_t>(height - 1) * width];
   const Pixel key = picture.key_ & kColourMask;
+  // The runs' pixels move to the front of the same buffer, which then shrinks to them: a
+  // run's pixels never lie before where they land.
+  std::size_t packed = 0;
   for (int y = 0; y < height; ++y) {
-    const Pixel* row = picture.Row(y);
+    const std::size_t rowStart = static_cast<std::size_t>(y) * width;
     int x = 0;
     while (x < width) {
-      while (x < width && (row[x] & kColourMask) == key) ++x;
+      while (x < width && (pixels[rowStart + x] & kColourMask) == key) ++x;
       const int start = x;
-      while (x < width && (row[x] & kColourMask) != key) ++x;
+      while (x < width && (pixels[rowStart + x] & kColourMask) != key)
+        pixels[packed++] = pixels[rowStart + x++];
       if (x > start) picture.runs_.push_back(Run{start, x - start});
     }
-    picture.rowRuns_.push_back(static_cast<std::uint32_t>(picture.runs_.size()));
+    picture.rows_[y + 1] = KeyedRow{static_cast<std::uint32_t>(picture.runs_.size()),
+                                    static_cast<std::uint32_t>(packed)};
   }
+  pixels.resize(packed);
+  pixels.shrink_to_fit();
+  picture.runs_.shrink_to_fit();
+  picture.pixels_ = std::move(pixels);
   return picture;
+}
+
+Picture Picture::Pieced(int width, int height, int pieceWidth,
+                        std::shared_ptr<PieceSource> source) {
+  if (width < 0 || height < 0 || pieceWidth < 1 || !source) {
+    throw std::invalid_argument(
+        "picture: a pieced picture needs a size, a piece width and a source");
+  }
+  Picture picture;
+  picture.width_ = width;
+  picture.height_ = height;
+  picture.pieceWidth_ = pieceWidth;
+  picture.source_ = std::move(source);
+  return picture;
+}
+
+Pixel Picture::At(int x, int y) const {
+  if (source_) {
+    source_->Acquire(x, x + 1);
+    const int index = x / pieceWidth_;
+    const int left = index * pieceWidth_;
+    const int width = std::min(pieceWidth_, width_ - left);
+    return source_->Piece(index)[static_cast<std::size_t>(y) * width + (x - left)];
+  }
+  if (!keyed_) return Row(y)[x];
+  const Pixel* pixels = RunPixels(y);
+  for (const Run* run = RunsBegin(y); run != RunsEnd(y) && run->start <= x; ++run) {
+    if (x < run->start + run->length) return pixels[x - run->start];
+    pixels += run->length;
+  }
+  return key_;
 }
 
 }  // namespace talvek::render

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/random.h"
 #include "tests/render/test_support.h"
@@ -601,6 +605,67 @@ TEST(PictureTest, KeyedRunsCoverExactlyTheNonKeyPixels) {
   EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 2}}), runsOf(0));
   EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {3, 1}}), runsOf(1));
   EXPECT_TRUE(runsOf(2).empty());
+}
+
+TEST(PictureTest, KeyedPictureReadsBackItsPixels) {
+  const char* art = "frrfrbbf rffrrfff ffffffff";
+  const Picture keyed = PictureFromArt(art, true);
+  const Picture opaque = PictureFromArt(art, false);
+  for (int y = 0; y < opaque.Height(); ++y) {
+    for (int x = 0; x < opaque.Width(); ++x)
+      EXPECT_EQ(keyed.At(x, y), opaque.At(x, y)) << x << "," << y;
+  }
+}
+
+// A picture held in pieces of columns draws exactly as the same picture held whole, wherever
+// it lands; the source is asked for the pieces in view only and told what the frame showed.
+class FakePieces final : public PieceSource {
+ public:
+  FakePieces(const Picture& whole, int pieceWidth) {
+    for (int left = 0; left < whole.Width(); left += pieceWidth) {
+      std::vector<Pixel>& piece = pieces_.emplace_back();
+      for (int y = 0; y < whole.Height(); ++y) {
+        for (int x = left; x < std::min(left + pieceWidth, whole.Width()); ++x)
+          piece.push_back(whole.At(x, y));
+      }
+    }
+  }
+  void Acquire(int left, int right) override { acquired.push_back({left, right}); }
+  const Pixel* Piece(int index) const override {
+    return pieces_.at(static_cast<std::size_t>(index)).data();
+  }
+  void Shown(int left, int right) override { shown.push_back({left, right}); }
+
+  std::vector<std::pair<int, int>> acquired, shown;
+
+ private:
+  std::vector<std::vector<Pixel>> pieces_;
+};
+
+TEST(PictureTest, PiecedPictureDrawsAsTheWholePicture) {
+  const Picture whole = PictureFromArt("rrffbbnnyyg ryfbnygrfbn yyyrrrbbbgg", false);
+  struct Case {
+    int x, y;
+    std::pair<int, int> acquired;  // picture columns drawn; none when nothing shows
+  };
+  for (const Case& c :
+       {Case{0, 0, {0, 11}}, Case{1, 2, {0, 11}}, Case{-5, 6, {5, 11}}, Case{4, -1, {0, 8}},
+        Case{-10, 0, {10, 11}}, Case{-11, 0, {}}, Case{12, 0, {}}, Case{3, 9, {}}}) {
+    auto source = std::make_shared<FakePieces>(whole, 4);
+    const Picture pieced = Picture::Pieced(whole.Width(), whole.Height(), 4, source);
+    FrameSurface expected(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+    FrameSurface actual(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+    expected.Begin(kSurfaceWidth, kSurfaceHeight);
+    actual.Begin(kSurfaceWidth, kSurfaceHeight);
+    expected.Draw(c.x, c.y, whole);
+    actual.Draw(c.x, c.y, pieced);
+    EXPECT_EQ(Art(expected), Art(actual)) << c.x << "," << c.y;
+    const std::vector<std::pair<int, int>> acquired =
+        c.acquired.second ? std::vector{c.acquired} : std::vector<std::pair<int, int>>{};
+    EXPECT_EQ(source->acquired, acquired) << c.x << "," << c.y;
+    // Told the frame's columns in the picture's terms, even when nothing of it showed.
+    EXPECT_EQ(source->shown, (std::vector<std::pair<int, int>>{{-c.x, kSurfaceWidth - c.x}}));
+  }
 }
 
 TEST(PictureTest, KeyIgnoresTheUnusedTopByte) {
