@@ -7,6 +7,9 @@
 namespace talvek::app {
 
 void BeginFrame(Game& game, const platform::Form& form) {
+  // The intro shows the play window's width before the first battle frame needs the
+  // backdrop's left end that wide.
+  game.pictures.ExpectViewWidth(form.ClientWidth());
   game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight());
   game.framePainter = &form;
   game.FrameSurface.Pen.Color(render::colour::Black);

@@ -6,8 +6,10 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +86,25 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size,
   return true;
 }
 
+// libjpeg fills the padding byte; the surface's pixels keep it clear.
+void ClearPadding(render::Pixel* pixels, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) pixels[i] &= 0x00ffffffu;
+}
+
+// Hands libjpeg the error handling above; the caller sets the jump point before any libjpeg
+// call that can fail.
+void UseErrors(jpeg_decompress_struct& cinfo, JpegError& error) {
+  cinfo.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = ExitOnError;
+  error.manager.emit_message = FailOnWarning;
+}
+
+void UseSource(jpeg_decompress_struct& cinfo, std::span<const std::byte> file) {
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
+               static_cast<unsigned long>(file.size()));
+}
+
 }  // namespace
 
 render::Picture DecodeBitmap(std::span<const std::byte> file) {
@@ -122,9 +143,71 @@ render::Picture DecodeJpeg(std::span<const std::byte> file) {
                       static_cast<unsigned long>(file.size()), pixels, header, error)) {
     throw std::runtime_error(std::string("cannot decode JPEG: ") + error.message);
   }
-  // libjpeg fills the padding byte; the surface's pixels keep it clear.
-  for (render::Pixel& p : pixels) p &= 0x00ffffffu;
+  ClearPadding(pixels.data(), pixels.size());
   return render::Picture::Opaque(header.width, header.height, std::move(pixels));
+}
+
+PictureSize ReadJpegSize(std::span<const std::byte> file) {
+  JpegError error{};
+  jpeg_decompress_struct cinfo{};
+  UseErrors(cinfo, error);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    throw std::runtime_error(std::string("cannot read JPEG: ") + error.message);
+  }
+  UseSource(cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  const PictureSize size{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
+  jpeg_destroy_decompress(&cinfo);
+  return size;
+}
+
+// libjpeg starts a crop at a block column and treats the crop's edges as the picture's edges
+// when it smooths the colour planes, which changes the pixels next to a cut. The decoded span
+// is therefore widened by a whole block column on each side where the picture goes on, and
+// only the middle is handed over.
+void DecodeJpegColumns(std::span<const std::byte> file, int left, int width,
+                       const std::function<void(int y, const render::Pixel* pixels)>& row) {
+  JpegError error{};
+  jpeg_decompress_struct cinfo{};
+  UseErrors(cinfo, error);
+  // Made before the jump point, so that a jump back never skips its construction.
+  std::vector<render::Pixel> scanline;
+  std::exception_ptr failure;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    throw std::runtime_error(std::string("cannot decode JPEG: ") + error.message);
+  }
+  UseSource(cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  const int imageWidth = static_cast<int>(cinfo.image_width);
+  if (left < 0 || width < 1 || left > imageWidth - width) {
+    jpeg_destroy_decompress(&cinfo);
+    throw std::out_of_range("JPEG columns outside the picture");
+  }
+  cinfo.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&cinfo);
+  const int margin = cinfo.max_h_samp_factor * DCTSIZE;
+  JDIMENSION cropLeft = static_cast<JDIMENSION>(std::max(left - margin, 0));
+  JDIMENSION cropWidth =
+      static_cast<JDIMENSION>(std::min(left + width + margin, imageWidth)) - cropLeft;
+  jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
+  scanline.resize(cropWidth);
+  const int skip = left - static_cast<int>(cropLeft);
+  while (cinfo.output_scanline < cinfo.output_height && !failure) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW rows = reinterpret_cast<JSAMPROW>(scanline.data());
+    jpeg_read_scanlines(&cinfo, &rows, 1);
+    ClearPadding(scanline.data() + skip, static_cast<std::size_t>(width));
+    try {
+      row(y, scanline.data() + skip);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (!failure) jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace talvek::assets

@@ -11,4 +11,9 @@ namespace talvek::assets {
 // nothing for a name that was not embedded.
 std::optional<std::span<const std::byte>> EmbeddedFile(std::string_view name);
 
+// Lets the system drop the memory pages that lie wholly inside an embedded file from this
+// process once the file has been decoded: the bytes stay readable and come back from the
+// executable if they are read again.
+void ReleaseEmbeddedFile(std::span<const std::byte> file);
+
 }  // namespace talvek::assets

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "assets/catalogue.h"
 #include "assets/decode.h"
 #include "assets/embedded.h"
+#include "assets/jpeg_pieces.h"
 
 namespace talvek::assets {
 namespace {
@@ -20,6 +22,13 @@ std::span<const std::byte> FileOf(std::string_view name) {
   const auto file = EmbeddedFile(name);
   if (!file) throw std::runtime_error("picture " + std::string(name) + " is not embedded");
   return *file;
+}
+
+// A JPEG this wide is a strip that the view scrolls along, never shown whole.
+constexpr int kPiecedWidth = 4096;
+
+bool IsPieced(const CatalogueEntry& entry) {
+  return entry.kind == Kind::Jpeg && entry.width >= kPiecedWidth;
 }
 
 // Background decoders: enough to decode the three large JPEGs side by side, never more than
@@ -39,6 +48,7 @@ struct PictureStore::Impl {
   };
 
   std::array<Slot, kCatalogue.size()> slots;
+  std::vector<std::shared_ptr<JpegPieces>> pieced;
   std::vector<Slot*> jpegQueue;  // largest first
   std::atomic<std::size_t> nextJpeg{0};
   std::atomic<bool> stopping{false};
@@ -49,7 +59,11 @@ struct PictureStore::Impl {
   }
 
   void Decode(Slot& slot) {
-    std::call_once(slot.decoded, [&] { slot.picture = DecodeJpeg(FileOf(slot.entry.name)); });
+    std::call_once(slot.decoded, [&] {
+      const auto file = FileOf(slot.entry.name);
+      slot.picture = DecodeJpeg(file);
+      ReleaseEmbeddedFile(file);
+    });
   }
 
   void DecodeQueue() {
@@ -74,7 +88,14 @@ struct PictureStore::Impl {
 
 PictureStore::PictureStore() : impl_(std::make_unique<Impl>()) {
   for (Impl::Slot& slot : impl_->slots) {
-    if (slot.entry.kind == Kind::Jpeg) impl_->jpegQueue.push_back(&slot);
+    if (IsPieced(slot.entry)) {
+      auto pieces = std::make_shared<JpegPieces>(FileOf(slot.entry.name));
+      slot.picture = render::Picture::Pieced(pieces->Width(), pieces->Height(),
+                                             JpegPieces::kPieceWidth, pieces);
+      impl_->pieced.push_back(std::move(pieces));
+    } else if (slot.entry.kind == Kind::Jpeg) {
+      impl_->jpegQueue.push_back(&slot);
+    }
   }
   std::stable_sort(impl_->jpegQueue.begin(), impl_->jpegQueue.end(),
                    [](const Impl::Slot* a, const Impl::Slot* b) {
@@ -87,7 +108,10 @@ PictureStore::PictureStore() : impl_(std::make_unique<Impl>()) {
   // JPEGs already under way.
   try {
     for (Impl::Slot& slot : impl_->slots) {
-      if (slot.entry.kind == Kind::Bitmap) slot.picture = DecodeBitmap(FileOf(slot.entry.name));
+      if (slot.entry.kind != Kind::Bitmap) continue;
+      const auto file = FileOf(slot.entry.name);
+      slot.picture = DecodeBitmap(file);
+      ReleaseEmbeddedFile(file);
     }
   } catch (...) {
     impl_->stopping = true;
@@ -104,8 +128,12 @@ PictureStore::~PictureStore() {
 const render::Picture& PictureStore::Get(std::string_view name) {
   Impl::Slot* slot = impl_->Find(name);
   if (!slot) throw std::out_of_range("no picture named " + std::string(name));
-  if (slot->entry.kind == Kind::Jpeg) impl_->Decode(*slot);
+  if (slot->entry.kind == Kind::Jpeg && !IsPieced(slot->entry)) impl_->Decode(*slot);
   return slot->picture;
+}
+
+void PictureStore::ExpectViewWidth(int width) {
+  for (const auto& pieces : impl_->pieced) pieces->ExpectViewWidth(width);
 }
 
 }  // namespace talvek::assets

@@ -53,5 +53,42 @@ TEST(Decode, BitmapRowsAreBottomUp) {
   EXPECT_EQ(after.At(0, 0), before.At(0, 0));
 }
 
+// Decoding only some columns gives exactly those columns of the whole picture, wherever the
+// span starts and ends: on a block edge, inside a block, at either end of the picture.
+TEST(Decode, JpegColumnsMatchTheWholePicture) {
+  const auto file = *EmbeddedFile("Form4.Image2");
+  const render::Picture whole = DecodeJpeg(file);
+  struct Span {
+    int left, width;
+  };
+  for (const Span span : {Span{0, 1}, Span{0, 300}, Span{17, 1}, Span{255, 2}, Span{4093, 530},
+                          Span{9999, 1}, Span{9700, 300}, Span{0, 10000}}) {
+    int rows = 0, mismatches = 0;
+    DecodeJpegColumns(file, span.left, span.width, [&](int y, const render::Pixel* pixels) {
+      EXPECT_EQ(y, rows);
+      ++rows;
+      for (int x = 0; x < span.width; ++x) mismatches += pixels[x] != whole.At(span.left + x, y);
+    });
+    EXPECT_EQ(rows, whole.Height()) << span.left << "+" << span.width;
+    EXPECT_EQ(mismatches, 0) << span.left << "+" << span.width;
+  }
+  const auto none = [](int, const render::Pixel*) { ADD_FAILURE() << "a row for no columns"; };
+  for (const Span span : {Span{-1, 2}, Span{9999, 2}, Span{10000, 1}, Span{0, 0}}) {
+    EXPECT_THROW(DecodeJpegColumns(file, span.left, span.width, none), std::out_of_range)
+        << span.left << "+" << span.width;
+  }
+}
+
+TEST(Decode, DamagedJpegColumnsAreAnError) {
+  const std::vector<std::byte> good = Copy("Form4.Image2");
+  const std::vector<std::byte> truncated(good.begin(), good.begin() + good.size() / 3);
+  const auto ignore = [](int, const render::Pixel*) {};
+  for (const auto& bad : {std::vector<std::byte>{}, truncated}) {
+    EXPECT_THROW(DecodeJpegColumns(bad, 0, 16, ignore), std::runtime_error) << bad.size();
+  }
+  EXPECT_THROW(ReadJpegSize(std::vector<std::byte>(100, std::byte{1})), std::runtime_error);
+  EXPECT_EQ(ReadJpegSize(truncated).width, 10000);
+}
+
 }  // namespace
 }  // namespace talvek::assets
