@@ -34,14 +34,59 @@ void FillPixels(Pixel* target, I64 n, Pixel pixel) {
   for (; i < n; ++i) target[i] = pixel;
 }
 
-// Copies n pixels. The runs of a sprite are mostly a few hundred pixels, where memcpy is as
-// fast as anything; a run of a few pixels is cheaper copied in place than through the call.
-inline void CopyPixels(Pixel* target, const Pixel* source, I64 n) {
-  if (n <= 8) {
+// Copies n pixels in place in kBytes-byte vectors, the last one overlapping the one before.
+template <int kBytes>
+__attribute__((always_inline)) inline void VectorCopy(Pixel* target, const Pixel* source, I64 n) {
+  typedef Pixel Vector __attribute__((vector_size(kBytes)));
+  constexpr I64 k = kBytes / sizeof(Pixel);
+  if (n < k) {
     for (I64 i = 0; i < n; ++i) target[i] = source[i];
     return;
   }
-  std::memcpy(target, source, static_cast<std::size_t>(n) * sizeof(Pixel));
+  I64 i = 0;
+  for (; i + 4 * k <= n; i += 4 * k) {
+    Vector a, b, c, d;
+    std::memcpy(&a, source + i, sizeof a);
+    std::memcpy(&b, source + i + k, sizeof b);
+    std::memcpy(&c, source + i + 2 * k, sizeof c);
+    std::memcpy(&d, source + i + 3 * k, sizeof d);
+    std::memcpy(target + i, &a, sizeof a);
+    std::memcpy(target + i + k, &b, sizeof b);
+    std::memcpy(target + i + 2 * k, &c, sizeof c);
+    std::memcpy(target + i + 3 * k, &d, sizeof d);
+  }
+  for (; i + k <= n; i += k) {
+    Vector a;
+    std::memcpy(&a, source + i, sizeof a);
+    std::memcpy(target + i, &a, sizeof a);
+  }
+  if (i < n) {
+    Vector a;
+    std::memcpy(&a, source + n - k, sizeof a);
+    std::memcpy(target + n - k, &a, sizeof a);
+  }
+}
+
+// The copies of sprite runs and of the rows of a picture's pieces, a few hundred pixels each
+// as a rule. Measured on the game's bitmaps and backdrop: with AVX2, 32-byte vectors in place
+// beat a call to memcpy at these lengths; without it, 16-byte vectors beat it where a row takes
+// short spans from several pieces, and memcpy wins for a long run read in order.
+enum class Copy { Avx2, Run, Span };
+
+template <Copy kCopy>
+__attribute__((always_inline)) inline void CopyPixels(Pixel* target, const Pixel* source, I64 n) {
+  if constexpr (kCopy == Copy::Avx2) {
+    VectorCopy<32>(target, source, n);
+  } else if (kCopy == Copy::Run && n >= 64) {
+    std::memcpy(target, source, static_cast<std::size_t>(n) * sizeof(Pixel));
+  } else {
+    VectorCopy<16>(target, source, n);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
 
 // A half-open run of columns [left, right); empty when left >= right.
@@ -174,8 +219,10 @@ void Canvas::SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const {
 // Each row's runs are copied from the packed run pixels; the clipped form is needed only for
 // a picture that reaches past the left or right edge of the clip. The picture's tables are
 // held in locals, which the copies cannot change, so that no row reloads them.
-void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
-               I64 y1) {
+template <Copy kCopy>
+__attribute__((always_inline)) inline void DrawKeyedWith(const Canvas& canvas, I64 x, I64 y,
+                                                         const Picture& picture, I64 x0, I64 x1,
+                                                         I64 y0, I64 y1) {
   const Picture::Run* const runs = picture.Runs();
   const Pixel* const pixels = picture.Pixels();
   const Picture::KeyedRow* const firstRow = picture.KeyedRows() + (y0 - y);
@@ -186,7 +233,7 @@ void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x
       const Pixel* source = pixels + row[0].firstPixel;
       const Picture::Run* const end = runs + row[1].firstRun;
       for (const Picture::Run* run = runs + row[0].firstRun; run != end; ++run) {
-        CopyPixels(target + (x + run->start), source, run->length);
+        CopyPixels<kCopy>(target + (x + run->start), source, run->length);
         source += run->length;
       }
     }
@@ -201,34 +248,80 @@ void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x
       const I64 left = std::max(runLeft, x0);
       const I64 right = std::min(runLeft + run->length, x1);
       if (left >= x1) break;
-      if (left < right) CopyPixels(target + left, source + (left - runLeft), right - left);
+      if (left < right) CopyPixels<kCopy>(target + left, source + (left - runLeft), right - left);
     }
   }
 }
 
-// Row by row, so that the frame is written in order; a row takes a span from each piece in
-// view.
-void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
-                I64 y1) {
+__attribute__((target("avx2"))) void DrawKeyedAvx2(const Canvas& canvas, I64 x, I64 y,
+                                                   const Picture& picture, I64 x0, I64 x1, I64 y0,
+                                                   I64 y1) {
+  DrawKeyedWith<Copy::Avx2>(canvas, x, y, picture, x0, x1, y0, y1);
+}
+
+void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
+               I64 y1) {
+  if (HasAvx2()) {
+    DrawKeyedAvx2(canvas, x, y, picture, x0, x1, y0, y1);
+  } else {
+    DrawKeyedWith<Copy::Run>(canvas, x, y, picture, x0, x1, y0, y1);
+  }
+}
+
+// Row by row, a span from each piece in view: the frame is then written in order, which keeps
+// its pages and cache lines in step with the hardware's prefetching, where strips a piece wide
+// would touch every row's pages once per piece. The spans of up to kBatch pieces are worked
+// out once per draw.
+template <Copy kCopy>
+__attribute__((always_inline)) inline void DrawPiecedWith(const Canvas& canvas, I64 x, I64 y,
+                                                          const Picture& picture, I64 x0, I64 x1,
+                                                          I64 y0, I64 y1) {
+  struct Span {
+    const Pixel* source;  // at row y0
+    I64 pitch;            // the piece's width
+    I64 column;           // in the frame
+    I64 pixels;
+  };
+  constexpr int kBatch = 32;
+  Span spans[kBatch];
   PieceSource& source = picture.Source();
   const int left = static_cast<int>(x0 - x);
   const int right = static_cast<int>(x1 - x);
   source.Acquire(left, right);
   const int pieceWidth = picture.PieceWidth();
-  const int firstPiece = left / pieceWidth;
   const int lastPiece = (right - 1) / pieceWidth;
-  for (I64 row = y0; row < y1; ++row) {
-    const I64 pictureRow = row - y;
-    Pixel* target = canvas.pixels + row * canvas.pitch;
-    for (int piece = firstPiece; piece <= lastPiece; ++piece) {
+  for (int batch = left / pieceWidth; batch <= lastPiece; batch += kBatch) {
+    int count = 0;
+    for (int piece = batch; piece <= lastPiece && count < kBatch; ++piece) {
       const int pieceLeft = piece * pieceWidth;
       const int width = std::min(pieceWidth, picture.Width() - pieceLeft);
       const int from = std::max(left, pieceLeft);
       const int to = std::min(right, pieceLeft + width);
-      std::memcpy(target + (x + from),
-                  source.Piece(piece) + pictureRow * width + (from - pieceLeft),
-                  static_cast<std::size_t>(to - from) * sizeof(Pixel));
+      spans[count++] = Span{source.Piece(piece) + (y0 - y) * width + (from - pieceLeft), width,
+                            x + from, to - from};
     }
+    Pixel* target = canvas.pixels + y0 * canvas.pitch;
+    for (I64 row = 0; row < y1 - y0; ++row, target += canvas.pitch) {
+      for (int i = 0; i < count; ++i) {
+        CopyPixels<kCopy>(target + spans[i].column, spans[i].source + row * spans[i].pitch,
+                          spans[i].pixels);
+      }
+    }
+  }
+}
+
+__attribute__((target("avx2"))) void DrawPiecedAvx2(const Canvas& canvas, I64 x, I64 y,
+                                                    const Picture& picture, I64 x0, I64 x1, I64 y0,
+                                                    I64 y1) {
+  DrawPiecedWith<Copy::Avx2>(canvas, x, y, picture, x0, x1, y0, y1);
+}
+
+void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
+                I64 y1) {
+  if (HasAvx2()) {
+    DrawPiecedAvx2(canvas, x, y, picture, x0, x1, y0, y1);
+  } else {
+    DrawPiecedWith<Copy::Span>(canvas, x, y, picture, x0, x1, y0, y1);
   }
 }
 
