@@ -10,6 +10,7 @@
 
 #include "assets/decode.h"
 #include "assets/embedded.h"
+#include "assets/geometry.h"
 #include "render/frame_surface.h"
 #include "render/text.h"
 #include "tests/assets/support.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kPiece = JpegPieces::kPieceWidth;
 constexpr render::Pixel kWhite = 0xffffff;
-constexpr int kBackdropTop = 100;  // where the battle draws its backdrop
+constexpr int kBackdropTop = backdrop::kTop;  // the client row of the backdrop's top row
 
 std::span<const std::byte> BackdropFile() {
   return *EmbeddedFile("Form4.Image2");
@@ -164,7 +165,8 @@ TEST(JpegPieces, DamagedDataIsReportedByTheDraw) {
   const auto file = BackdropFile();
   const std::vector<std::byte> truncated(file.begin(), file.begin() + file.size() / 2);
   auto pieces = std::make_shared<JpegPieces>(truncated);
-  const render::Picture picture = render::Picture::Pieced(10000, 1500, kPiece, pieces);
+  const render::Picture picture =
+      render::Picture::Pieced(backdrop::kWidth, backdrop::kHeight, kPiece, pieces);
   pieces->WaitUntilIdle();
   render::FrameSurface surface(Face(), 400, 300);
   surface.Begin(400, 300);
