@@ -65,13 +65,20 @@ void BM_DrawBackdrop(benchmark::State& state) {
   } else {
     picture = DecodeJpeg(file);
   }
-  int backdropX = 4000;
+  // Scrolling within one piece's width from a piece's left edge keeps the same pieces in
+  // memory, so the pieced draw never waits for a decode; a first pass lets the background
+  // thread decode them all.
+  constexpr int kFirst = 16 * JpegPieces::kPieceWidth;
+  const auto scroll = [](int x) {
+    return x + 1 < kFirst + JpegPieces::kPieceWidth ? x + 1 : kFirst;
+  };
   surface.Begin(bench::kFloorWidth, bench::kFloorHeight);
-  surface.Draw(-backdropX, 100, picture);
+  for (int x = kFirst; x < kFirst + JpegPieces::kPieceWidth; ++x) surface.Draw(-x, 100, picture);
   if (pieces) pieces->WaitUntilIdle();
+  int backdropX = kFirst;
   for (auto _ : state) {
     surface.Draw(-backdropX, 100, picture);
-    backdropX = backdropX < 4000 + JpegPieces::kPieceWidth ? backdropX + 1 : 4000;
+    backdropX = scroll(backdropX);
     benchmark::ClobberMemory();
   }
   state.SetLabel(pieced ? "pieced" : "whole");
