@@ -166,13 +166,10 @@ PictureSize ReadJpegSize(std::span<const std::byte> file) {
 // when it smooths the colour planes, which changes the pixels next to a cut. The decoded span
 // is therefore widened by a whole block column on each side where the picture goes on, and
 // only the middle is handed over.
-void DecodeJpegColumns(std::span<const std::byte> file, int left, int width,
-                       const std::function<void(int y, const render::Pixel* pixels)>& row) {
+void DecodeJpegColumns(std::span<const std::byte> file, int left, int width, RowHandler row) {
   JpegError error{};
   jpeg_decompress_struct cinfo{};
   UseErrors(cinfo, error);
-  // Made before the jump point, so that a jump back never skips its construction.
-  std::vector<render::Pixel> scanline;
   std::exception_ptr failure;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&cinfo);
@@ -192,15 +189,16 @@ void DecodeJpegColumns(std::span<const std::byte> file, int left, int width,
   JDIMENSION cropWidth =
       static_cast<JDIMENSION>(std::min(left + width + margin, imageWidth)) - cropLeft;
   jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
-  scanline.resize(cropWidth);
-  const int skip = left - static_cast<int>(cropLeft);
+  JSAMPARRAY scanline = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                   JPOOL_IMAGE, cropWidth * 4, 1);
+  auto* pixels =
+      reinterpret_cast<render::Pixel*>(scanline[0]) + (left - static_cast<int>(cropLeft));
   while (cinfo.output_scanline < cinfo.output_height && !failure) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW rows = reinterpret_cast<JSAMPROW>(scanline.data());
-    jpeg_read_scanlines(&cinfo, &rows, 1);
-    ClearPadding(scanline.data() + skip, static_cast<std::size_t>(width));
+    jpeg_read_scanlines(&cinfo, scanline, 1);
+    ClearPadding(pixels, static_cast<std::size_t>(width));
     try {
-      row(y, scanline.data() + skip);
+      row(y, pixels);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -39,6 +39,8 @@ JpegPieces::JpegPieces(std::span<const std::byte> file) : file_(file) {
   height_ = size.height;
   pieceCount_ = (width_ + kPieceWidth - 1) / kPieceWidth;
   slots_.resize(static_cast<std::size_t>(pieceCount_));
+  drawPieces_.reserve(slots_.size());
+  workerPieces_.reserve(slots_.size());
   {
     std::lock_guard lock(mutex_);
     QueueKeptLocked();
@@ -83,8 +85,8 @@ void JpegPieces::QueueKeptLocked() {
   if (queued) changed_.notify_all();
 }
 
-std::vector<JpegPieces::Memory> JpegPieces::DecodePieces(int first, int last) const {
-  std::vector<Memory> pieces;
+void JpegPieces::DecodePieces(int first, int last, std::vector<Memory>& pieces) const {
+  pieces.clear();
   for (int i = first; i <= last; ++i) {
     pieces.emplace_back(static_cast<std::size_t>(PieceWidth(i)) * height_);
   }
@@ -97,7 +99,16 @@ std::vector<JpegPieces::Memory> JpegPieces::DecodePieces(int first, int last) co
                                     row + (PieceLeft(i) - left), w * sizeof(render::Pixel));
                       }
                     });
-  return pieces;
+}
+
+void JpegPieces::PublishLocked(int first, int last, std::vector<Memory>& pieces) {
+  for (int i = first; i <= last; ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i)];
+    slot.memory = std::move(pieces[static_cast<std::size_t>(i - first)]);
+    slot.state = State::Ready;
+  }
+  pieces.clear();
+  changed_.notify_all();
 }
 
 void JpegPieces::Acquire(int left, int right) {
@@ -113,22 +124,17 @@ void JpegPieces::Acquire(int left, int right) {
       while (end <= last && (state(end) == State::Absent || state(end) == State::Queued)) ++end;
       for (int j = i; j < end; ++j) slots_[static_cast<std::size_t>(j)].state = State::Decoding;
       lock.unlock();
-      std::vector<Memory> pieces;
       try {
-        pieces = DecodePieces(i, end - 1);
+        DecodePieces(i, end - 1, drawPieces_);
       } catch (...) {
+        drawPieces_.clear();
         lock.lock();
         for (int j = i; j < end; ++j) slots_[static_cast<std::size_t>(j)].state = State::Absent;
         changed_.notify_all();
         throw;
       }
       lock.lock();
-      for (int j = i; j < end; ++j) {
-        Slot& slot = slots_[static_cast<std::size_t>(j)];
-        slot.memory = std::move(pieces[static_cast<std::size_t>(j - i)]);
-        slot.state = State::Ready;
-      }
-      changed_.notify_all();
+      PublishLocked(i, end - 1, drawPieces_);
       i = end;
     }
     // The background thread may be on some of them: wait for it, then look again, since a
@@ -194,13 +200,12 @@ void JpegPieces::WaitUntilIdle() const {
 void JpegPieces::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    std::vector<Memory> retired;
-    for (Slot& slot : slots_) {
-      if (slot.retired.Pixels()) retired.push_back(std::move(slot.retired));
-    }
-    if (!retired.empty()) {
+    const auto retired = std::find_if(slots_.begin(), slots_.end(),
+                                      [](const Slot& s) { return s.retired.Pixels() != nullptr; });
+    if (retired != slots_.end()) {
+      Memory memory = std::move(retired->retired);
       lock.unlock();
-      retired.clear();
+      memory = Memory();
       lock.lock();
       changed_.notify_all();
       continue;
@@ -224,25 +229,21 @@ void JpegPieces::Run() {
     for (int i = first; i <= last; ++i) slots_[static_cast<std::size_t>(i)].state = State::Decoding;
     busy_ = true;
     lock.unlock();
-    std::vector<Memory> pieces;
     bool failed = false;
     try {
-      pieces = DecodePieces(first, last);
+      DecodePieces(first, last, workerPieces_);
     } catch (...) {
       failed = true;  // a draw that needs these pieces decodes them itself and reports why
+      workerPieces_.clear();
     }
     lock.lock();
     busy_ = false;
-    broken_ = broken_ || failed;
-    for (int i = first; i <= last; ++i) {
-      Slot& slot = slots_[static_cast<std::size_t>(i)];
-      if (failed) {
-        slot.state = State::Absent;
-        continue;
-      }
-      slot.memory = std::move(pieces[static_cast<std::size_t>(i - first)]);
-      slot.state = State::Ready;
+    if (!failed) {
+      PublishLocked(first, last, workerPieces_);
+      continue;
     }
+    broken_ = true;
+    for (int i = first; i <= last; ++i) slots_[static_cast<std::size_t>(i)].state = State::Absent;
     changed_.notify_all();
   }
 }

@@ -83,8 +83,11 @@ class JpegPieces final : public render::PieceSource {
 
   bool KeptLocked(int index) const;
   void QueueKeptLocked();
-  // Decodes pieces [first, last] into fresh memory, which it hands back in order.
-  std::vector<Memory> DecodePieces(int first, int last) const;
+  // Decodes pieces [first, last] into fresh memory, left in `pieces` in order. `pieces` has
+  // room for every piece from the start, so that decoding allocates nothing with new.
+  void DecodePieces(int first, int last, std::vector<Memory>& pieces) const;
+  // Takes over pieces [first, last], which the caller holds as Decoding, from `pieces`.
+  void PublishLocked(int first, int last, std::vector<Memory>& pieces);
   void Run();
 
   std::span<const std::byte> file_;
@@ -95,8 +98,10 @@ class JpegPieces final : public render::PieceSource {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;  // a piece's state changed, or work came in
   std::vector<Slot> slots_;
-  int viewWidth_ = kFirstViewWidth;  // the widest view announced or shown
-  int viewLeft_ = 0;                 // the last view shown, [viewLeft_, viewRight_)
+  std::vector<Memory> drawPieces_;    // a draw's own decodes
+  std::vector<Memory> workerPieces_;  // the background thread's
+  int viewWidth_ = kFirstViewWidth;   // the widest view announced or shown
+  int viewLeft_ = 0;                  // the last view shown, [viewLeft_, viewRight_)
   int viewRight_ = 0;
   bool busy_ = false;    // the background thread is decoding
   bool broken_ = false;  // a background decode failed; draws decode and report it themselves
