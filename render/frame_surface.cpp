@@ -67,17 +67,12 @@ __attribute__((always_inline)) inline void VectorCopy(Pixel* target, const Pixel
   }
 }
 
-// The copies of sprite runs and of the rows of a picture's pieces, a few hundred pixels each
-// as a rule. Measured on the game's bitmaps and backdrop: with AVX2, 32-byte vectors in place
-// beat a call to memcpy at these lengths; without it, 16-byte vectors beat it where a row takes
-// short spans from several pieces, and memcpy wins for a long run read in order.
-enum class Copy { Avx2, Run, Span };
-
-template <Copy kCopy>
-__attribute__((always_inline)) inline void CopyPixels(Pixel* target, const Pixel* source, I64 n) {
-  if constexpr (kCopy == Copy::Avx2) {
-    VectorCopy<32>(target, source, n);
-  } else if (kCopy == Copy::Run && n >= 64) {
+// A sprite's run, read in order from the packed run pixels. From 64 pixels on, memcpy is the
+// fastest copy (up to a kilobyte it copies without a loop); a shorter run is cheaper in place
+// than the call. The length must stay unbounded to the compiler: a memcpy of a length known to
+// be small may be expanded into a string move, which is slower here than either.
+inline void CopyRun(Pixel* target, const Pixel* source, I64 n) {
+  if (n >= 64) {
     std::memcpy(target, source, static_cast<std::size_t>(n) * sizeof(Pixel));
   } else {
     VectorCopy<16>(target, source, n);
@@ -219,10 +214,8 @@ void Canvas::SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const {
 // Each row's runs are copied from the packed run pixels; the clipped form is needed only for
 // a picture that reaches past the left or right edge of the clip. The picture's tables are
 // held in locals, which the copies cannot change, so that no row reloads them.
-template <Copy kCopy>
-__attribute__((always_inline)) inline void DrawKeyedWith(const Canvas& canvas, I64 x, I64 y,
-                                                         const Picture& picture, I64 x0, I64 x1,
-                                                         I64 y0, I64 y1) {
+void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
+               I64 y1) {
   const Picture::Run* const runs = picture.Runs();
   const Pixel* const pixels = picture.Pixels();
   const Picture::KeyedRow* const firstRow = picture.KeyedRows() + (y0 - y);
@@ -233,7 +226,7 @@ __attribute__((always_inline)) inline void DrawKeyedWith(const Canvas& canvas, I
       const Pixel* source = pixels + row[0].firstPixel;
       const Picture::Run* const end = runs + row[1].firstRun;
       for (const Picture::Run* run = runs + row[0].firstRun; run != end; ++run) {
-        CopyPixels<kCopy>(target + (x + run->start), source, run->length);
+        CopyRun(target + (x + run->start), source, run->length);
         source += run->length;
       }
     }
@@ -248,31 +241,18 @@ __attribute__((always_inline)) inline void DrawKeyedWith(const Canvas& canvas, I
       const I64 left = std::max(runLeft, x0);
       const I64 right = std::min(runLeft + run->length, x1);
       if (left >= x1) break;
-      if (left < right) CopyPixels<kCopy>(target + left, source + (left - runLeft), right - left);
+      if (left < right) CopyRun(target + left, source + (left - runLeft), right - left);
     }
-  }
-}
-
-__attribute__((target("avx2"))) void DrawKeyedAvx2(const Canvas& canvas, I64 x, I64 y,
-                                                   const Picture& picture, I64 x0, I64 x1, I64 y0,
-                                                   I64 y1) {
-  DrawKeyedWith<Copy::Avx2>(canvas, x, y, picture, x0, x1, y0, y1);
-}
-
-void DrawKeyed(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
-               I64 y1) {
-  if (HasAvx2()) {
-    DrawKeyedAvx2(canvas, x, y, picture, x0, x1, y0, y1);
-  } else {
-    DrawKeyedWith<Copy::Run>(canvas, x, y, picture, x0, x1, y0, y1);
   }
 }
 
 // Row by row, a span from each piece in view: the frame is then written in order, which keeps
 // its pages and cache lines in step with the hardware's prefetching, where strips a piece wide
 // would touch every row's pages once per piece. The spans of up to kBatch pieces are worked
-// out once per draw.
-template <Copy kCopy>
+// out once per draw. Those many short copies from several places go fastest in place, faster
+// than through memcpy: in 32-byte vectors where the machine has AVX2 (this function is built
+// for it and for any x86-64), else in 16-byte ones.
+template <bool kAvx2>
 __attribute__((always_inline)) inline void DrawPiecedWith(const Canvas& canvas, I64 x, I64 y,
                                                           const Picture& picture, I64 x0, I64 x1,
                                                           I64 y0, I64 y1) {
@@ -303,8 +283,8 @@ __attribute__((always_inline)) inline void DrawPiecedWith(const Canvas& canvas, 
     Pixel* target = canvas.pixels + y0 * canvas.pitch;
     for (I64 row = 0; row < y1 - y0; ++row, target += canvas.pitch) {
       for (int i = 0; i < count; ++i) {
-        CopyPixels<kCopy>(target + spans[i].column, spans[i].source + row * spans[i].pitch,
-                          spans[i].pixels);
+        VectorCopy<kAvx2 ? 32 : 16>(target + spans[i].column,
+                                    spans[i].source + row * spans[i].pitch, spans[i].pixels);
       }
     }
   }
@@ -313,7 +293,7 @@ __attribute__((always_inline)) inline void DrawPiecedWith(const Canvas& canvas, 
 __attribute__((target("avx2"))) void DrawPiecedAvx2(const Canvas& canvas, I64 x, I64 y,
                                                     const Picture& picture, I64 x0, I64 x1, I64 y0,
                                                     I64 y1) {
-  DrawPiecedWith<Copy::Avx2>(canvas, x, y, picture, x0, x1, y0, y1);
+  DrawPiecedWith<true>(canvas, x, y, picture, x0, x1, y0, y1);
 }
 
 void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 x0, I64 x1, I64 y0,
@@ -321,7 +301,7 @@ void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 
   if (HasAvx2()) {
     DrawPiecedAvx2(canvas, x, y, picture, x0, x1, y0, y1);
   } else {
-    DrawPiecedWith<Copy::Span>(canvas, x, y, picture, x0, x1, y0, y1);
+    DrawPiecedWith<false>(canvas, x, y, picture, x0, x1, y0, y1);
   }
 }
 
