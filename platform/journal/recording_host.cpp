@@ -1,0 +1,62 @@
+#include "platform/journal/recording_host.h"
+
+#include "platform/dispatcher.h"
+
+namespace talvek::platform::journal {
+
+RecordingHost::RecordingHost(Host& inner, JournalWriter& writer) : inner_(inner), writer_(writer) {}
+
+void RecordingHost::Observe(Dispatcher& dispatcher) {
+  dispatcher_ = &dispatcher;
+  dispatcher.OnDeliver = [this](const GameEvent& event) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start_);
+    writer_.Records().Event(event, us.count());
+    // The handler's own records follow; they are handed over with the next event.
+    writer_.Commit();
+  };
+}
+
+void RecordingHost::Finish() {
+  writer_.Records().End();
+  writer_.Flush();
+}
+
+int RecordingHost::IndexOf(const Form& form) const {
+  return dispatcher_ ? dispatcher_->IndexOf(form) : -1;
+}
+
+std::int32_t RecordingHost::TimeOfDayMs() {
+  const std::int32_t ms = inner_.TimeOfDayMs();
+  writer_.Records().TimeOfDay(ms);
+  return ms;
+}
+
+bool RecordingHost::KeyDown(Key key) {
+  const bool down = inner_.KeyDown(key);
+  writer_.Records().Key(key, down);
+  return down;
+}
+
+render::Point RecordingHost::CursorPos() {
+  const render::Point p = inner_.CursorPos();
+  writer_.Records().Cursor(p.x, p.y);
+  return p;
+}
+
+void RecordingHost::FormShown(Form& form) {
+  if (const int i = IndexOf(form); i >= 0) writer_.Records().Shown(i);
+  inner_.FormShown(form);
+}
+
+void RecordingHost::FormHidden(Form& form) {
+  if (const int i = IndexOf(form); i >= 0) writer_.Records().Hidden(i);
+  inner_.FormHidden(form);
+}
+
+void RecordingHost::ReportError(std::string_view message) {
+  writer_.Commit();
+  inner_.ReportError(message);
+}
+
+}  // namespace talvek::platform::journal

@@ -1,0 +1,231 @@
+#include "platform/journal/records.h"
+
+#include <stdexcept>
+
+namespace talvek::platform::journal {
+
+namespace {
+
+// Tag bytes. A key answer packs the key and its state into the tag itself: it is the most
+// frequent record (nine reads every battle tick).
+constexpr std::uint8_t kEvent = 0x01;
+constexpr std::uint8_t kTimeOfDay = 0x02;
+constexpr std::uint8_t kCursor = 0x03;
+constexpr std::uint8_t kShown = 0x04;
+constexpr std::uint8_t kHidden = 0x05;
+constexpr std::uint8_t kEnd = 0x06;
+constexpr std::uint8_t kKeyBase = 0x40;  // 0x40 | key << 1 | down
+constexpr int kKeyCount = static_cast<int>(Key::F5) + 1;
+constexpr int kLastEventKind = static_cast<int>(GameEvent::Kind::ClientSize);
+
+const char* KeyName(Key key) {
+  switch (key) {
+    case Key::Left: return "cursor left";
+    case Key::Right: return "cursor right";
+    case Key::Up: return "cursor up";
+    case Key::Down: return "cursor down";
+    case Key::F1: return "F1";
+    case Key::F2: return "F2";
+    case Key::F3: return "F3";
+    case Key::F4: return "F4";
+    case Key::F5: return "F5";
+  }
+  return "?";
+}
+
+class Decoder {
+ public:
+  explicit Decoder(const std::vector<std::uint8_t>& s) : s_(s) {}
+
+  bool AtEnd() const { return pos_ == s_.size(); }
+  std::size_t Pos() const { return pos_; }
+
+  std::uint8_t Byte() {
+    if (pos_ >= s_.size()) CutShort();
+    return s_[pos_++];
+  }
+  std::uint64_t Unsigned() {
+    std::uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const std::uint8_t b = Byte();
+      v |= std::uint64_t{b & 0x7fu} << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+    Damaged("a number that does not end");
+  }
+  std::int64_t Signed() {
+    const std::uint64_t u = Unsigned();
+    return static_cast<std::int64_t>(u >> 1) ^ -static_cast<std::int64_t>(u & 1);
+  }
+  std::int32_t Int32() {
+    const std::int64_t v = Signed();
+    if (v < INT32_MIN || v > INT32_MAX) Damaged("a number out of range");
+    return static_cast<std::int32_t>(v);
+  }
+
+  void StartRecord() { start_ = pos_; }
+  [[noreturn]] void CutShort() const {
+    throw std::runtime_error("is cut short: the record at byte " + std::to_string(start_) +
+                             " is incomplete");
+  }
+  [[noreturn]] void Damaged(const std::string& what) const {
+    throw std::runtime_error("is damaged: " + what + " in the record at byte " +
+                             std::to_string(start_));
+  }
+
+ private:
+  const std::vector<std::uint8_t>& s_;
+  std::size_t pos_ = 0;
+  std::size_t start_ = 0;
+};
+
+}  // namespace
+
+std::string Record::Describe() const {
+  switch (type) {
+    case Type::Event:
+      return "an event (kind " + std::to_string(static_cast<int>(event.kind)) + ") for form " +
+             std::to_string(event.form + 1);
+    case Type::TimeOfDay: return "the time of day";
+    case Type::Cursor: return "the cursor position";
+    case Type::Key: return std::string("the key state of ") + KeyName(key);
+    case Type::Shown: return "showing form " + std::to_string(form + 1);
+    case Type::Hidden: return "hiding form " + std::to_string(form + 1);
+    case Type::End: return "the end of the run";
+  }
+  return "?";
+}
+
+void RecordEncoder::Reset() {
+  bytes_.clear();
+  lastEventUs_ = 0;
+  lastTimeOfDay_ = 0;
+}
+
+void RecordEncoder::Unsigned(std::uint64_t v) {
+  while (v >= 0x80) {
+    bytes_.push_back(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  bytes_.push_back(static_cast<std::uint8_t>(v));
+}
+
+void RecordEncoder::Signed(std::int64_t v) {
+  Unsigned((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
+void RecordEncoder::Event(const GameEvent& event, std::int64_t timeUs) {
+  bytes_.push_back(kEvent);
+  bytes_.push_back(static_cast<std::uint8_t>(event.kind));
+  bytes_.push_back(event.form);
+  Signed(timeUs - lastEventUs_);
+  lastEventUs_ = timeUs;
+  Signed(event.x);
+  Signed(event.y);
+  Signed(event.value);
+  if (event.kind == GameEvent::Kind::TextInput) {
+    const std::string_view text = event.Text();
+    bytes_.push_back(static_cast<std::uint8_t>(text.size()));
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+  }
+}
+
+void RecordEncoder::TimeOfDay(std::int32_t ms) {
+  bytes_.push_back(kTimeOfDay);
+  Signed(std::int64_t{ms} - lastTimeOfDay_);
+  lastTimeOfDay_ = ms;
+}
+
+void RecordEncoder::Cursor(std::int32_t x, std::int32_t y) {
+  bytes_.push_back(kCursor);
+  Signed(x);
+  Signed(y);
+}
+
+void RecordEncoder::Key(platform::Key key, bool down) {
+  bytes_.push_back(static_cast<std::uint8_t>(kKeyBase | static_cast<int>(key) << 1 | (down ? 1 : 0)));
+}
+
+void RecordEncoder::Shown(int form) {
+  bytes_.push_back(kShown);
+  bytes_.push_back(static_cast<std::uint8_t>(form));
+}
+
+void RecordEncoder::Hidden(int form) {
+  bytes_.push_back(kHidden);
+  bytes_.push_back(static_cast<std::uint8_t>(form));
+}
+
+void RecordEncoder::End() { bytes_.push_back(kEnd); }
+
+std::vector<Record> DecodeRecords(const std::vector<std::uint8_t>& stream) {
+  std::vector<Record> records;
+  Decoder d(stream);
+  std::int64_t eventUs = 0;
+  std::int32_t timeOfDay = 0;
+  while (!d.AtEnd()) {
+    d.StartRecord();
+    Record r;
+    r.offset = d.Pos();
+    const std::uint8_t tag = d.Byte();
+    if (!records.empty() && records.back().type == Record::Type::End)
+      d.Damaged("a record after the end of the run");
+    if (tag >= kKeyBase && tag < kKeyBase + 2 * kKeyCount) {
+      r.type = Record::Type::Key;
+      r.key = static_cast<Key>((tag - kKeyBase) >> 1);
+      r.down = (tag & 1) != 0;
+      records.push_back(r);
+      continue;
+    }
+    switch (tag) {
+      case kEvent: {
+        r.type = Record::Type::Event;
+        const std::uint8_t kind = d.Byte();
+        if (kind > kLastEventKind) d.Damaged("an unknown event kind");
+        r.event.kind = static_cast<GameEvent::Kind>(kind);
+        r.event.form = d.Byte();
+        eventUs += d.Signed();
+        if (eventUs < 0) d.Damaged("a time before the start of the run");
+        r.timeUs = eventUs;
+        r.event.x = d.Int32();
+        r.event.y = d.Int32();
+        r.event.value = d.Int32();
+        if (r.event.kind == GameEvent::Kind::TextInput) {
+          const std::uint8_t n = d.Byte();
+          if (n >= r.event.text.size()) d.Damaged("a text too long");
+          std::string text;
+          for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(d.Byte()));
+          r.event.SetText(text);
+        }
+        break;
+      }
+      case kTimeOfDay: {
+        r.type = Record::Type::TimeOfDay;
+        const std::int64_t v = std::int64_t{timeOfDay} + d.Signed();
+        if (v < INT32_MIN || v > INT32_MAX) d.Damaged("a number out of range");
+        timeOfDay = static_cast<std::int32_t>(v);
+        r.value = timeOfDay;
+        break;
+      }
+      case kCursor:
+        r.type = Record::Type::Cursor;
+        r.x = d.Int32();
+        r.y = d.Int32();
+        break;
+      case kShown:
+      case kHidden:
+        r.type = tag == kShown ? Record::Type::Shown : Record::Type::Hidden;
+        r.form = d.Byte();
+        break;
+      case kEnd:
+        r.type = Record::Type::End;
+        break;
+      default:
+        d.Damaged("a byte that starts no record");
+    }
+    records.push_back(r);
+  }
+  return records;
+}
+
+}  // namespace talvek::platform::journal

@@ -1,0 +1,162 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/journal/journal_file.h"
+#include "platform/journal/journal_writer.h"
+
+namespace talvek::platform::journal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool KeyHeld(int tick, int key) { return (tick / (5 + key) + key) % 3 == 0; }
+
+class JournalFileTest : public ::testing::Test {
+ protected:
+  JournalFileTest() : dir_(fs::temp_directory_path() / ("journal_test_" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~JournalFileTest() override { fs::remove_all(dir_); }
+
+  // A recorded run of a few thousand ticks, with a commit per tick as the host makes them.
+  fs::path RecordRun(const std::string& name, bool finish = true) {
+    const fs::path path = dir_ / name;
+    JournalWriter writer({"1.0", "abc123"});
+    writer.RecordTo(path.string());
+    // A player's hand: keys held for a while and let go, ticks a little late now and then.
+    std::mt19937 hand(7);
+    for (int tick = 0; tick < 3000; ++tick) {
+      GameEvent timer;
+      timer.form = 3;
+      writer.Records().Event(timer, tick * 30'000LL + hand() % 900);
+      writer.Commit();
+      writer.Records().TimeOfDay(45'000'000 + tick * 30);
+      for (int k = 0; k < 9; ++k) writer.Records().Key(static_cast<Key>(k), KeyHeld(tick, k));
+    }
+    if (finish) writer.Records().End();
+    writer.Flush();
+    return path;
+  }
+
+  Journal Read(const fs::path& path) { return ReadJournal(path.string(), "1.0"); }
+
+  fs::path dir_;
+};
+
+TEST_F(JournalFileTest, ARecordedRunReadsBackWhole) {
+  const Journal journal = Read(RecordRun("run.tvj"));
+  EXPECT_EQ(journal.header.gameVersion, "1.0");
+  EXPECT_EQ(journal.header.buildId, "abc123");
+  ASSERT_EQ(journal.records.size(), 3000u * 11 + 1);
+  EXPECT_TRUE(journal.Complete());
+  const Record& lastTick = journal.records[2999 * 11];
+  EXPECT_EQ(lastTick.type, Record::Type::Event);
+  EXPECT_GE(lastTick.timeUs, 2999 * 30'000LL);
+  EXPECT_LT(lastTick.timeUs, 2999 * 30'000LL + 900);
+  EXPECT_EQ(journal.records[2999 * 11 + 1].value, 45'000'000 + 2999 * 30);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(journal.records[2999 * 11 + 2 + k].down, KeyHeld(2999, k));
+}
+
+TEST_F(JournalFileTest, ARunWithoutItsEndReadsButIsNotComplete) {
+  const Journal journal = Read(RecordRun("crash.tvj", false));
+  EXPECT_EQ(journal.records.size(), 3000u * 11);
+  EXPECT_FALSE(journal.Complete());
+}
+
+TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
+  const fs::path good = RecordRun("good.tvj");
+  const std::vector<std::uint8_t> bytes = ReadAll(good);
+  const std::size_t header = JournalHeader{"1.0", "abc123"}.Encode().size();
+  ASSERT_GT(bytes.size(), header + 100);
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string message;  // what the error must say after the file's name
+  };
+  std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>((bytes.size() + header) / 2));
+  std::vector<std::uint8_t> flipped = bytes;
+  flipped[(bytes.size() + header) / 2] ^= 0x10;
+  std::vector<std::uint8_t> otherVersion = JournalHeader{"0.9", "abc123"}.Encode();
+  otherVersion.insert(otherVersion.end(), bytes.begin() + static_cast<long>(header), bytes.end());
+  std::vector<std::uint8_t> otherFormat = bytes;
+  otherFormat[8] = 7;
+  const std::string text = "This is a text file.\n";
+  const Case cases[] = {
+      {"truncated", truncated, "is cut short at byte " + std::to_string(truncated.size())},
+      {"a flipped byte in the middle", flipped, "is damaged at byte "},
+      {"another game version", otherVersion, "was recorded by Talvek 0.9; this is Talvek 1.0"},
+      {"another format", otherFormat, "is in journal format 7; this game reads format 1"},
+      {"empty", {}, "is empty: it is not a journal"},
+      {"not a journal", {text.begin(), text.end()}, "is not a Talvek journal"},
+      {"only a header", JournalHeader{"1.0", "x"}.Encode(), ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir_ / "damaged.tvj";
+    WriteAll(path, c.bytes);
+    if (c.message.empty()) {
+      // A run that recorded nothing yet is a journal, an empty one.
+      EXPECT_TRUE(Read(path).records.empty()) << c.name;
+      continue;
+    }
+    try {
+      Read(path);
+      ADD_FAILURE() << c.name << ": read without an error";
+    } catch (const std::runtime_error& e) {
+      const std::string expected = "journal \"" + path.string() + "\" " + c.message;
+      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << c.name << ": " << e.what();
+    }
+  }
+  EXPECT_THROW(ReadJournal((dir_ / "missing.tvj").string(), "1.0"), std::runtime_error);
+}
+
+// What a crash leaves: the copy saved after a failed tick and the one a fatal signal writes
+// both read back as the run so far.
+TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
+  JournalWriter writer({"1.0", "abc123"});
+  for (int i = 0; i < 500; ++i) writer.Records().TimeOfDay(i);
+  writer.Commit();
+  const fs::path copy = dir_ / "copy.tvj";
+  ASSERT_TRUE(writer.SaveCopy(copy.string()));
+  EXPECT_EQ(Read(copy).records.size(), 500u);
+  EXPECT_FALSE(fs::exists(copy.string() + ".part"));
+
+  const fs::path fromSignal = dir_ / "signal.tvj";
+  const int fd = ::open(fromSignal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  writer.SaveFromSignal(fd);
+  ::close(fd);
+  EXPECT_EQ(Read(fromSignal).records.size(), 500u);
+}
+
+TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {
+  JournalWriter writer({"1.0", "abc123"});
+  try {
+    writer.RecordTo((dir_ / "no" / "such" / "run.tvj").string());
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace talvek::platform::journal
