@@ -123,7 +123,8 @@ Journal ReadJournal(const std::string& path, const std::string& gameVersion) {
       ZSTD_freeDCtx(context);
       Fail(path, "is damaged at byte " + std::to_string(pos + input.pos) + ": " + why);
     }
-    stream.insert(stream.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(output.pos));
+    stream.insert(stream.end(), chunk.begin(),
+                  chunk.begin() + static_cast<std::ptrdiff_t>(output.pos));
     if (output.pos == 0 && input.pos == input.size) break;
   }
   // Whatever the last frame still holds back.
@@ -131,12 +132,13 @@ Journal ReadJournal(const std::string& path, const std::string& gameVersion) {
     ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
     last = ZSTD_decompressStream(context, &output, &input);
     if (ZSTD_isError(last) || output.pos == 0) break;
-    stream.insert(stream.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(output.pos));
+    stream.insert(stream.end(), chunk.begin(),
+                  chunk.begin() + static_cast<std::ptrdiff_t>(output.pos));
   }
   ZSTD_freeDCtx(context);
   if (last != 0) {
-    Fail(path, "is cut short at byte " + std::to_string(file.size()) +
-                   ", inside its compressed records");
+    Fail(path,
+         "is cut short at byte " + std::to_string(file.size()) + ", inside its compressed records");
   }
   try {
     journal.records = DecodeRecords(stream);

@@ -63,8 +63,7 @@ void JournalWriter::RecordTo(const std::string& path) {
     throw std::runtime_error("cannot write the journal \"" + path + "\": " + std::strerror(errno));
   }
   std::lock_guard lock(mutex_);
-  if (!WriteAll(fd, header_.data(), header_.size()) ||
-      !WriteAll(fd, keep_.get(), kept_.load())) {
+  if (!WriteAll(fd, header_.data(), header_.size()) || !WriteAll(fd, keep_.get(), kept_.load())) {
     const int error = errno;
     ::close(fd);
     throw std::runtime_error("cannot write the journal \"" + path + "\": " + std::strerror(error));

@@ -20,15 +20,24 @@ constexpr int kLastEventKind = static_cast<int>(GameEvent::Kind::ClientSize);
 
 const char* KeyName(Key key) {
   switch (key) {
-    case Key::Left: return "cursor left";
-    case Key::Right: return "cursor right";
-    case Key::Up: return "cursor up";
-    case Key::Down: return "cursor down";
-    case Key::F1: return "F1";
-    case Key::F2: return "F2";
-    case Key::F3: return "F3";
-    case Key::F4: return "F4";
-    case Key::F5: return "F5";
+    case Key::Left:
+      return "cursor left";
+    case Key::Right:
+      return "cursor right";
+    case Key::Up:
+      return "cursor up";
+    case Key::Down:
+      return "cursor down";
+    case Key::F1:
+      return "F1";
+    case Key::F2:
+      return "F2";
+    case Key::F3:
+      return "F3";
+    case Key::F4:
+      return "F4";
+    case Key::F5:
+      return "F5";
   }
   return "?";
 }
@@ -86,12 +95,18 @@ std::string Record::Describe() const {
     case Type::Event:
       return "an event (kind " + std::to_string(static_cast<int>(event.kind)) + ") for form " +
              std::to_string(event.form + 1);
-    case Type::TimeOfDay: return "the time of day";
-    case Type::Cursor: return "the cursor position";
-    case Type::Key: return std::string("the key state of ") + KeyName(key);
-    case Type::Shown: return "showing form " + std::to_string(form + 1);
-    case Type::Hidden: return "hiding form " + std::to_string(form + 1);
-    case Type::End: return "the end of the run";
+    case Type::TimeOfDay:
+      return "the time of day";
+    case Type::Cursor:
+      return "the cursor position";
+    case Type::Key:
+      return std::string("the key state of ") + KeyName(key);
+    case Type::Shown:
+      return "showing form " + std::to_string(form + 1);
+    case Type::Hidden:
+      return "hiding form " + std::to_string(form + 1);
+    case Type::End:
+      return "the end of the run";
   }
   return "?";
 }
@@ -143,7 +158,8 @@ void RecordEncoder::Cursor(std::int32_t x, std::int32_t y) {
 }
 
 void RecordEncoder::Key(platform::Key key, bool down) {
-  bytes_.push_back(static_cast<std::uint8_t>(kKeyBase | static_cast<int>(key) << 1 | (down ? 1 : 0)));
+  bytes_.push_back(
+      static_cast<std::uint8_t>(kKeyBase | static_cast<int>(key) << 1 | (down ? 1 : 0)));
 }
 
 void RecordEncoder::Shown(int form) {
@@ -156,7 +172,9 @@ void RecordEncoder::Hidden(int form) {
   bytes_.push_back(static_cast<std::uint8_t>(form));
 }
 
-void RecordEncoder::End() { bytes_.push_back(kEnd); }
+void RecordEncoder::End() {
+  bytes_.push_back(kEnd);
+}
 
 std::vector<Record> DecodeRecords(const std::vector<std::uint8_t>& stream) {
   std::vector<Record> records;

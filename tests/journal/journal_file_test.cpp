@@ -1,3 +1,5 @@
+#include "platform/journal/journal_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/journal/journal_file.h"
 #include "platform/journal/journal_writer.h"
 
 namespace talvek::platform::journal {
@@ -25,14 +26,18 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
 
 void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-bool KeyHeld(int tick, int key) { return (tick / (5 + key) + key) % 3 == 0; }
+bool KeyHeld(int tick, int key) {
+  return (tick / (5 + key) + key) % 3 == 0;
+}
 
 class JournalFileTest : public ::testing::Test {
  protected:
-  JournalFileTest() : dir_(fs::temp_directory_path() / ("journal_test_" + std::to_string(getpid()))) {
+  JournalFileTest()
+      : dir_(fs::temp_directory_path() / ("journal_test_" + std::to_string(getpid()))) {
     fs::create_directories(dir_);
   }
   ~JournalFileTest() override { fs::remove_all(dir_); }
@@ -93,7 +98,8 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
     std::vector<std::uint8_t> bytes;
     std::string message;  // what the error must say after the file's name
   };
-  std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>((bytes.size() + header) / 2));
+  std::vector<std::uint8_t> truncated(
+      bytes.begin(), bytes.begin() + static_cast<long>((bytes.size() + header) / 2));
   std::vector<std::uint8_t> flipped = bytes;
   flipped[(bytes.size() + header) / 2] ^= 0x10;
   std::vector<std::uint8_t> otherVersion = JournalHeader{"0.9", "abc123"}.Encode();
@@ -123,7 +129,8 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
       ADD_FAILURE() << c.name << ": read without an error";
     } catch (const std::runtime_error& e) {
       const std::string expected = "journal \"" + path.string() + "\" " + c.message;
-      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << c.name << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected)
+          << c.name << ": " << e.what();
     }
   }
   EXPECT_THROW(ReadJournal((dir_ / "missing.tvj").string(), "1.0"), std::runtime_error);
@@ -154,7 +161,8 @@ TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {
     writer.RecordTo((dir_ / "no" / "such" / "run.tvj").string());
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -32,8 +32,19 @@ void FakeHost::FormShown(platform::Form& form) {
   if (form.Kind() != platform::FormKind::Screen) return;
   screens_.Shown(form);
   if (!laidOut_) {
-    for (platform::Form* f : forms_)
-      if (f->Kind() == platform::FormKind::Screen) f->SetClientSize(fullWidth, fullHeight);
+    for (platform::Form* f : forms_) {
+      if (f->Kind() != platform::FormKind::Screen) continue;
+      if (!dispatcher) {
+        f->SetClientSize(fullWidth, fullHeight);
+        continue;
+      }
+      platform::GameEvent size;
+      size.kind = platform::GameEvent::Kind::ClientSize;
+      size.form = static_cast<std::uint8_t>(dispatcher->IndexOf(*f));
+      size.x = fullWidth;
+      size.y = fullHeight;
+      dispatcher->Deliver(size);
+    }
     laidOut_ = true;
   }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dispatcher.h"
 #include "platform/form.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
@@ -71,6 +72,9 @@ class FakeHost final : public platform::Host {
 
   // The forms whose client size the first show of a play screen sets.
   void Attach(std::vector<platform::Form*> forms) { forms_ = std::move(forms); }
+  // Where the size goes, as a game event, when a dispatcher is set (as the real host does);
+  // otherwise it is set on the forms directly.
+  platform::Dispatcher* dispatcher = nullptr;
   const platform::Form* TopScreen() const { return screens_.Top(); }
 
   std::int32_t TimeOfDayMs() override { return timeOfDay; }

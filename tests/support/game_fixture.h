@@ -24,6 +24,11 @@ std::uint32_t SeedWhere(Fits fits) {
 // A whole game on a fake host, as the message loop leaves it at start-up: the title window
 // shown, its watchdog running.
 class GameTest : public ::testing::Test {
+ public:
+  // The face and the pictures are loaded once for every test of a program.
+  static render::Typeface& SharedTypeface();
+  static assets::PictureStore& SharedPictures();
+
  protected:
   GameTest();
 
@@ -35,9 +40,6 @@ class GameTest : public ::testing::Test {
 
   FakeHost host_;
   std::unique_ptr<app::Game> game_;
-
-  static render::Typeface& SharedTypeface();
-  static assets::PictureStore& SharedPictures();
 };
 
 }  // namespace talvek::testing

@@ -1,0 +1,165 @@
+#include "platform/journal/replay.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/journal/frame_hash.h"
+#include "platform/journal/journal_writer.h"
+#include "platform/journal/recording_host.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::platform::journal {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = GameEvent::Kind;
+
+// The recording side's view of the frames: hashes of what the fake host's top screen shows.
+class HashingHost final : public Host {
+ public:
+  explicit HashingHost(testing::FakeHost& fake) : fake_(fake) {}
+  std::vector<std::string> hashes;
+
+  std::int32_t TimeOfDayMs() override { return fake_.TimeOfDayMs(); }
+  bool KeyDown(Key key) override { return fake_.KeyDown(key); }
+  render::Point CursorPos() override { return fake_.CursorPos(); }
+  void FormShown(Form& form) override { fake_.FormShown(form); }
+  void FormHidden(Form& form) override { fake_.FormHidden(form); }
+  void Terminate() override { fake_.Terminate(); }
+  void Present(Form& form, const render::FrameSurface& surface) override {
+    if (&form != fake_.TopScreen()) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %s %016llx", hashes.size() + 1, form.Caption().c_str(),
+                  static_cast<unsigned long long>(FrameHash(surface)));
+    hashes.emplace_back(line);
+  }
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& name) override {
+    return fake_.OpenMediaPlayer(name);
+  }
+  void ReportError(std::string_view message) override { fake_.ReportError(message); }
+
+ private:
+  testing::FakeHost& fake_;
+};
+
+std::vector<Form*> FormsOf(app::Game& g) {
+  return {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
+}
+
+GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
+  GameEvent e;
+  e.kind = kind;
+  e.form = static_cast<std::uint8_t>(form);
+  e.x = x;
+  e.y = y;
+  e.value = value;
+  return e;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  ReplayTest() : path_(fs::temp_directory_path() / ("replay_test_" + std::to_string(getpid()) + ".tvj")) {}
+  ~ReplayTest() override { fs::remove(path_); }
+
+  // A short game played on the fake host while it is recorded: the title, Start, the intro,
+  // a battle with the keys changing, Escape, the title again, and Exit.
+  std::vector<std::string> PlayAndRecord() {
+    testing::FakeHost fake;
+    HashingHost hashing(fake);
+    JournalWriter writer({"test", "build"});
+    writer.RecordTo(path_.string());
+    RecordingHost host(hashing, writer);
+    app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+    fake.Attach(FormsOf(game));
+    Dispatcher dispatcher(FormsOf(game));
+    host.Observe(dispatcher);
+    fake.dispatcher = &dispatcher;
+    game.Form1.Show();
+    const auto tick = [&](int form, int times) {
+      for (int i = 0; i < times; ++i) {
+        fake.timeOfDay += 30;
+        if (FormsOf(game)[form]->Timer1.Enabled()) dispatcher.Deliver(Make(Kind::Timer, form));
+      }
+    };
+    tick(0, 3);
+    dispatcher.Deliver(Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
+    tick(1, 40);
+    dispatcher.Deliver(Make(Kind::Click, 1, 500, 500));
+    for (int step = 0; step < 8; ++step) {
+      fake.keysDown = {static_cast<Key>(step % 4), Key::F1};
+      tick(3, 25);
+    }
+    fake.cursor = {120, 1000};
+    dispatcher.Deliver(Make(Kind::Click, 3, 120, 1000));
+    tick(3, 5);
+    dispatcher.Deliver(Make(Kind::CloseRequest, 3));
+    tick(0, 2);
+    dispatcher.Deliver(Make(Kind::CloseRequest, 0));
+    host.Finish();
+    EXPECT_TRUE(fake.terminated);
+    return hashing.hashes;
+  }
+
+  std::vector<std::string> Replay() {
+    std::FILE* out = std::tmpfile();
+    HeadlessReplayHost host(ReadJournal(path_.string(), "test"), out);
+    app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+    host.Run(FormsOf(game));
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char line[128];
+    while (std::fgets(line, sizeof line, out)) {
+      std::string s(line);
+      if (!s.empty() && s.back() == '\n') s.pop_back();
+      lines.push_back(s);
+    }
+    std::fclose(out);
+    return lines;
+  }
+
+  fs::path path_;
+};
+
+TEST_F(ReplayTest, AReplayShowsTheRecordedFramesOneForOne) {
+  const std::vector<std::string> recorded = PlayAndRecord();
+  ASSERT_GT(recorded.size(), 200u);
+  EXPECT_EQ(Replay(), recorded);
+}
+
+// A journal that the game cannot follow stops the replay at the first difference, naming the
+// record: here a key answer turned into an answer for another key.
+TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
+  PlayAndRecord();
+  Journal journal = ReadJournal(path_.string(), "test");
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < journal.records.size(); ++i) {
+    if (journal.records[i].type == Record::Type::Key && journal.records[i].key == Key::F3) {
+      journal.records[i].key = Key::F2;
+      changed = i;
+      break;
+    }
+  }
+  ASSERT_GT(changed, 0u);
+  HeadlessReplayHost host(std::move(journal), nullptr);
+  app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+  try {
+    host.Run(FormsOf(game));
+    ADD_FAILURE() << "the replay went on";
+  } catch (const ReplayError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("at record " + std::to_string(changed + 1)), std::string::npos) << message;
+    EXPECT_NE(message.find("the game asked for the key state of F3, but the journal holds the key state of F2"),
+              std::string::npos)
+        << message;
+  }
+}
+
+}  // namespace
+}  // namespace talvek::platform::journal
