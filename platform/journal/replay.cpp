@@ -10,12 +10,18 @@ namespace {
 
 const char* KindName(Record::Type type) {
   switch (type) {
-    case Record::Type::TimeOfDay: return "the time of day";
-    case Record::Type::Key: return "a key state";
-    case Record::Type::Cursor: return "the cursor position";
-    case Record::Type::Shown: return "showing a window";
-    case Record::Type::Hidden: return "hiding a window";
-    default: return "something else";
+    case Record::Type::TimeOfDay:
+      return "the time of day";
+    case Record::Type::Key:
+      return "a key state";
+    case Record::Type::Cursor:
+      return "the cursor position";
+    case Record::Type::Shown:
+      return "showing a window";
+    case Record::Type::Hidden:
+      return "hiding a window";
+    default:
+      return "something else";
   }
 }
 
@@ -119,8 +125,7 @@ const Record* ReplaySource::NextEvent() {
     return nullptr;
   }
   if (r.type != Record::Type::Event) {
-    Diverged(std::string("the game finished its handler without asking for ") +
-             KindName(r.type));
+    Diverged(std::string("the game finished its handler without asking for ") + KindName(r.type));
   }
   ++next_;
   return &r;

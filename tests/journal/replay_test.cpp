@@ -65,7 +65,8 @@ GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
 
 class ReplayTest : public ::testing::Test {
  protected:
-  ReplayTest() : path_(fs::temp_directory_path() / ("replay_test_" + std::to_string(getpid()) + ".tvj")) {}
+  ReplayTest()
+      : path_(fs::temp_directory_path() / ("replay_test_" + std::to_string(getpid()) + ".tvj")) {}
   ~ReplayTest() override { fs::remove(path_); }
 
   // A short game played on the fake host while it is recorded: the title, Start, the intro,
@@ -154,9 +155,12 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
     ADD_FAILURE() << "the replay went on";
   } catch (const ReplayError& e) {
     const std::string message = e.what();
-    EXPECT_NE(message.find("at record " + std::to_string(changed + 1)), std::string::npos) << message;
-    EXPECT_NE(message.find("the game asked for the key state of F3, but the journal holds the key state of F2"),
-              std::string::npos)
+    EXPECT_NE(message.find("at record " + std::to_string(changed + 1)), std::string::npos)
+        << message;
+    EXPECT_NE(
+        message.find(
+            "the game asked for the key state of F3, but the journal holds the key state of F2"),
+        std::string::npos)
         << message;
   }
 }

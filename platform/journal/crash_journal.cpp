@@ -1,0 +1,110 @@
+#include "platform/journal/crash_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace talvek::platform::journal {
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+// What the signal handler needs, made before any signal can come.
+struct SignalTarget {
+  const JournalWriter* writer = nullptr;
+  const char* path = nullptr;
+  std::vector<std::string> folders;  // the folders to create, outermost first
+  std::string message;
+  struct sigaction previous[std::size(kFatalSignals)];
+};
+SignalTarget* target = nullptr;
+
+void OnFatalSignal(int signal) {
+  if (target && target->writer) {
+    for (const std::string& folder : target->folders) ::mkdir(folder.c_str(), 0700);
+    const int fd = ::open(target->path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      target->writer->SaveFromSignal(fd);
+      ::close(fd);
+      [[maybe_unused]] const auto n =
+          ::write(STDERR_FILENO, target->message.data(), target->message.size());
+    }
+  }
+  // Back to what was there before us (the default, or a sanitizer's report), and again.
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    if (kFatalSignals[i] == signal && target) sigaction(signal, &target->previous[i], nullptr);
+  }
+  std::raise(signal);
+}
+
+std::filesystem::path StateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && *state == '/') return std::filesystem::path(state) / "talvek";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "state" / "talvek";
+}
+
+std::string FileName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  return "crash-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".tvj";
+}
+
+std::string Telling(const std::string& path) {
+  return "the journal of this run is saved in " + path +
+         "; please attach it to a bug report (talvek --replay plays it back)";
+}
+
+}  // namespace
+
+CrashJournal::CrashJournal(JournalWriter& writer)
+    : writer_(writer), path_((StateFolder() / FileName()).string()) {}
+
+CrashJournal::~CrashJournal() {
+  if (!catching_) return;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &target->previous[i], nullptr);
+  delete target;
+  target = nullptr;
+}
+
+std::string CrashJournal::SaveAfterFailure() {
+  if (saved_) return {};
+  saved_ = true;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+  if (error || !writer_.SaveCopy(path_)) return {};
+  return Telling(path_);
+}
+
+void CrashJournal::CatchFatalSignals() {
+  if (catching_ || target) return;
+  catching_ = true;
+  target = new SignalTarget;
+  target->writer = &writer_;
+  target->path = path_.c_str();
+  std::filesystem::path folder;
+  for (const auto& part : std::filesystem::path(path_).parent_path()) {
+    folder /= part;
+    if (folder != "/") target->folders.push_back(folder.string());
+  }
+  target->message = "talvek: " + Telling(path_) + "\n";
+  struct sigaction action {};
+  action.sa_handler = OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &action, &target->previous[i]);
+}
+
+}  // namespace talvek::platform::journal

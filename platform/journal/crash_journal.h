@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "platform/journal/journal_writer.h"
+
+namespace talvek::platform::journal {
+
+// Saves the journal of a run that went wrong where a player can find it and attach it to a
+// bug report: in $XDG_STATE_HOME/talvek/, else ~/.local/state/talvek/, as
+// "crash-<date>-<time>-<pid>.tvj". A run that goes well writes nothing there.
+class CrashJournal {
+ public:
+  // The file this run would be saved to; works out the folder from the environment now, so
+  // that a fatal signal needs nothing but system calls.
+  explicit CrashJournal(JournalWriter& writer);
+  ~CrashJournal();
+  CrashJournal(const CrashJournal&) = delete;
+  CrashJournal& operator=(const CrashJournal&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // A handler failed: saves the journal (once per run) and returns the sentence to show the
+  // player, naming the file; empty when it could not be saved.
+  std::string SaveAfterFailure();
+
+  // From now on a fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) first saves the
+  // journal and says where on standard error, then takes its usual course. One instance at a
+  // time may do this.
+  void CatchFatalSignals();
+
+ private:
+  JournalWriter& writer_;
+  std::string path_;
+  bool saved_ = false;
+  bool catching_ = false;
+};
+
+}  // namespace talvek::platform::journal
