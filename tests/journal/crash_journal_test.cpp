@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 class CrashJournalTest : public ::testing::Test {
  protected:
-  CrashJournalTest() : state_(fs::temp_directory_path() / ("crash_test_" + std::to_string(getpid()))) {
+  CrashJournalTest()
+      : state_(fs::temp_directory_path() / ("crash_test_" + std::to_string(getpid()))) {
     fs::remove_all(state_);
     setenv("XDG_STATE_HOME", state_.c_str(), 1);
   }
@@ -62,7 +63,8 @@ TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
   waitpid(child, &status, 0);
   std::string said;
   char buffer[512];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the process went on";
   ASSERT_TRUE(fs::exists(state_ / "talvek")) << said;
