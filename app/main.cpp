@@ -1,17 +1,26 @@
 // Talvek: a small arcade space shooter. Start-up reads the command line and the settings,
 // finds the data folder, creates the six windows, Form1 first, then hands them to the message
-// loop, which shows the title window.
+// loop, which shows the title window. Every run keeps a journal of what the platform handed the
+// game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
+// one back.
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/options.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
 #include "platform/data_dir.h"
+#include "platform/journal/crash_journal.h"
+#include "platform/journal/frame_hash.h"
+#include "platform/journal/journal_file.h"
+#include "platform/journal/journal_writer.h"
+#include "platform/journal/recording_host.h"
+#include "platform/journal/replay.h"
 #include "platform/sdl_host.h"
 #include "platform/settings_store.h"
 #include "render/text.h"
@@ -19,48 +28,57 @@
 
 namespace {
 
-void Warn(const std::string& line) {
-  std::fprintf(stderr, "talvek: %s\n", line.c_str());
-}
+using namespace talvek;
+namespace journal = platform::journal;
+
+// A journal that cannot be played, or a replay that went another way, ends with this.
+constexpr int kReplayFailed = 2;
+
+void Warn(const std::string& line) { std::fprintf(stderr, "talvek: %s\n", line.c_str()); }
 
 // talvek --settings: where the settings live and those in force, as the file would hold them.
-int PrintSettings(const talvek::platform::SettingsStore& settings) {
+int PrintSettings(const platform::SettingsStore& settings) {
   if (const auto& file = settings.File())
     std::printf("# %s%s\n", file->Path().c_str(),
                 settings.FilePresent() ? "" : " (no such file yet: these are the defaults)");
-  std::fputs(talvek::platform::FormatSettings(settings.InForce()).c_str(), stdout);
+  std::fputs(platform::FormatSettings(settings.InForce()).c_str(), stdout);
   return 0;
 }
 
-}  // namespace
+std::vector<platform::Form*> FormsOf(app::Game& game) {
+  return {&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6};
+}
 
-int main(int argc, char** argv) {
-  using namespace talvek;
-  const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
-  if (parsed.exitStatus) return *parsed.exitStatus;
-  std::optional<platform::SettingsFile> file;
-  if (const auto path = platform::SettingsPath()) file.emplace(*path);
-  platform::SettingsStore settings(std::move(file), Warn);
-  if (parsed.options.printSettings) return PrintSettings(settings);
-
+int Play(const app::Options& options, platform::SettingsStore& settings) {
+  const platform::SoundSettings sound = settings.InForce().sound;
   try {
-    platform::SdlHost host;
-    host.UseSettings(settings.InForce());
+    journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), sound});
+    journal::CrashJournal crash(writer);
+    crash.CatchFatalSignals();
+    platform::SdlHost sdl;
+    sdl.UseSettings(settings.InForce());
     try {
+      if (!options.record.empty()) writer.RecordTo(options.record);
       platform::EnterDataDir(sound::kChannelFiles[0]);
+      journal::RecordingHost host(sdl, writer);
+      host.SaveOnFailure(crash);
+      journal::FrameHashPrinter printer(stdout);
+      if (options.frameHashes) sdl.PrintFrameHashes(&printer);
       render::Typeface typeface(render::kGameFontFamilies);
       assets::PictureStore pictures;
       app::Game game(host, typeface, pictures);
-      app::ApplySoundSettings(game, settings.InForce().sound);
+      app::ApplySoundSettings(game, sound);
       const auto remember = [&](std::int64_t nowMs) {
-        settings.Update(app::CurrentSoundSettings(game), host.CurrentWindowMode(), nowMs);
+        settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };
-      host.OnIdle = [&](std::int64_t nowMs) {
+      sdl.OnIdle = [&](std::int64_t nowMs) {
         remember(nowMs);
         settings.FlushIfQuiet(nowMs);
       };
-      host.Run({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},
-               typeface);
+      host.Forms(FormsOf(game));
+      sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
+      sdl.Run(FormsOf(game), typeface);
+      host.Finish();
       remember(0);
       settings.Flush();
     } catch (const std::exception& e) {
@@ -73,4 +91,54 @@ int main(int argc, char** argv) {
   }
   platform::SdlHost::EndAsSignalled();
   return 0;
+}
+
+// A replay reads no settings of the player's and writes none: it starts from those the
+// recorded run started with.
+int Replay(const app::Options& options) {
+  journal::Journal recorded;
+  try {
+    recorded = journal::ReadJournal(options.replay, app::GameVersion());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talvek: %s\n", e.what());
+    return kReplayFailed;
+  }
+  if (recorded.header.buildId != journal::ThisBuildId()) {
+    std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
+                 recorded.header.buildId.c_str());
+  }
+  if (!options.headless) {
+    std::fprintf(stderr, "talvek: a replay needs --headless for now\n");
+    return kReplayFailed;
+  }
+  try {
+    platform::EnterDataDir(sound::kChannelFiles[0]);
+    const platform::SoundSettings sound = recorded.header.sound;
+    journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr);
+    render::Typeface typeface(render::kGameFontFamilies);
+    assets::PictureStore pictures;
+    app::Game game(host, typeface, pictures);
+    app::ApplySoundSettings(game, sound);
+    host.Run(FormsOf(game));
+  } catch (const journal::ReplayError& e) {
+    std::fprintf(stderr, "talvek: %s\n", e.what());
+    return kReplayFailed;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talvek: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  if (!parsed.options.replay.empty()) return Replay(parsed.options);
+  std::optional<platform::SettingsFile> file;
+  if (const auto path = platform::SettingsPath()) file.emplace(*path);
+  platform::SettingsStore settings(std::move(file), Warn);
+  if (parsed.options.printSettings) return PrintSettings(settings);
+  return Play(parsed.options, settings);
 }

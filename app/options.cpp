@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 
 namespace talvek::app {
 
@@ -13,6 +14,25 @@ void Declare(CLI::App& cli, Options& options) {
   cli.set_version_flag("--version", "talvek " TALVEK_VERSION, "Print the version and exit");
   cli.add_flag("--settings", options.printSettings,
                "Print where the settings file is and the settings in force, and exit");
+  auto* record = cli.add_option("--record", options.record,
+                                "Write a journal of the run to FILE, to replay it or send it "
+                                "with a bug report")
+                     ->type_name("FILE");
+  auto* replay = cli.add_option("--replay", options.replay,
+                                "Play back the run recorded in FILE, frame for frame")
+                     ->type_name("FILE");
+  record->excludes(replay);
+  cli.add_flag("--fast", options.fast, "With --replay: as fast as the machine goes")->needs(replay);
+  cli.add_flag("--headless", options.headless, "With --replay: no window and no sound")
+      ->needs(replay);
+  cli.add_flag("--frame-hashes", options.frameHashes,
+               "Print the number, screen and 64-bit xxHash of every frame shown");
+}
+
+// Files named on the command line are meant from where the player stands: main enters the
+// data folder before it opens them.
+void MakeAbsolute(std::string& path) {
+  if (!path.empty()) path = std::filesystem::absolute(path).string();
 }
 
 }  // namespace
@@ -36,7 +56,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     err << "talvek: " << e.what() << "\n\n" << cli.help();
     parsed.exitStatus = kUsageError;
   }
+  MakeAbsolute(parsed.options.record);
+  MakeAbsolute(parsed.options.replay);
   return parsed;
+}
+
+const char* GameVersion() {
+  return TALVEK_VERSION;
 }
 
 }  // namespace talvek::app

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace talvek::app {
 
@@ -14,7 +15,15 @@ namespace talvek::app {
 struct Options {
   // --settings: print the settings file's path and the settings in force, and end.
   bool printSettings = false;
+  std::string record;        // --record FILE: the journal of this run goes to FILE
+  std::string replay;        // --replay FILE: play the run recorded in FILE instead
+  bool fast = false;         // --fast: the replay as fast as the machine goes
+  bool headless = false;     // --headless: the replay with no window and no sound
+  bool frameHashes = false;  // --frame-hashes: a line per presented frame on stdout
 };
+
+// "1.0.0": the version this build reports, and writes into its journals.
+const char* GameVersion();
 
 // The parse's verdict: run the game with these options, or end at once with exitStatus.
 struct ParsedOptions {

@@ -217,6 +217,7 @@ void SdlHost::Present(Form& form, const render::FrameSurface& surface) {
   // A hidden screen or one lying under another still paints its frame, unseen.
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
   video_.PresentPlay(surface);
+  if (frameHashes_ && video_.PlayShown()) frameHashes_->Presented(form.Caption().c_str(), surface);
 }
 
 AudioDevice& SdlHost::Audio() {
@@ -274,6 +275,7 @@ void SdlHost::FireDueTimer() {
 
 void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
   dispatcher_ = std::make_unique<Dispatcher>(forms);
+  dispatcher_->OnDeliver = OnEvent;
   for (Form* f : forms) {
     timers_.Add(f->Timer1);
     if (f->IsMainForm()) dialog_ = dynamic_cast<DialogForm*>(f);

@@ -10,6 +10,7 @@
 #include "platform/dispatcher.h"
 #include "platform/form.h"
 #include "platform/host.h"
+#include "platform/journal/frame_hash.h"
 #include "platform/screen_stack.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"
@@ -48,6 +49,11 @@ class SdlHost final : public Host {
   WindowMode CurrentWindowMode() const { return windowMode_; }
   // Runs between handlers, at least every 100 ms, with the loop's clock in milliseconds.
   std::function<void(std::int64_t nowMs)> OnIdle;
+  // Called with every event the loop hands the game, before its handler runs (the journal
+  // listens here). Set before Run.
+  std::function<void(const GameEvent&)> OnEvent;
+  // Prints a line for every frame the play window shows, for --frame-hashes.
+  void PrintFrameHashes(journal::FrameHashPrinter* printer) { frameHashes_ = printer; }
 
   std::int32_t TimeOfDayMs() override;
   bool KeyDown(Key key) override;
@@ -90,6 +96,7 @@ class SdlHost final : public Host {
   bool playLaidOut_ = false;
   WindowMode windowMode_ = WindowMode::Fullscreen;
   std::string lastError_;
+  journal::FrameHashPrinter* frameHashes_ = nullptr;
 };
 
 }  // namespace talvek::platform

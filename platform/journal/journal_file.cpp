@@ -4,6 +4,7 @@
 #include <link.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,9 @@ std::vector<std::uint8_t> JournalHeader::Encode() const {
     bytes.push_back(static_cast<std::uint8_t>(n));
     bytes.insert(bytes.end(), s->begin(), s->begin() + static_cast<std::ptrdiff_t>(n));
   }
+  bytes.push_back(static_cast<std::uint8_t>(std::clamp(sound.musicVolume, 0, 255)));
+  bytes.push_back(static_cast<std::uint8_t>(std::clamp(sound.effectsVolume, 0, 255)));
+  bytes.push_back(sound.battleMusic ? (*sound.battleMusic ? 1 : 0) : 2);
   return bytes;
 }
 
@@ -104,6 +108,11 @@ Journal ReadJournal(const std::string& path, const std::string& gameVersion) {
   Journal journal;
   journal.header.gameVersion = ReadString(file, pos, path);
   journal.header.buildId = ReadString(file, pos, path);
+  if (pos + 3 > file.size()) Fail(path, "is cut short inside its header");
+  journal.header.sound.musicVolume = file[pos];
+  journal.header.sound.effectsVolume = file[pos + 1];
+  if (file[pos + 2] < 2) journal.header.sound.battleMusic = file[pos + 2] == 1;
+  pos += 3;
   if (journal.header.gameVersion != gameVersion) {
     Fail(path, "was recorded by Talvek " + journal.header.gameVersion + "; this is Talvek " +
                    gameVersion);

@@ -1,20 +1,24 @@
 #include "platform/journal/recording_host.h"
 
+#include <algorithm>
+
 #include "platform/dispatcher.h"
 
 namespace talvek::platform::journal {
 
 RecordingHost::RecordingHost(Host& inner, JournalWriter& writer) : inner_(inner), writer_(writer) {}
 
+void RecordingHost::Record(const GameEvent& event) {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start_);
+  writer_.Records().Event(event, us.count());
+  // The handler's own records follow; they are handed over with the next event.
+  writer_.Commit();
+}
+
 void RecordingHost::Observe(Dispatcher& dispatcher) {
-  dispatcher_ = &dispatcher;
-  dispatcher.OnDeliver = [this](const GameEvent& event) {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start_);
-    writer_.Records().Event(event, us.count());
-    // The handler's own records follow; they are handed over with the next event.
-    writer_.Commit();
-  };
+  Forms(dispatcher.Forms());
+  dispatcher.OnDeliver = [this](const GameEvent& event) { Record(event); };
 }
 
 void RecordingHost::Finish() {
@@ -23,7 +27,8 @@ void RecordingHost::Finish() {
 }
 
 int RecordingHost::IndexOf(const Form& form) const {
-  return dispatcher_ ? dispatcher_->IndexOf(form) : -1;
+  const auto it = std::find(forms_.begin(), forms_.end(), &form);
+  return it == forms_.end() ? -1 : static_cast<int>(it - forms_.begin());
 }
 
 std::int32_t RecordingHost::TimeOfDayMs() {
@@ -57,6 +62,10 @@ void RecordingHost::FormHidden(Form& form) {
 void RecordingHost::ReportError(std::string_view message) {
   writer_.Commit();
   inner_.ReportError(message);
+  if (crash_) {
+    const std::string saved = crash_->SaveAfterFailure();
+    if (!saved.empty()) inner_.ReportError(saved);
+  }
 }
 
 }  // namespace talvek::platform::journal

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/host.h"
+#include "platform/journal/crash_journal.h"
 #include "platform/journal/journal_writer.h"
 
 namespace talvek::platform {
@@ -19,8 +21,14 @@ class RecordingHost final : public Host {
  public:
   RecordingHost(Host& inner, JournalWriter& writer);
 
-  // Records every event the dispatcher delivers from now on.
+  // The forms in creation order, which records name by index.
+  void Forms(std::vector<Form*> forms) { forms_ = std::move(forms); }
+  // Records an event that is about to be handed to the game, with its time.
+  void Record(const GameEvent& event);
+  // Records every event the dispatcher delivers from now on (and takes its forms).
   void Observe(Dispatcher& dispatcher);
+  // A failed tick saves the journal there and says where.
+  void SaveOnFailure(CrashJournal& crash) { crash_ = &crash; }
   // The end of a normal run: the end record, and everything written out.
   void Finish();
 
@@ -43,7 +51,8 @@ class RecordingHost final : public Host {
 
   Host& inner_;
   JournalWriter& writer_;
-  const Dispatcher* dispatcher_ = nullptr;
+  std::vector<Form*> forms_;
+  CrashJournal* crash_ = nullptr;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

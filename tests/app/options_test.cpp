@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ TEST(OptionsTest, AnswersEachCommandLine) {
       {{"--bogus"}, 2, {}, {"talvek: ", "--bogus", "Usage: talvek"}},
       {{"-x"}, 2, {}, {"-x", "Usage: talvek"}},
       {{"level5"}, 2, {}, {"level5", "Usage: talvek"}},
+      {{"--record", "run.tvj"}, std::nullopt, {}, {}},
+      {{"--replay", "run.tvj", "--headless", "--fast", "--frame-hashes"}, std::nullopt, {}, {}},
+      {{"--record", "a.tvj", "--replay", "b.tvj"}, 2, {}, {"excludes"}},
+      {{"--fast"}, 2, {}, {"--fast", "requires", "--replay"}},
+      {{"--headless"}, 2, {}, {"--headless", "requires", "--replay"}},
+      {{"--record"}, 2, {}, {"--record"}},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -59,6 +66,14 @@ TEST(OptionsTest, AnswersEachCommandLine) {
       EXPECT_EQ(run.parsed.options.printSettings, !c.args.empty()) << "only --settings sets it";
     }
   }
+}
+
+// The journal's files are taken where the player names them, whatever the game's working
+// directory becomes later.
+TEST(OptionsTest, JournalFilesAreMadeAbsolute) {
+  const Answer run = Parse({"--replay", "runs/a.tvj"});
+  EXPECT_EQ(run.parsed.options.replay, (std::filesystem::current_path() / "runs/a.tvj").string());
+  EXPECT_TRUE(run.parsed.options.record.empty());
 }
 
 }  // namespace

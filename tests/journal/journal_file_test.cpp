@@ -45,7 +45,7 @@ class JournalFileTest : public ::testing::Test {
   // A recorded run of a few thousand ticks, with a commit per tick as the host makes them.
   fs::path RecordRun(const std::string& name, bool finish = true) {
     const fs::path path = dir_ / name;
-    JournalWriter writer({"1.0", "abc123"});
+    JournalWriter writer({"1.0", "abc123", {40, 70, false}});
     writer.RecordTo(path.string());
     // A player's hand: keys held for a while and let go, ticks a little late now and then.
     std::mt19937 hand(7);
@@ -71,6 +71,7 @@ TEST_F(JournalFileTest, ARecordedRunReadsBackWhole) {
   const Journal journal = Read(RecordRun("run.tvj"));
   EXPECT_EQ(journal.header.gameVersion, "1.0");
   EXPECT_EQ(journal.header.buildId, "abc123");
+  EXPECT_EQ(journal.header.sound, (SoundSettings{40, 70, false}));
   ASSERT_EQ(journal.records.size(), 3000u * 11 + 1);
   EXPECT_TRUE(journal.Complete());
   const Record& lastTick = journal.records[2999 * 11];
@@ -90,7 +91,7 @@ TEST_F(JournalFileTest, ARunWithoutItsEndReadsButIsNotComplete) {
 TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
   const fs::path good = RecordRun("good.tvj");
   const std::vector<std::uint8_t> bytes = ReadAll(good);
-  const std::size_t header = JournalHeader{"1.0", "abc123"}.Encode().size();
+  const std::size_t header = JournalHeader{"1.0", "abc123", {40, 70, false}}.Encode().size();
   ASSERT_GT(bytes.size(), header + 100);
 
   struct Case {
@@ -102,7 +103,7 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
       bytes.begin(), bytes.begin() + static_cast<long>((bytes.size() + header) / 2));
   std::vector<std::uint8_t> flipped = bytes;
   flipped[(bytes.size() + header) / 2] ^= 0x10;
-  std::vector<std::uint8_t> otherVersion = JournalHeader{"0.9", "abc123"}.Encode();
+  std::vector<std::uint8_t> otherVersion = JournalHeader{"0.9", "abc123", {40, 70, false}}.Encode();
   otherVersion.insert(otherVersion.end(), bytes.begin() + static_cast<long>(header), bytes.end());
   std::vector<std::uint8_t> otherFormat = bytes;
   otherFormat[8] = 7;

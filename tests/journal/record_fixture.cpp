@@ -9,12 +9,12 @@
 // The player reads the game's state to decide what to press, as a person reads the screen;
 // the journal holds only what the platform handed the game.
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -128,14 +128,22 @@ struct Session {
     const bool up = s.PlayerY > y + 8, down = s.PlayerY < y - 8;
     const bool left = s.PlayerX > x + 8, right = s.PlayerX < x - 8;
     // Each cursor key pushes along a diagonal: up-left, down-right, down-left, up-right.
-    if (up && right) keys.insert(Key::Up);
-    else if (up && left) keys.insert(Key::Left);
-    else if (down && right) keys.insert(Key::Right);
-    else if (down && left) keys.insert(Key::Down);
-    else if (up) keys.insert({Key::Left, Key::Up});
-    else if (down) keys.insert({Key::Right, Key::Down});
-    else if (right) keys.insert({Key::Right, Key::Up});
-    else if (left) keys.insert({Key::Left, Key::Down});
+    if (up && right)
+      keys.insert(Key::Up);
+    else if (up && left)
+      keys.insert(Key::Left);
+    else if (down && right)
+      keys.insert(Key::Right);
+    else if (down && left)
+      keys.insert(Key::Down);
+    else if (up)
+      keys.insert({Key::Left, Key::Up});
+    else if (down)
+      keys.insert({Key::Right, Key::Down});
+    else if (right)
+      keys.insert({Key::Right, Key::Up});
+    else if (left)
+      keys.insert({Key::Left, Key::Down});
     if (s.PlayerArmour < 150 && s.CapacitorLoad < 50) keys.insert(Key::F2);
     fake.keysDown = keys;
   }
@@ -159,11 +167,16 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
   g.Send(Kind::Click, 1, 960, 540);  // the intro's click: into the battle
   // Level 1: through the approach wave and at the boss, the guns always firing.
   for (int ms = 0; ms < 10 * 60 * 1000 && !g.game->Form6.Visible(); ms += 10) {
-    if (s.FrigatesLeft > 0) g.Steer(200, s.FrigateY + 200);
-    else g.Steer(500, g.AimAtBoss());
+    if (s.FrigatesLeft > 0)
+      g.Steer(200, s.FrigateY + 200);
+    else
+      g.Steer(500, g.AimAtBoss());
     g.Step();
     if (std::getenv("FIXTURE_TRACE") && ms % 3000 == 0)
-      std::fprintf(stderr, "%6d left %d P(%d,%d) %d/%d/%d cap %d B(%d,%d) %d/%d/%d\n", ms, s.FrigatesLeft, s.PlayerX, s.PlayerY, s.PlayerShield, s.PlayerArmour, s.PlayerStructure, s.CapacitorLoad, s.BossX, s.BossY, s.BossShield, s.BossArmour, s.BossStructure);
+      std::fprintf(stderr, "%6d left %d P(%d,%d) %d/%d/%d cap %d B(%d,%d) %d/%d/%d\n", ms,
+                   s.FrigatesLeft, s.PlayerX, s.PlayerY, s.PlayerShield, s.PlayerArmour,
+                   s.PlayerStructure, s.CapacitorLoad, s.BossX, s.BossY, s.BossShield, s.BossArmour,
+                   s.BossStructure);
     if (g.game->Form5.Visible()) {
       std::fprintf(stderr, "record_fixture: the scripted player lost level 1\n");
       return 1;
