@@ -34,7 +34,9 @@ namespace journal = platform::journal;
 // A journal that cannot be played, or a replay that went another way, ends with this.
 constexpr int kReplayFailed = 2;
 
-void Warn(const std::string& line) { std::fprintf(stderr, "talvek: %s\n", line.c_str()); }
+void Warn(const std::string& line) {
+  std::fprintf(stderr, "talvek: %s\n", line.c_str());
+}
 
 // talvek --settings: where the settings live and those in force, as the file would hold them.
 int PrintSettings(const platform::SettingsStore& settings) {
@@ -50,9 +52,9 @@ std::vector<platform::Form*> FormsOf(app::Game& game) {
 }
 
 int Play(const app::Options& options, platform::SettingsStore& settings) {
-  const platform::SoundSettings sound = settings.InForce().sound;
+  const platform::SoundSettings startSound = settings.InForce().sound;
   try {
-    journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), sound});
+    journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
     journal::CrashJournal crash(writer);
     crash.CatchFatalSignals();
     platform::SdlHost sdl;
@@ -67,7 +69,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       render::Typeface typeface(render::kGameFontFamilies);
       assets::PictureStore pictures;
       app::Game game(host, typeface, pictures);
-      app::ApplySoundSettings(game, sound);
+      app::ApplySoundSettings(game, startSound);
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };
@@ -113,12 +115,12 @@ int Replay(const app::Options& options) {
   }
   try {
     platform::EnterDataDir(sound::kChannelFiles[0]);
-    const platform::SoundSettings sound = recorded.header.sound;
+    const platform::SoundSettings startSound = recorded.header.sound;
     journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr);
     render::Typeface typeface(render::kGameFontFamilies);
     assets::PictureStore pictures;
     app::Game game(host, typeface, pictures);
-    app::ApplySoundSettings(game, sound);
+    app::ApplySoundSettings(game, startSound);
     host.Run(FormsOf(game));
   } catch (const journal::ReplayError& e) {
     std::fprintf(stderr, "talvek: %s\n", e.what());

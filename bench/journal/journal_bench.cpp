@@ -24,7 +24,7 @@ struct Battle {
     host.fullHeight = bench::kFloorHeight;
     Host* gameHost = &host;
     if (record) {
-      writer = std::make_unique<JournalWriter>(JournalHeader{"bench", "bench"});
+      writer = std::make_unique<JournalWriter>(JournalHeader{"bench", "bench", {}});
       recording = std::make_unique<RecordingHost>(host, *writer);
       gameHost = recording.get();
     }
@@ -75,7 +75,7 @@ BENCHMARK(BM_BossFightTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The recording part alone: what one battle tick adds (its event, the time of day, nine key
 // reads, the hand-over to the compressing thread).
 void BM_RecordATick(benchmark::State& state) {
-  JournalWriter writer({"bench", "bench"});
+  JournalWriter writer({"bench", "bench", {}});
   std::int64_t us = 0;
   for (auto _ : state) {
     GameEvent tick;

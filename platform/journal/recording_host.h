@@ -44,6 +44,7 @@ class RecordingHost final : public Host {
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override {
     return inner_.OpenMediaPlayer(fileName);
   }
+  void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override;
 
  private:

@@ -16,7 +16,6 @@ constexpr std::uint8_t kHidden = 0x05;
 constexpr std::uint8_t kEnd = 0x06;
 constexpr std::uint8_t kKeyBase = 0x40;  // 0x40 | key << 1 | down
 constexpr int kKeyCount = static_cast<int>(Key::F5) + 1;
-constexpr int kLastEventKind = static_cast<int>(GameEvent::Kind::ClientSize);
 
 const char* KeyName(Key key) {
   switch (key) {
@@ -199,7 +198,7 @@ std::vector<Record> DecodeRecords(const std::vector<std::uint8_t>& stream) {
       case kEvent: {
         r.type = Record::Type::Event;
         const std::uint8_t kind = d.Byte();
-        if (kind > kLastEventKind) d.Damaged("an unknown event kind");
+        if (kind >= GameEvent::kKinds) d.Damaged("an unknown event kind");
         r.event.kind = static_cast<GameEvent::Kind>(kind);
         r.event.form = d.Byte();
         eventUs += d.Signed();

@@ -82,6 +82,7 @@ class HeadlessReplayHost final : public Host {
   void Terminate() override { running_ = false; }
   void Present(Form& form, const render::FrameSurface& surface) override;
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  void SetVolume(SoundRole, int) override {}
   void ReportError(std::string_view message) override;
 
  private:

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvek::app {
@@ -63,7 +65,9 @@ TEST(OptionsTest, AnswersEachCommandLine) {
     for (const std::string& text : c.inErr)
       EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
     if (!c.exitStatus) {
-      EXPECT_EQ(run.parsed.options.printSettings, !c.args.empty()) << "only --settings sets it";
+      const bool asked =
+          std::find(c.args.begin(), c.args.end(), std::string_view("--settings")) != c.args.end();
+      EXPECT_EQ(run.parsed.options.printSettings, asked) << "only --settings sets it";
     }
   }
 }

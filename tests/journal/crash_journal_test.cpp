@@ -30,7 +30,7 @@ class CrashJournalTest : public ::testing::Test {
 };
 
 TEST_F(CrashJournalTest, AFailedTickSavesTheJournalOnceInTheStateFolder) {
-  JournalWriter writer({"1.0", "b"});
+  JournalWriter writer({"1.0", "b", {}});
   for (int i = 0; i < 50; ++i) writer.Records().TimeOfDay(i);
   CrashJournal crash(writer);
   EXPECT_EQ(fs::path(crash.Path()).parent_path(), state_ / "talvek");
@@ -50,7 +50,7 @@ TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     dup2(out[1], STDERR_FILENO);
-    JournalWriter writer({"1.0", "b"});
+    JournalWriter writer({"1.0", "b", {}});
     for (int i = 0; i < 70; ++i) writer.Records().TimeOfDay(i);
     writer.Flush();
     CrashJournal crash(writer);

@@ -115,7 +115,7 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
       {"another format", otherFormat, "is in journal format 7; this game reads format 1"},
       {"empty", {}, "is empty: it is not a journal"},
       {"not a journal", {text.begin(), text.end()}, "is not a Talvek journal"},
-      {"only a header", JournalHeader{"1.0", "x"}.Encode(), ""},
+      {"only a header", JournalHeader{"1.0", "x", {}}.Encode(), ""},
   };
   for (const Case& c : cases) {
     const fs::path path = dir_ / "damaged.tvj";
@@ -140,7 +140,7 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
 // What a crash leaves: the copy saved after a failed tick and the one a fatal signal writes
 // both read back as the run so far.
 TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
-  JournalWriter writer({"1.0", "abc123"});
+  JournalWriter writer({"1.0", "abc123", {}});
   for (int i = 0; i < 500; ++i) writer.Records().TimeOfDay(i);
   writer.Commit();
   const fs::path copy = dir_ / "copy.tvj";
@@ -157,7 +157,7 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
 }
 
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {
-  JournalWriter writer({"1.0", "abc123"});
+  JournalWriter writer({"1.0", "abc123", {}});
   try {
     writer.RecordTo((dir_ / "no" / "such" / "run.tvj").string());
     ADD_FAILURE() << "no error";

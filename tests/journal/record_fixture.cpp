@@ -61,6 +61,7 @@ class Player final : public platform::Host {
   std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& name) override {
     return fake_.OpenMediaPlayer(name);
   }
+  void SetVolume(platform::SoundRole role, int percent) override { fake_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override { fake_.ReportError(message); }
 
  private:
@@ -69,7 +70,7 @@ class Player final : public platform::Host {
 
 struct Session {
   Session(const std::string& journal, const std::string& version)
-      : writer({version, "fixture"}), player(fake), recorder(player, writer) {
+      : writer({version, "fixture", {}}), player(fake), recorder(player, writer) {
     writer.RecordTo(journal);
     game = std::make_unique<app::Game>(recorder, testing::GameTest::SharedTypeface(),
                                        testing::GameTest::SharedPictures());

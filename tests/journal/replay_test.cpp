@@ -43,6 +43,7 @@ class HashingHost final : public Host {
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& name) override {
     return fake_.OpenMediaPlayer(name);
   }
+  void SetVolume(SoundRole role, int percent) override { fake_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override { fake_.ReportError(message); }
 
  private:
@@ -74,7 +75,7 @@ class ReplayTest : public ::testing::Test {
   std::vector<std::string> PlayAndRecord() {
     testing::FakeHost fake;
     HashingHost hashing(fake);
-    JournalWriter writer({"test", "build"});
+    JournalWriter writer({"test", "build", {}});
     writer.RecordTo(path_.string());
     RecordingHost host(hashing, writer);
     app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
