@@ -41,9 +41,11 @@ class RecordingHost final : public Host {
   void Present(Form& form, const render::FrameSurface& surface) override {
     inner_.Present(form, surface);
   }
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override {
-    return inner_.OpenMediaPlayer(fileName);
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override {
+    return inner_.OpenMediaPlayer(fileName, role);
   }
+  void PauseSound(bool paused) override { inner_.PauseSound(paused); }
   void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override;
 

@@ -168,7 +168,7 @@ void HeadlessReplayHost::Present(Form& form, const render::FrameSurface& surface
   }
 }
 
-std::unique_ptr<MediaPlayer> HeadlessReplayHost::OpenMediaPlayer(const std::string&) {
+std::unique_ptr<MediaPlayer> HeadlessReplayHost::OpenMediaPlayer(const std::string&, SoundRole) {
   return std::make_unique<SilentPlayer>();
 }
 

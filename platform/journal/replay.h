@@ -81,8 +81,10 @@ class HeadlessReplayHost final : public Host {
   void FormHidden(Form& form) override;
   void Terminate() override { running_ = false; }
   void Present(Form& form, const render::FrameSurface& surface) override;
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName) override;
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override;
   void SetVolume(SoundRole, int) override {}
+  void PauseSound(bool) override {}
   void ReportError(std::string_view message) override;
 
  private:

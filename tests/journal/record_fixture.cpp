@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +57,11 @@ class Player final : public platform::Host {
     lastFrame = line;
     if (frames % kCheckpointEvery == 1) checkpoints.push_back(line);
   }
-  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& name) override {
-    return fake_.OpenMediaPlayer(name);
+  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& name,
+                                                         platform::SoundRole role) override {
+    return fake_.OpenMediaPlayer(name, role);
   }
+  void PauseSound(bool paused) override { fake_.PauseSound(paused); }
   void SetVolume(platform::SoundRole role, int percent) override { fake_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override { fake_.ReportError(message); }
 
@@ -125,7 +126,7 @@ struct Session {
   // Holds the keys that steer the ship towards (x, y), and F1.
   void Steer(int x, int y) {
     const battle::GameState& s = game->state;
-    std::set<Key> keys = {Key::F1};
+    testing::KeySet keys = {Key::F1};
     const bool up = s.PlayerY > y + 8, down = s.PlayerY < y - 8;
     const bool left = s.PlayerX > x + 8, right = s.PlayerX < x - 8;
     // Each cursor key pushes along a diagonal: up-left, down-right, down-left, up-right.
@@ -138,13 +139,13 @@ struct Session {
     else if (down && left)
       keys.insert(Key::Down);
     else if (up)
-      keys.insert({Key::Left, Key::Up});
+      keys.insert(Key::Left), keys.insert(Key::Up);
     else if (down)
-      keys.insert({Key::Right, Key::Down});
+      keys.insert(Key::Right), keys.insert(Key::Down);
     else if (right)
-      keys.insert({Key::Right, Key::Up});
+      keys.insert(Key::Right), keys.insert(Key::Up);
     else if (left)
-      keys.insert({Key::Left, Key::Down});
+      keys.insert(Key::Left), keys.insert(Key::Down);
     if (s.PlayerArmour < 150 && s.CapacitorLoad < 50) keys.insert(Key::F2);
     fake.keysDown = keys;
   }

@@ -40,9 +40,10 @@ class HashingHost final : public Host {
                   static_cast<unsigned long long>(FrameHash(surface)));
     hashes.emplace_back(line);
   }
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& name) override {
-    return fake_.OpenMediaPlayer(name);
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& name, SoundRole role) override {
+    return fake_.OpenMediaPlayer(name, role);
   }
+  void PauseSound(bool paused) override { fake_.PauseSound(paused); }
   void SetVolume(SoundRole role, int percent) override { fake_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override { fake_.ReportError(message); }
 
