@@ -37,7 +37,7 @@ struct GameEvent {
   std::array<char, 32> text{};
 
   // How many kinds there are: a journal refuses a kind it does not know. Name the last kind.
-  static constexpr int kKinds = static_cast<int>(Kind::Volume) + 1;
+  static constexpr int kKinds = static_cast<int>(Kind::FocusLost) + 1;
 
   std::string_view Text() const;
   // Stores up to 31 bytes of utf8, cut at a character boundary.
