@@ -116,7 +116,8 @@ int Replay(const app::Options& options) {
   try {
     platform::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
-    journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr);
+    journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr,
+                                     options.fast);
     render::Typeface typeface(render::kGameFontFamilies);
     assets::PictureStore pictures;
     app::Game game(host, typeface, pictures);

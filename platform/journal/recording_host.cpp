@@ -9,9 +9,11 @@ namespace talvek::platform::journal {
 RecordingHost::RecordingHost(Host& inner, JournalWriter& writer) : inner_(inner), writer_(writer) {}
 
 void RecordingHost::Record(const GameEvent& event) {
-  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start_);
-  writer_.Records().Event(event, us.count());
+  const std::int64_t us = nowUs_ ? nowUs_()
+                                 : std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - start_)
+                                       .count();
+  writer_.Records().Event(event, us);
   // The handler's own records follow; they are handed over with the next event.
   writer_.Commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/events.h"
@@ -29,6 +30,9 @@ class RecordingHost final : public Host {
   void Observe(Dispatcher& dispatcher);
   // A failed tick saves the journal there and says where.
   void SaveOnFailure(CrashJournal& crash) { crash_ = &crash; }
+  // The clock that times the events, in microseconds; by default the time since this host
+  // was made. A run driven by a simulated loop hands its own clock.
+  void UseClock(std::function<std::int64_t()> nowUs) { nowUs_ = std::move(nowUs); }
   // The end of a normal run: the end record, and everything written out.
   void Finish();
 
@@ -57,6 +61,7 @@ class RecordingHost final : public Host {
   std::vector<Form*> forms_;
   CrashJournal* crash_ = nullptr;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::function<std::int64_t()> nowUs_;
 };
 
 }  // namespace talvek::platform::journal

@@ -1,6 +1,8 @@
 #include "platform/journal/replay.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/dialog.h"
 
@@ -139,8 +141,11 @@ const Record* ReplaySource::NextClientSize() {
   return &r;
 }
 
-HeadlessReplayHost::HeadlessReplayHost(Journal journal, std::FILE* hashes)
-    : source_(std::move(journal)), printer_(hashes ? hashes : stdout), printHashes_(hashes) {}
+HeadlessReplayHost::HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast)
+    : source_(std::move(journal)),
+      printer_(hashes ? hashes : stdout),
+      printHashes_(hashes),
+      fast_(fast) {}
 
 void HeadlessReplayHost::DeliverClientSizes() {
   while (const Record* r = source_.NextClientSize()) dispatcher_->Deliver(r->event);
@@ -183,7 +188,9 @@ void HeadlessReplayHost::Run(const std::vector<Form*>& forms) {
   running_ = true;
   for (Form* f : forms)
     if (f->IsMainForm()) f->Show();
+  const auto start = std::chrono::steady_clock::now();
   while (const Record* r = source_.NextEvent()) {
+    if (!fast_) std::this_thread::sleep_until(start + std::chrono::microseconds(r->timeUs));
     const GameEvent& e = r->event;
     if (e.form >= forms.size()) source_.Diverged("the game has no such form", true);
     if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())

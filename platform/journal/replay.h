@@ -60,13 +60,13 @@ class ReplaySource {
   std::size_t next_ = 0;
 };
 
-// A host with no window and no sound that plays a journal as fast as it can: the game runs
-// exactly as it did when the journal was recorded, and the frames it would have shown are
-// hashed.
+// A host with no window and no sound that plays a journal: the game runs exactly as it did
+// when the journal was recorded, and the frames it would have shown are hashed.
 class HeadlessReplayHost final : public Host {
  public:
-  // hashes: where to print the frame hashes, or nullptr.
-  HeadlessReplayHost(Journal journal, std::FILE* hashes);
+  // hashes: where to print the frame hashes, or nullptr. fast: as fast as the machine goes,
+  // rather than each event at its recorded time.
+  HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast = true);
 
   // Plays the journal over the forms, given in creation order with the main form first.
   // Returns at the end of the run; throws ReplayError when the replay goes astray.
@@ -95,6 +95,7 @@ class HeadlessReplayHost final : public Host {
   ScreenStack screens_;
   FrameHashPrinter printer_;
   bool printHashes_;
+  bool fast_;
   bool running_ = false;
 };
 

@@ -79,6 +79,7 @@ struct Session {
     fake.Attach(forms);
     dispatcher = std::make_unique<platform::Dispatcher>(forms);
     recorder.Observe(*dispatcher);
+    recorder.UseClock([this] { return clock * 1000; });
     fake.dispatcher = dispatcher.get();
     fake.timeOfDay = 13 * 3600 * 1000;
     game->Form1.Show();
