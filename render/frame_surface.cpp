@@ -307,26 +307,72 @@ void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 
 
 }  // namespace
 
-FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
-    : typeface_(typeface),
-      width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              ToPixel(colour::White)) {
-  visibleWidth_ = width_;
-  visibleHeight_ = height_;
+FrameSurface::FrameSurface(Typeface& typeface) : typeface_(typeface), fixed_(false) {
   ClearClip();
 }
 
+FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
+    : typeface_(typeface),
+      fixed_(true),
+      fixedWidth_(std::max(width, 0)),
+      fixedHeight_(std::max(height, 0)) {
+  Hold(fixedWidth_, fixedHeight_);
+  FillPixels(storage_.get(), I64{fixedWidth_} * fixedHeight_, ToPixel(colour::White));
+  pixels_ = storage_.get();
+  pitch_ = fixedWidth_;
+  visibleWidth_ = fixedWidth_;
+  visibleHeight_ = fixedHeight_;
+  ClearClip();
+}
+
+int FrameSurface::Width() const {
+  return fixed_ ? fixedWidth_ : std::max(kWidth, visibleWidth_);
+}
+
+int FrameSurface::Height() const {
+  return fixed_ ? fixedHeight_ : std::max(kHeight, visibleHeight_);
+}
+
+// The contents are not kept: every frame starts by painting its visible part white.
+void FrameSurface::Hold(int width, int height) {
+  if (storage_ && width == storageWidth_ && height == storageHeight_) return;
+  storage_.reset();
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (n > 0) storage_ = std::make_unique_for_overwrite<Pixel[]>(n);
+  storageWidth_ = width;
+  storageHeight_ = height;
+}
+
+// The game's surface grows with the client, so only a fixed surface limits the visible part.
+int FrameSurface::VisibleLimit(int requested, int fixedExtent) const {
+  return fixed_ ? std::clamp(requested, 0, fixedExtent) : std::max(requested, 0);
+}
+
 void FrameSurface::Begin(int visibleWidth, int visibleHeight) {
-  visibleWidth_ = std::clamp(visibleWidth, 0, width_);
-  visibleHeight_ = std::clamp(visibleHeight, 0, height_);
+  const int width = VisibleLimit(visibleWidth, fixedWidth_);
+  const int height = VisibleLimit(visibleHeight, fixedHeight_);
+  if (!fixed_) Hold(width, height);
+  pixels_ = storage_.get();
+  pitch_ = storageWidth_;
+  Start(width, height);
+}
+
+void FrameSurface::Begin(int visibleWidth, int visibleHeight, const PixelTarget& target) {
+  pixels_ = target.pixels;
+  pitch_ = target.pitch;
+  Start(VisibleLimit(std::min(visibleWidth, target.width), fixedWidth_),
+        VisibleLimit(std::min(visibleHeight, target.height), fixedHeight_));
+}
+
+void FrameSurface::Start(int visibleWidth, int visibleHeight) {
+  visibleWidth_ = visibleWidth;
+  visibleHeight_ = visibleHeight;
   const Pixel white = ToPixel(colour::White);
-  if (visibleWidth_ == width_) {
-    FillPixels(pixels_.data(), I64{width_} * visibleHeight_, white);
+  if (visibleWidth_ == pitch_) {
+    FillPixels(pixels_, I64{pitch_} * visibleHeight_, white);
   } else {
     for (int y = 0; y < visibleHeight_; ++y) {
-      FillPixels(pixels_.data() + I64{y} * width_, visibleWidth_, white);
+      FillPixels(pixels_ + I64{y} * pitch_, visibleWidth_, white);
     }
   }
   Pen = PenState{};
@@ -343,7 +389,7 @@ void FrameSurface::MoveTo(int x, int y) {
 void FrameSurface::LineTo(int x, int y) {
   const Point from = penPos_;
   penPos_ = Point{x, y};
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas{pixels_, pitch_, clipLeft_, clipTop_, clipRight_, clipBottom_};
   const Pixel pixel = ToPixel(Pen.color_);
   const I64 dx = I64{x} - from.x;
   const I64 dy = I64{y} - from.y;
@@ -371,7 +417,7 @@ void FrameSurface::Ellipse(int x1, int y1, int x2, int y2) {
     return small ? EllipseRow<std::uint64_t>(left, top, w, h, row)
                  : EllipseRow<U128>(left, top, w, h, row);
   };
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas{pixels_, pitch_, clipLeft_, clipTop_, clipRight_, clipBottom_};
   const Pixel pen = ToPixel(Pen.color_);
   const Pixel brush = ToPixel(Brush.color_);
   const bool filled = Brush.style_ == BrushStyle::Solid;
@@ -400,11 +446,11 @@ void FrameSurface::Ellipse(int x1, int y1, int x2, int y2) {
 
 void FrameSurface::TextOut(int x, int y, std::string_view text) {
   if (Brush.style_ == BrushStyle::Solid) {
-    const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+    const Canvas canvas{pixels_, pitch_, clipLeft_, clipTop_, clipRight_, clipBottom_};
     canvas.FillBox(x, y, I64{x} + typeface_.TextWidth(Font.size_, text),
                    I64{y} + typeface_.CellHeight(Font.size_), ToPixel(Brush.color_));
   }
-  const int width = typeface_.DrawText(pixels_.data(), width_, clipLeft_, clipTop_, clipRight_,
+  const int width = typeface_.DrawText(pixels_, pitch_, clipLeft_, clipTop_, clipRight_,
                                        clipBottom_, x, y, Font.size_, ToPixel(Font.color_), text);
   penPos_ = Point{static_cast<int>(Saturate(I64{x} + width)), y};
 }
@@ -424,7 +470,7 @@ void FrameSurface::Draw(int x, int y, const Picture& picture) {
   const I64 y0 = std::max<I64>(y, clipTop_);
   const I64 y1 = std::min<I64>(I64{y} + picture.Height(), clipBottom_);
   const bool visible = x0 < x1 && y0 < y1;
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas{pixels_, pitch_, clipLeft_, clipTop_, clipRight_, clipBottom_};
   if (picture.IsPieced()) {
     if (visible) DrawPieced(canvas, x, y, picture, x0, x1, y0, y1);
     // Told even when nothing showed: a picture scrolled out of view need not be held.
@@ -445,7 +491,7 @@ void FrameSurface::Draw(int x, int y, const Picture& picture) {
 }
 
 void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas{pixels_, pitch_, clipLeft_, clipTop_, clipRight_, clipBottom_};
   canvas.FillBox(x1, y1, x2, y2, ToPixel(c));
 }
 
@@ -455,7 +501,7 @@ void FrameSurface::Dim(int x1, int y1, int x2, int y2) {
   const I64 top = std::max<I64>(y1, clipTop_);
   const I64 bottom = std::min<I64>(y2, clipBottom_);
   for (I64 y = top; y < bottom; ++y) {
-    Pixel* row = pixels_.data() + y * width_;
+    Pixel* row = pixels_ + y * pitch_;
     for (I64 x = left; x < right; ++x) row[x] = (row[x] >> 1) & 0x7f7f7fu;
   }
 }

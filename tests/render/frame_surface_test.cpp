@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -547,6 +548,127 @@ TEST(FrameSurfaceTest, ClippedShapesMatchTheirUnclippedPixels) {
       }
     }
   }
+}
+
+// Draws the same random lines, ellipses and texts, many of them crossing the visible part's
+// edges, on every surface of the list.
+void DrawRandomShapes(std::initializer_list<FrameSurface*> surfaces, int spanX, int spanY) {
+  RandomGenerator random;
+  random.Seed(11);
+  for (int shape = 0; shape < 300; ++shape) {
+    const int x1 = random.Random(spanX + 200) - 100, y1 = random.Random(spanY + 200) - 100;
+    const int x2 = random.Random(spanX + 200) - 100, y2 = random.Random(spanY + 200) - 100;
+    for (FrameSurface* s : surfaces) {
+      s->Pen.Color(static_cast<Colour>(shape * 0x10305));
+      switch (shape % 3) {
+        case 0:
+          s->MoveTo(x1, y1);
+          s->LineTo(x2, y2);
+          break;
+        case 1:
+          s->Brush.Color(colour::Yellow);
+          s->Ellipse(x1, y1, x2, y2);
+          break;
+        default:
+          s->Font.Size(12);
+          s->Brush.Style(BrushStyle::Clear);
+          s->TextOut(x1, y1, "Talvek 42");
+          break;
+      }
+    }
+  }
+}
+
+// The game's surface holds memory for the client only, yet draws exactly what a 2000 x 3000
+// surface shows of the same frame.
+TEST(GameSurfaceTest, DrawsASmallClientAsTheFullSizeSurfaceShowsIt) {
+  constexpr int kClientWidth = 320, kClientHeight = 200;
+  FrameSurface game(SharedTypeface());
+  FrameSurface full(SharedTypeface(), FrameSurface::kWidth, FrameSurface::kHeight);
+  game.Begin(kClientWidth, kClientHeight);
+  full.Begin(kClientWidth, kClientHeight);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{kClientWidth} * kClientHeight);
+  DrawRandomShapes({&game, &full}, kClientWidth, kClientHeight);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      ASSERT_EQ(game.PixelAt(x, y), full.PixelAt(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+// A client larger than 2000 x 3000 is drawn whole, up to its right and bottom edges.
+TEST(GameSurfaceTest, CoversAClientLargerThanTwoThousandByThreeThousand) {
+  constexpr int kClientWidth = 3440, kClientHeight = 3100;
+  FrameSurface game(SharedTypeface());
+  game.Begin(kClientWidth, kClientHeight);
+  EXPECT_EQ(game.Width(), kClientWidth);
+  EXPECT_EQ(game.Height(), kClientHeight);
+  game.Pen.Color(colour::Red);
+  Line(game, 0, kClientHeight - 1, kClientWidth, kClientHeight - 1);
+  Line(game, kClientWidth - 1, 0, kClientWidth - 1, kClientHeight);
+  game.Font.Size(36);
+  game.Brush.Style(BrushStyle::Clear);
+  game.TextOut(kClientWidth - 200, 10, "12345");
+  int inked = 0;
+  for (int x = 0; x < kClientWidth; ++x) {
+    ASSERT_EQ(game.PixelAt(x, kClientHeight - 1), ToPixel(colour::Red)) << x;
+    for (int y = 10; y < 58 && x >= kClientWidth - 200; ++y)
+      inked += game.PixelAt(x, y) != ToPixel(colour::White);
+  }
+  for (int y = 0; y < kClientHeight; ++y)
+    ASSERT_EQ(game.PixelAt(kClientWidth - 1, y), ToPixel(colour::Red)) << y;
+  EXPECT_GT(inked, 100) << "the right-anchored text";
+}
+
+// Memory changes only with the client's size: every tick of the same size reuses it.
+TEST(GameSurfaceTest, AllocatesOnlyWhenTheClientSizeChanges) {
+  FrameSurface game(SharedTypeface());
+  EXPECT_EQ(game.HeldPixels(), 0u);
+  game.Begin(640, 480);
+  const Pixel* first = game.Pixels();
+  for (int tick = 0; tick < 3; ++tick) {
+    game.Begin(640, 480);
+    EXPECT_EQ(game.Pixels(), first);
+  }
+  game.Begin(1366, 768);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{1366} * 768);
+  game.Begin(300, 200);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{300} * 200);
+}
+
+// Drawn in place, a frame lands in the target's rows with the target's pitch, exactly as in
+// the surface's own memory; the pixels past the visible part and the surface's own memory are
+// left alone.
+TEST(GameSurfaceTest, DrawsInPlaceIntoATargetWithItsPitch) {
+  constexpr int kClientWidth = 90, kClientHeight = 60, kPitch = 128, kRows = 64;
+  constexpr Pixel kUntouched = 0x00123456;
+  std::vector<Pixel> window(std::size_t{kPitch} * kRows, kUntouched);
+  FrameSurface inPlace(SharedTypeface());
+  FrameSurface own(SharedTypeface());
+  inPlace.Begin(kClientWidth, kClientHeight, PixelTarget{window.data(), kPitch, 100, kRows});
+  own.Begin(kClientWidth, kClientHeight);
+  EXPECT_TRUE(inPlace.InPlace());
+  EXPECT_EQ(inPlace.HeldPixels(), 0u);
+  DrawRandomShapes({&inPlace, &own}, kClientWidth, kClientHeight);
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kPitch; ++x) {
+      const Pixel expected = x < kClientWidth && y < kClientHeight ? own.PixelAt(x, y) : kUntouched;
+      ASSERT_EQ(window[static_cast<std::size_t>(y * kPitch + x)], expected) << x << ", " << y;
+    }
+  }
+}
+
+// A target smaller than the client limits the visible part, so nothing is written past it.
+TEST(GameSurfaceTest, ATargetSmallerThanTheClientClipsTheFrame) {
+  constexpr int kPitch = 40, kRows = 30;
+  std::vector<Pixel> window(std::size_t{kPitch} * kRows + 16, 0);
+  FrameSurface game(SharedTypeface());
+  game.Begin(1920, 1080, PixelTarget{window.data(), kPitch, kPitch, kRows});
+  EXPECT_EQ(game.VisibleWidth(), kPitch);
+  EXPECT_EQ(game.VisibleHeight(), kRows);
+  DrawRandomShapes({&game}, 1920, 1080);
+  for (std::size_t i = std::size_t{kPitch} * kRows; i < window.size(); ++i)
+    ASSERT_EQ(window[i], 0u);
 }
 
 TEST(FrameSurfaceTest, LineToMovesThePenEvenWhenNothingIsVisible) {
