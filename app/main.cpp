@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -43,8 +44,12 @@ int main(int argc, char** argv) {
   platform::SettingsStore settings(std::move(file), Warn);
   if (parsed.options.printSettings) return PrintSettings(settings);
 
+  platform::SdlHostOptions hostOptions;
+  hostOptions.windowed = parsed.options.windowed;
+  hostOptions.stats = parsed.options.stats;
+  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
   try {
-    platform::SdlHost host;
+    platform::SdlHost host(std::move(hostOptions));
     host.UseSettings(settings.InForce());
     try {
       platform::EnterDataDir(sound::kChannelFiles[0]);
