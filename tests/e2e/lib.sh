@@ -40,9 +40,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Every run starts from the default settings and leaves the user's own alone.
 export XDG_CONFIG_HOME="$work/config"
 
-# start_game DIR BINARY: runs the game with DIR as its working directory.
+# start_game DIR BINARY [OPTION...]: runs the game with DIR as its working directory.
 start_game() {
-  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" >"$work/game.out" 2>"$work/game.err") &
+  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" "${@:3}" >"$work/game.out" 2>"$work/game.err") &
   game_pid=$!
 }
 
