@@ -238,11 +238,12 @@ bool SdlVideo::EnsureTexture(Window& w) {
 }
 
 bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
+  const render::Pixel* frame = surface.Pixels();  // every row written out
   if (path_ == PresentPath::Framebuffer) {
     SDL_Surface* target =
         &w == &play_ && frameSurface_ ? frameSurface_ : SDL_GetWindowSurface(w.window);
     if (!target) return false;
-    if (surface.Pixels() != target->pixels) CopyScaled(surface, PixelsOf(target), w.scale);
+    if (frame != target->pixels) CopyScaled(surface, PixelsOf(target), w.scale);
     return SDL_UpdateWindowSurface(w.window) == 0;
   }
   if (w.locked) {

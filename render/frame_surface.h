@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "render/colour.h"
 #include "render/picture.h"
@@ -17,6 +18,9 @@ struct Point {
 };
 
 enum class BrushStyle { Solid, Clear };
+
+// What a drawing operation writes to: defined with the drawing code.
+struct Canvas;
 
 // Memory that a frame can be drawn into in place, such as a window's own framebuffer or a
 // locked texture: rows `pitch` pixels apart, `width` x `height` of them usable.
@@ -144,10 +148,11 @@ class FrameSurface {
   int Height() const;
   int VisibleWidth() const { return visibleWidth_; }
   int VisibleHeight() const { return visibleHeight_; }
-  // The frame's pixels, in the surface's own memory or the target of the running frame.
-  const Pixel* Pixels() const { return pixels_; }
+  // The frame's pixels, in the surface's own memory or the target of the running frame, all
+  // of the visible part written out.
+  const Pixel* Pixels() const;
   int Pitch() const { return pitch_; }  // in pixels
-  Pixel PixelAt(int x, int y) const { return pixels_[static_cast<std::ptrdiff_t>(y) * pitch_ + x]; }
+  Pixel PixelAt(int x, int y) const;
   // Whether the running frame is drawn into a target rather than the surface's own memory.
   bool InPlace() const { return pixels_ != nullptr && pixels_ != storage_.get(); }
   // Pixels of the surface's own memory (0 while the frame is drawn in place, or before the
@@ -157,6 +162,9 @@ class FrameSurface {
   }
 
  private:
+  Canvas MakeCanvas() const;
+  void KeepOutside(int width, int height);
+  void SettleAll() const;
   int VisibleLimit(int requested, int fixedExtent) const;
   void Hold(int width, int height);
   void Start(int visibleWidth, int visibleHeight);
@@ -174,6 +182,11 @@ class FrameSurface {
   int storageHeight_ = 0;
   Pixel* pixels_ = nullptr;  // the running frame's rows: storage_ or a target
   int pitch_ = 0;
+  // Per visible row, the colour the whole row has while its pixels are not written yet. The
+  // screens paint layer over layer across the whole width (white, then a black line per row,
+  // then an opaque backdrop); noting such fills and writing a row only when something draws
+  // on part of it, or when the frame is read, keeps that to about one pass over the frame.
+  mutable std::vector<Pixel> rowFill_;
 };
 
 // A line from (x1, y1) to (x2, y2): MoveTo the first point, LineTo the second, which is left

@@ -30,6 +30,13 @@ const Picture& KeyedSprite() {
   return picture;
 }
 
+// Wider than the surface, every other pixel the key.
+const Picture& WideKeyedSprite() {
+  static const Picture picture =
+      PictureFromArt("fnfnfnfnfnfnfn fyfyfyfyfyfyfy fnfnfnfnfnfnfn", true);
+  return picture;
+}
+
 const Picture& OpaqueSprite() {
   static const Picture picture = PictureFromArt("rrrr rffr frrb", false);
   return picture;
@@ -494,6 +501,24 @@ nnnnnnnnnnnn
 ............
 ............
 )"},
+    // The whole-width line is noted, not written, when the picture comes: its key still shows
+    // the line, and the white of the rows around it.
+    {"KeyedPictureAcrossTheWholeWidthShowsTheRowsThroughItsKey",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       Line(s, 0, 3, kSurfaceWidth, 3);
+       s.Draw(-1, 2, WideKeyedSprite());
+     },
+     R"(
+............
+............
+n.n.n.n.n.n.
+yryryryryryr
+n.n.n.n.n.n.
+............
+............
+............
+)"},
     {"BeginRestoresASolidWhiteBrush",
      [](FrameSurface& s) {
        s.Brush.Style(BrushStyle::Clear);
@@ -550,17 +575,33 @@ TEST(FrameSurfaceTest, ClippedShapesMatchTheirUnclippedPixels) {
   }
 }
 
-// Draws the same random lines, ellipses and texts, many of them crossing the visible part's
-// edges, on every surface of the list.
+// Pictures wider than any client here, opaque or keyed (every third pixel is the key, the
+// bottom-left pixel's colour): drawn across the whole width they cover the rows whole or not.
+const Picture& WidePicture(bool keyed) {
+  const auto make = [](bool withKey) {
+    std::vector<Pixel> pixels(std::size_t{600} * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] =
+          i % 3 == 0 ? ToPixel(colour::Fuchsia) : static_cast<Pixel>(i * 0x010203 & 0xfefefe);
+    return withKey ? Picture::Keyed(600, 3, std::move(pixels))
+                   : Picture::Opaque(600, 3, std::move(pixels));
+  };
+  static const Picture opaque = make(false);
+  static const Picture withKey = make(true);
+  return keyed ? withKey : opaque;
+}
+
+// Draws the same random lines, ellipses, texts, fills and pictures, many of them crossing the
+// visible part's edges and many across its whole width, on every surface of the list.
 void DrawRandomShapes(std::initializer_list<FrameSurface*> surfaces, int spanX, int spanY) {
   RandomGenerator random;
   random.Seed(11);
-  for (int shape = 0; shape < 300; ++shape) {
+  for (int shape = 0; shape < 400; ++shape) {
     const int x1 = random.Random(spanX + 200) - 100, y1 = random.Random(spanY + 200) - 100;
     const int x2 = random.Random(spanX + 200) - 100, y2 = random.Random(spanY + 200) - 100;
     for (FrameSurface* s : surfaces) {
       s->Pen.Color(static_cast<Colour>(shape * 0x10305));
-      switch (shape % 3) {
+      switch (shape % 7) {
         case 0:
           s->MoveTo(x1, y1);
           s->LineTo(x2, y2);
@@ -569,10 +610,22 @@ void DrawRandomShapes(std::initializer_list<FrameSurface*> surfaces, int spanX, 
           s->Brush.Color(colour::Yellow);
           s->Ellipse(x1, y1, x2, y2);
           break;
-        default:
+        case 2:
           s->Font.Size(12);
           s->Brush.Style(BrushStyle::Clear);
           s->TextOut(x1, y1, "Talvek 42");
+          break;
+        case 3:
+          Line(*s, -5, y1, spanX + 5, y1);  // across the whole width
+          break;
+        case 4:
+          s->FillRect(-10, y1, spanX + 10, y1 + 3, static_cast<Colour>(shape * 0x30201));
+          break;
+        case 5:
+          s->Draw(x1 % 2 == 0 ? -20 : x1, y1, WidePicture(x2 % 2 == 0));
+          break;
+        default:
+          s->Draw(x1, y1, KeyedSprite());
           break;
       }
     }
@@ -592,6 +645,28 @@ TEST(GameSurfaceTest, DrawsASmallClientAsTheFullSizeSurfaceShowsIt) {
   for (int y = 0; y < kClientHeight; ++y) {
     for (int x = 0; x < kClientWidth; ++x) {
       ASSERT_EQ(game.PixelAt(x, y), full.PixelAt(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+// Fills across the whole visible width are only noted and written out when the row is drawn
+// on in part or the frame is read. A surface clipped one column short of its width never
+// meets such a fill and writes every pixel at once: both show the same frames.
+TEST(GameSurfaceTest, FramesReadTheSameAsWhenEveryFillIsWrittenAtOnce) {
+  constexpr int kClientWidth = 300, kClientHeight = 180;
+  FrameSurface noted(SharedTypeface());
+  FrameSurface written(SharedTypeface());
+  for (const int height : {kClientHeight, kClientHeight, kClientHeight / 2}) {
+    noted.Begin(kClientWidth, height);
+    written.Begin(kClientWidth + 1, height);
+    written.ClipTo(0, 0, kClientWidth, height);
+    DrawRandomShapes({&noted, &written}, kClientWidth, height);
+    const Pixel* pixels = noted.Pixels();
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < kClientWidth; ++x) {
+        ASSERT_EQ(pixels[y * noted.Pitch() + x], written.PixelAt(x, y)) << x << ", " << y;
+        ASSERT_EQ(noted.PixelAt(x, y), written.PixelAt(x, y)) << x << ", " << y;
+      }
     }
   }
 }
@@ -637,8 +712,8 @@ TEST(GameSurfaceTest, AllocatesOnlyWhenTheClientSizeChanges) {
 }
 
 // Drawn in place, a frame lands in the target's rows with the target's pitch, exactly as in
-// the surface's own memory; the pixels past the visible part and the surface's own memory are
-// left alone.
+// the surface's own memory, once it is read through Pixels(); the pixels past the visible part
+// and the surface's own memory are left alone.
 TEST(GameSurfaceTest, DrawsInPlaceIntoATargetWithItsPitch) {
   constexpr int kClientWidth = 90, kClientHeight = 60, kPitch = 128, kRows = 64;
   constexpr Pixel kUntouched = 0x00123456;
@@ -650,6 +725,7 @@ TEST(GameSurfaceTest, DrawsInPlaceIntoATargetWithItsPitch) {
   EXPECT_TRUE(inPlace.InPlace());
   EXPECT_EQ(inPlace.HeldPixels(), 0u);
   DrawRandomShapes({&inPlace, &own}, kClientWidth, kClientHeight);
+  ASSERT_EQ(inPlace.Pixels(), window.data());
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kPitch; ++x) {
       const Pixel expected = x < kClientWidth && y < kClientHeight ? own.PixelAt(x, y) : kUntouched;
