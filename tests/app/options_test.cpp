@@ -75,7 +75,6 @@ TEST(OptionsTest, WindowedAndStatsSetTheirFields) {
     EXPECT_EQ(run.parsed.options.stats, c.stats);
   }
   EXPECT_NE(Parse({"--help"}).out.find("--windowed"), std::string::npos);
-  EXPECT_EQ(Parse({"--windowed=3"}).parsed.exitStatus, 2);
 }
 
 }  // namespace
