@@ -58,10 +58,11 @@ list_windows() {
   done
 }
 
-# Prints the id of the first shown window of the given size, waiting up to ~10 s.
+# Prints the id of the first shown window of the given size, waiting up to ~10 s, or as many
+# tries of 50 ms as the third argument says.
 wait_window() {
   local w=$1 h=$2
-  for _ in $(seq 200); do
+  for _ in $(seq "${3:-200}"); do
     local found
     found=$(list_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h {print $1; exit}')
     [[ -n "$found" ]] && { echo "$found"; return 0; }
