@@ -38,8 +38,6 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
 
-  PresentPath Path() const { return path_; }
-
   // The title window, created at its first show with the given client size and placed fully
   // on its screen.
   void ShowTitle(const std::string& caption, int width, int height);
@@ -54,10 +52,8 @@ class SdlVideo {
   // Shows the play window on the display that holds the title window.
   void ShowPlay();
   void HidePlay();
-  bool PlayShown() const { return playShown_; }
   int PlayWidth() const { return play_.width; }
   int PlayHeight() const { return play_.height; }
-  int PlayScale() const { return play_.scale; }
   std::uint32_t PlayWindowId() const;
   // A position in the play window's pixels, in its logical client pixels.
   render::Point PlayLogical(int windowX, int windowY) const;
