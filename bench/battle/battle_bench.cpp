@@ -103,9 +103,12 @@ class PresentingHost final : public platform::Host {
   void Present(platform::Form& form, const render::FrameSurface& surface) override {
     sdl_.Present(form, surface);
   }
-  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string&) override {
+  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string&,
+                                                         platform::SoundRole) override {
     return std::make_unique<SilentPlayer>();
   }
+  void SetVolume(platform::SoundRole, int) override {}
+  void PauseSound(bool) override {}
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
 
  private:

@@ -3,7 +3,8 @@
 # thirds of the display and centred, the game draws to the width the window has from its next
 # tick (the score moves with the right edge when the window is resized, also below 640 x 480),
 # a click on a module icon in the window starts that module, and F11 brings full screen back.
-# --windowed opens the play screens in the window from the start.
+# --windowed opens the play screens in the window for its run only; the mode the player
+# switched to is what the next start opens with.
 # Usage: windowed.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
 W=$E2E_WIDTH H=$E2E_HEIGHT
@@ -71,12 +72,42 @@ xdotool key alt+Return
 wait_window "$W" "$H" >/dev/null
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
+game_pid=""
+rm -rf "$XDG_CONFIG_HOME"
+settings_file="$XDG_CONFIG_HOME/talvek/settings.toml"
+
+# play_then_exit CHECK: Start, the check of the play window, then Escape and Exit.
+play_then_exit() {
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  "$@"
+  xdotool key Escape
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  click_at $((x + 320 + 37)) $((y + 504 + 12))
+  wait_exit
+}
+
+in_window() {
+  play=$(wait_window "$ww" "$wh")
+  read -r px py < <(window_pos "$play")
+  wait_not_pixel $((px + ww / 2)) $((py + wh / 2)) 0,0,0 "intro frame in the window"
+}
+full_then_window() {
+  wait_window "$W" "$H" >/dev/null
+  wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "intro frame"
+  xdotool key F11
+  wait_window "$ww" "$wh" >/dev/null
+}
 
 start_game "$1" "$2" --windowed
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-click_at $((x + 8 + 37)) $((y + 504 + 12))
-play=$(wait_window "$ww" "$wh")
-read -r px py < <(window_pos "$play")
-wait_not_pixel $((px + ww / 2)) $((py + wh / 2)) 0,0,0 "intro frame in the window"
+play_then_exit in_window
+! grep -q '^window = "windowed"' "$settings_file" 2>/dev/null || fail "--windowed outlasted its run"
+
+start_game "$1" "$2"
+play_then_exit full_then_window
+grep -q '^window = "windowed"' "$settings_file" || fail "the window mode was not remembered"
+start_game "$1" "$2"
+play_then_exit in_window
 echo "windowed: ok"
