@@ -61,8 +61,13 @@ c1=$(cpu) t1=$(date +%s%N)
 rss_battle=$(rss)
 xdotool key Escape
 read -r x y < <(title_at)
-xdotool mousemove $((x + (320 + 37) * scale)) $((y + (504 + 12) * scale)) click 1
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+# Exit, pressed again should a busy machine have let the first press pass unseen.
+for _ in 1 2 3; do
+  xdotool mousemove $((x + (320 + 37) * scale)) $((y + (504 + 12) * scale)) click 1
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$game_pid" 2>/dev/null || break
+done
+kill -0 "$game_pid" 2>/dev/null && echo "the game did not end at Exit" >&2
 game_pid=""
 
 ticks=$(getconf CLK_TCK)
