@@ -239,25 +239,37 @@ bool SdlVideo::EnsureTexture(Window& w) {
 
 bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
   const render::Pixel* frame = surface.Pixels();  // every row written out
+  // A frame in the window's own memory, drawn in place by this tick or by an earlier one (a
+  // paused battle shows its last picture again), needs no copy. Asking SDL for the window's
+  // surface or a new texture could free that memory under the frame surface, so it is only
+  // shown, or dropped if the window has changed size since.
+  const bool inPlace = w.buffer != nullptr && frame == w.buffer;
   if (path_ == PresentPath::Framebuffer) {
-    SDL_Surface* target =
-        &w == &play_ && frameSurface_ ? frameSurface_ : SDL_GetWindowSurface(w.window);
+    if (inPlace) return SDL_UpdateWindowSurface(w.window) == 0;
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    w.buffer = nullptr;
+    w.bufferSurface = nullptr;
     if (!target) return false;
-    if (frame != target->pixels) CopyScaled(surface, PixelsOf(target), w.scale);
+    CopyScaled(surface, PixelsOf(target), w.scale);
     return SDL_UpdateWindowSurface(w.window) == 0;
   }
   if (w.locked) {
     SDL_UnlockTexture(w.texture);
     w.locked = false;
   } else {
-    if (!EnsureTexture(w)) return false;
+    if (inPlace && (w.textureWidth != w.width || w.textureHeight != w.height)) return false;
+    if (!inPlace) {
+      if (!EnsureTexture(w)) return false;
+      if (w.texture != w.bufferTexture) w.buffer = nullptr;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) != 0) return false;
-    CopyScaled(surface,
-               {static_cast<render::Pixel*>(pixels),
-                pitch / static_cast<int>(sizeof(render::Pixel)), w.textureWidth, w.textureHeight},
-               1);
+    if (pixels != frame)
+      CopyScaled(surface,
+                 {static_cast<render::Pixel*>(pixels),
+                  pitch / static_cast<int>(sizeof(render::Pixel)), w.textureWidth, w.textureHeight},
+                 1);
     SDL_UnlockTexture(w.texture);
   }
   const SDL_Rect from{0, 0, std::min(surface.VisibleWidth(), w.textureWidth),
@@ -411,8 +423,9 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   if (path_ == PresentPath::Framebuffer) {
     if (play_.scale != 1) return std::nullopt;
     SDL_Surface* surface = SDL_GetWindowSurface(play_.window);
+    play_.bufferSurface = surface;
+    play_.buffer = surface ? surface->pixels : nullptr;
     if (!surface) return std::nullopt;
-    frameSurface_ = surface;
     return PixelsOf(surface);
   }
   if (!EnsureTexture(play_)) return std::nullopt;
@@ -420,6 +433,8 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   int pitch = 0;
   if (SDL_LockTexture(play_.texture, nullptr, &pixels, &pitch) != 0) return std::nullopt;
   play_.locked = true;
+  play_.buffer = pixels;
+  play_.bufferTexture = play_.texture;
   return render::PixelTarget{static_cast<render::Pixel*>(pixels),
                              pitch / static_cast<int>(sizeof(render::Pixel)), play_.textureWidth,
                              play_.textureHeight};
@@ -432,7 +447,6 @@ bool SdlVideo::PresentPlay(const render::FrameSurface& surface) {
 }
 
 void SdlVideo::EndPlayFrame() {
-  frameSurface_ = nullptr;
   if (play_.locked) SDL_UnlockTexture(play_.texture);
   play_.locked = false;
 }
@@ -440,7 +454,16 @@ void SdlVideo::EndPlayFrame() {
 void SdlVideo::PresentPlayBlack() {
   if (!playShown_) return;
   if (path_ == PresentPath::Framebuffer) {
-    SDL_Surface* surface = frameSurface_ ? frameSurface_ : SDL_GetWindowSurface(play_.window);
+    // While a frame may lie in the window's surface, a new one is not asked for: after a
+    // change of size the black waits for the next frame, which comes at the new size.
+    SDL_Surface* surface = play_.bufferSurface;
+    if (surface) {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(play_.window, &width, &height);
+      if (width != surface->w || height != surface->h) return;
+    } else {
+      surface = SDL_GetWindowSurface(play_.window);
+    }
     if (!surface) return;
     SDL_FillRect(surface, nullptr, 0);
     SDL_UpdateWindowSurface(play_.window);

@@ -92,6 +92,11 @@ class SdlVideo {
     int width = 0, height = 0;  // logical client size
     int display = 0;
     bool locked = false;  // the texture holds a frame being drawn in place
+    // The window memory that the last frame drawn in place went into (the framebuffer's
+    // pixels or the texture's), as long as it may still hold the frame surface's picture.
+    void* buffer = nullptr;
+    SDL_Surface* bufferSurface = nullptr;
+    SDL_Texture* bufferTexture = nullptr;
   };
 
   void Announce(const char* how);
@@ -116,9 +121,6 @@ class SdlVideo {
   bool playShown_ = false;
   bool fullScreen_ = true;
   std::optional<Rect> windowedArea_;  // where the player last had the window
-  // While a play frame is drawn into the framebuffer in place, the surface it lies in: asking
-  // SDL for the window surface again could free it under the frame.
-  SDL_Surface* frameSurface_ = nullptr;
 };
 
 }  // namespace talvek::platform
