@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -36,7 +36,7 @@ title_at() {
     local at
     at=$(xwininfo -root -children 2>/dev/null | awk -v s="$title_size" '/"Talvek"/ && $0 ~ s {print $1}' |
       while read -r id; do
-        xwininfo -id "$id" | awk '/Map State: IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
+        { xwininfo -id "$id" 2>/dev/null || true; } | awk '/Map State: IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
           /Absolute upper-left Y/ {y=$NF} END {if (v) print x, y}'
       done | head -n1)
     [[ -n "$at" ]] && { echo "$at"; return 0; }

@@ -21,16 +21,31 @@ fail() {
   exit 1
 }
 
+# Each test takes a display number of its own from a wide range rather than the lowest free
+# one, which a server another test has just stopped may still be giving up. -noreset keeps the
+# server from starting over each time its last client leaves (the readiness probe below, or
+# the game's first look at the display), which refused whoever connected in that moment.
 start_xvfb() {
-  exec 5>"$work/display"
-  Xvfb -displayfd 5 -screen 0 "${E2E_WIDTH}x${E2E_HEIGHT}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.05
+  local n
+  for _ in $(seq 20); do
+    n=$((1000 + RANDOM % 30000))
+    [[ -e "/tmp/.X$n-lock" ]] && continue
+    Xvfb ":$n" -noreset -screen 0 "${E2E_WIDTH}x${E2E_HEIGHT}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
   done
-  [[ -s "$work/display" ]] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  cat "$work/xvfb.log" >&2
+  fail "Xvfb did not start"
 }
 
 # In a sanitizer build the real binary loads audio and display plugins that keep memory until
