@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -18,6 +21,12 @@
 #include "sound/channels.h"
 
 namespace {
+
+// The face and the pictures, which need no window: made while the window system starts.
+struct Resources {
+  talvek::render::Typeface typeface{talvek::render::kGameFontFamilies};
+  talvek::assets::PictureStore pictures;
+};
 
 void Warn(const std::string& line) {
   std::fprintf(stderr, "talvek: %s\n", line.c_str());
@@ -43,14 +52,18 @@ int main(int argc, char** argv) {
   platform::SettingsStore settings(std::move(file), Warn);
   if (parsed.options.printSettings) return PrintSettings(settings);
 
+  platform::SdlHostOptions hostOptions;
+  hostOptions.windowed = parsed.options.windowed;
+  hostOptions.stats = parsed.options.stats;
+  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
   try {
-    platform::SdlHost host;
+    platform::SdlHost host(std::move(hostOptions));
     host.UseSettings(settings.InForce());
     try {
       platform::EnterDataDir(sound::kChannelFiles[0]);
-      render::Typeface typeface(render::kGameFontFamilies);
-      assets::PictureStore pictures;
-      app::Game game(host, typeface, pictures);
+      const std::unique_ptr<Resources> resources = loading.get();
+      app::Game game(host, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, settings.InForce().sound);
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), host.CurrentWindowMode(), nowMs);
@@ -60,7 +73,7 @@ int main(int argc, char** argv) {
         settings.FlushIfQuiet(nowMs);
       };
       host.Run({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},
-               typeface);
+               resources->typeface);
       remember(0);
       settings.Flush();
     } catch (const std::exception& e) {

@@ -13,6 +13,11 @@ void Declare(CLI::App& cli, Options& options) {
   cli.set_version_flag("--version", "talvek " TALVEK_VERSION, "Print the version and exit");
   cli.add_flag("--settings", options.printSettings,
                "Print where the settings file is and the settings in force, and exit");
+  cli.add_flag("--windowed", options.windowed,
+               "Play in a resizable window instead of full screen (F11 or Alt+Return switch)");
+  cli.add_flag("--stats", options.stats,
+               "At exit, print per screen the frames, the handler's time and how far ticks and "
+               "presents strayed from the period");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace talvek::app {
 struct Options {
   // --settings: print the settings file's path and the settings in force, and end.
   bool printSettings = false;
+  bool windowed = false;  // --windowed: the play screens open in a window, not full screen
+  bool stats = false;     // --stats: the frame pacing of every screen is printed at exit
 };
 
 // The parse's verdict: run the game with these options, or end at once with exitStatus.
