@@ -6,11 +6,15 @@
 
 namespace talvek::app {
 
-void BeginFrame(Game& game, const platform::Form& form) {
+void BeginFrame(Game& game, platform::Form& form) {
   // The intro shows the play window's width before the first battle frame needs the
   // backdrop's left end that wide.
   game.pictures.ExpectViewWidth(form.ClientWidth());
-  game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight());
+  if (const auto buffer = game.host.PresentationBuffer(form)) {
+    game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight(), *buffer);
+  } else {
+    game.FrameSurface.Begin(form.ClientWidth(), form.ClientHeight());
+  }
   game.framePainter = &form;
   game.FrameSurface.Pen.Color(render::colour::Black);
   game.random.Seed(static_cast<std::uint32_t>(game.host.TimeOfDayMs()));

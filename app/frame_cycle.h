@@ -12,8 +12,8 @@ struct Game;
 //   StretchClickTarget; [battle bookkeeping]; BeginFrame; [battle music]; Guarded(draw); EndFrame.
 
 // A white surface over what the window shows, pen black, and the generator reseeded from the
-// time of day.
-void BeginFrame(Game& game, const platform::Form& form);
+// time of day. The frame is drawn in the window's own buffer where the host offers one.
+void BeginFrame(Game& game, platform::Form& form);
 
 // Runs the screen's drawing and updating. A failure skips the rest of the tick and is reported;
 // the partly drawn frame is still shown by EndFrame, and the next tick starts afresh.

@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -34,6 +37,12 @@ namespace journal = platform::journal;
 // A journal that cannot be played, or a replay that went another way, ends with this.
 constexpr int kReplayFailed = 2;
 
+// The face and the pictures, which need no window: made while the window system starts.
+struct Resources {
+  render::Typeface typeface{render::kGameFontFamilies};
+  assets::PictureStore pictures;
+};
+
 void Warn(const std::string& line) {
   std::fprintf(stderr, "talvek: %s\n", line.c_str());
 }
@@ -53,11 +62,16 @@ std::vector<platform::Form*> FormsOf(app::Game& game) {
 
 int Play(const app::Options& options, platform::SettingsStore& settings) {
   const platform::SoundSettings startSound = settings.InForce().sound;
+  platform::SdlHostOptions hostOptions;
+  hostOptions.windowed = options.windowed;
+  hostOptions.stats = options.stats;
+  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
   try {
     journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
     journal::CrashJournal crash(writer);
     crash.CatchFatalSignals();
-    platform::SdlHost sdl;
+    platform::SdlHost sdl(std::move(hostOptions));
     sdl.UseSettings(settings.InForce());
     try {
       if (!options.record.empty()) writer.RecordTo(options.record);
@@ -66,9 +80,8 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       host.SaveOnFailure(crash);
       journal::FrameHashPrinter printer(stdout);
       if (options.frameHashes) sdl.PrintFrameHashes(&printer);
-      render::Typeface typeface(render::kGameFontFamilies);
-      assets::PictureStore pictures;
-      app::Game game(host, typeface, pictures);
+      const std::unique_ptr<Resources> resources = loading.get();
+      app::Game game(host, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, startSound);
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
@@ -79,7 +92,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       };
       host.Forms(FormsOf(game));
       sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
-      sdl.Run(FormsOf(game), typeface);
+      sdl.Run(FormsOf(game), resources->typeface);
       host.Finish();
       remember(0);
       settings.Flush();

@@ -27,6 +27,11 @@ void Declare(CLI::App& cli, Options& options) {
       ->needs(replay);
   cli.add_flag("--frame-hashes", options.frameHashes,
                "Print the number, screen and 64-bit xxHash of every frame shown");
+  cli.add_flag("--windowed", options.windowed,
+               "Play in a resizable window instead of full screen (F11 or Alt+Return switch)");
+  cli.add_flag("--stats", options.stats,
+               "At exit, print per screen the frames, the handler's time and how far ticks and "
+               "presents strayed from the period");
 }
 
 // Files named on the command line are meant from where the player stands: main enters the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,12 @@ class Host {
   // The main form was closed: the application ends when the running handler returns.
   virtual void Terminate() = 0;
 
+  // Where the form's next frame may be drawn in place, so that presenting it copies nothing:
+  // the window's own buffer, valid until that frame is presented. None when the frame is to be
+  // drawn in the surface's own memory (a host without such a buffer, a screen not on top).
+  virtual std::optional<render::PixelTarget> PresentationBuffer(Form& /*form*/) {
+    return std::nullopt;
+  }
   // Copies a finished frame onto the form's window in one step.
   virtual void Present(Form& form, const render::FrameSurface& surface) = 0;
 

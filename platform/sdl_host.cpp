@@ -12,9 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_channel.h"
+#include "platform/clock.h"
 
 namespace talvek::platform {
 
@@ -23,6 +25,16 @@ namespace {
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 // The loop never sleeps longer than this, so a quit request is seen promptly.
 constexpr int kMaxWaitMs = 100;
+// SDL waits for events in whole milliseconds and may wake up to one late, so it waits only
+// until this long before a timer is due; a sleep on the monotonic clock does the rest.
+constexpr std::int64_t kPreciseSpanNs = 2'000'000;
+
+// As early as the process gets to run code of its own: start-up is measured from here.
+const std::int64_t kProcessStartNs = MonotonicNanos();
+
+std::int64_t Micros(std::int64_t nanos) {
+  return nanos / 1000;
+}
 
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -103,7 +115,8 @@ SdlHost::SdlSession::~SdlSession() {
   SDL_Quit();
 }
 
-SdlHost::SdlHost() : startTicks_(SDL_GetTicks64()) {}
+SdlHost::SdlHost(SdlHostOptions options)
+    : options_(std::move(options)), video_(!options_.windowed), startNs_(MonotonicNanos()) {}
 
 SdlHost::~SdlHost() {
   audio_.reset();
@@ -115,7 +128,7 @@ void SdlHost::ShowStartupError(const std::string& message) {
 }
 
 std::int64_t SdlHost::NowMs() const {
-  return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_);
+  return (MonotonicNanos() - startNs_) / 1'000'000;
 }
 
 std::int32_t SdlHost::TimeOfDayMs() {
@@ -126,7 +139,13 @@ std::int32_t SdlHost::TimeOfDayMs() {
 
 void SdlHost::UseSettings(const Settings& settings) {
   input_.Bind(settings.bindings);
-  windowMode_ = settings.windowMode;
+  settingsWindowMode_ = settings.windowMode;
+  if (!options_.windowed) video_.SetFullScreen(settings.windowMode == WindowMode::Fullscreen);
+}
+
+WindowMode SdlHost::CurrentWindowMode() const {
+  if (!windowModeSwitched_) return settingsWindowMode_;
+  return video_.FullScreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
 }
 
 bool SdlHost::KeyDown(Key key) {
@@ -134,7 +153,7 @@ bool SdlHost::KeyDown(Key key) {
 }
 
 render::Point SdlHost::CursorPos() {
-  return input_.CursorPos(video_.Scale());
+  return input_.CursorPos(video_);
 }
 
 InputContext SdlHost::Context() const {
@@ -153,18 +172,20 @@ void SdlHost::Deliver(const GameEvent& event) {
     input_.ScreenTickEnded();
 }
 
-// Maximised at the first show: from then on every play screen reports the full size.
-void SdlHost::LayOutPlayScreens() {
-  if (playLaidOut_) return;
-  playLaidOut_ = true;
+// Every play screen is a view of the one play window and reports its client size: at the
+// first show, and whenever the window changes size or leaves or enters full screen.
+void SdlHost::SyncPlaySize() {
+  const render::Point size{video_.PlayWidth(), video_.PlayHeight()};
+  if (size == playSize_) return;
+  playSize_ = size;
   for (Form* f : dispatcher_->Forms()) {
     if (f->Kind() != FormKind::Screen) continue;
-    GameEvent size;
-    size.kind = GameEvent::Kind::ClientSize;
-    size.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
-    size.x = video_.PlayWidth();
-    size.y = video_.PlayHeight();
-    Deliver(size);
+    GameEvent e;
+    e.kind = GameEvent::Kind::ClientSize;
+    e.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
+    e.x = size.x;
+    e.y = size.y;
+    Deliver(e);
   }
 }
 
@@ -173,6 +194,10 @@ void SdlHost::PaintDialog() {
   dialogSurface_->Begin(dialog_->ClientWidth(), dialog_->ClientHeight());
   dialog_->Paint(*dialogSurface_);
   video_.PresentTitle(*dialogSurface_);
+  if (!titlePainted_) {
+    titlePainted_ = true;
+    if (stats_) stats_->FirstTitleFrame(Micros(MonotonicNanos() - kProcessStartNs));
+  }
 }
 
 void SdlHost::FormShown(Form& form) {
@@ -184,7 +209,7 @@ void SdlHost::FormShown(Form& form) {
     case FormKind::Screen:
       screens_.Shown(form);
       video_.ShowPlay();
-      LayOutPlayScreens();
+      SyncPlaySize();
       // A screen that has not painted since it came on top shows its black background.
       video_.PresentPlayBlack();
       break;
@@ -197,6 +222,7 @@ void SdlHost::FormHidden(Form& form) {
   switch (form.Kind()) {
     case FormKind::Dialog:
       video_.HideTitle();
+      leftTitleAt_ = eventStart_;
       break;
     case FormKind::Screen: {
       const Form* top = screens_.Top();
@@ -213,11 +239,29 @@ void SdlHost::FormHidden(Form& form) {
   }
 }
 
+std::optional<render::PixelTarget> SdlHost::PresentationBuffer(Form& form) {
+  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return std::nullopt;
+  return video_.BeginPlayFrame();
+}
+
 void SdlHost::Present(Form& form, const render::FrameSurface& surface) {
   // A hidden screen or one lying under another still paints its frame, unseen.
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
-  video_.PresentPlay(surface);
-  if (frameHashes_ && video_.PlayShown()) frameHashes_->Presented(form.Caption().c_str(), surface);
+  pendingForm_ = &form;
+  pendingFrame_ = &surface;
+}
+
+// The frame is shown only if its screen still lies on top once its handler has returned.
+bool SdlHost::PresentPending() {
+  const bool onTop = pendingForm_ && pendingForm_ == screens_.Top();
+  const bool shown = onTop && video_.PresentPlay(*pendingFrame_);
+  // Read while the frame still lies where it was drawn, which may be the window's own memory.
+  if (shown && frameHashes_)
+    frameHashes_->Presented(pendingForm_->Caption().c_str(), *pendingFrame_);
+  pendingForm_ = nullptr;
+  pendingFrame_ = nullptr;
+  video_.EndPlayFrame();
+  return shown;
 }
 
 AudioDevice& SdlHost::Audio() {
@@ -258,6 +302,30 @@ void SdlHost::ReportError(std::string_view message) {
   std::fprintf(stderr, "talvek: %s\n", lastError_.c_str());
 }
 
+void SdlHost::Dispatch(const GameEvent& event) {
+  const std::int64_t start = Micros(MonotonicNanos());
+  eventStart_ = start;
+  Deliver(event);
+  const std::int64_t handlerEnd = Micros(MonotonicNanos());
+  const bool shown = PresentPending();
+  const std::int64_t presentEnd = Micros(MonotonicNanos());
+  if (!stats_) return;
+  if (shown && leftTitleAt_ >= 0) {
+    stats_->TitleToFirstFrame(presentEnd - leftTitleAt_);
+    leftTitleAt_ = -1;
+  }
+  if (event.kind != GameEvent::Kind::Timer || event.form >= dispatcher_->Forms().size()) return;
+  const Form& form = *dispatcher_->Forms()[event.form];
+  if (form.Kind() != FormKind::Screen) return;
+  TickTimes times;
+  times.start = start;
+  times.handlerEnd = handlerEnd;
+  times.presentEnd = shown ? presentEnd : -1;
+  times.nextPeriodMs = form.Timer1.Enabled() ? std::max(form.Timer1.Interval(), 1) : 0;
+  stats_->Record(event.form, times);
+  stats_->ClientSize(event.form, form.ClientWidth(), form.ClientHeight());
+}
+
 void SdlHost::FireDueTimer() {
   const std::int64_t now = NowMs();
   Timer* due = timers_.Due(now);
@@ -267,13 +335,52 @@ void SdlHost::FireDueTimer() {
     GameEvent tick;
     tick.kind = GameEvent::Kind::Timer;
     tick.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
-    Deliver(tick);
+    Dispatch(tick);
     break;
   }
   timers_.Fired(*due, now);
 }
 
-void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+void SdlHost::Handle(const SDL_Event& event) {
+  const InputContext context = Context();
+  const bool toggle = input_.IsWindowModeToggle(event, context);
+  // Every event goes through the translation, which also keeps the held keys.
+  const auto translated = input_.Translate(event, context, video_);
+  if (toggle) {
+    video_.ToggleFullScreen();
+    windowModeSwitched_ = true;
+    video_.PlayResized();
+    SyncPlaySize();
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+             event.window.windowID == video_.PlayWindowId()) {
+    video_.PlayResized();
+    SyncPlaySize();
+  } else if (translated) {
+    Dispatch(*translated);
+  }
+  timers_.Arm(NowMs());
+}
+
+void SdlHost::Wait(SDL_Event& event) {
+  const std::int64_t next = timers_.NextDue();
+  std::int64_t waitMs = kMaxWaitMs;
+  if (next >= 0) {
+    const std::int64_t due = startNs_ + next * 1'000'000;
+    const std::int64_t left = due - MonotonicNanos();
+    if (left <= 0) return;
+    waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
+    if (waitMs <= 0) {
+      SleepUntil(due);
+      return;
+    }
+  }
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs))) {
+    Handle(event);
+    PaintDialog();
+  }
+}
+
+void SdlHost::Attach(const std::vector<Form*>& forms, render::Typeface& typeface) {
   dispatcher_ = std::make_unique<Dispatcher>(forms);
   dispatcher_->OnDeliver = OnEvent;
   for (Form* f : forms) {
@@ -283,21 +390,26 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
   if (dialog_)
     dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(),
                                                             dialog_->ClientHeight());
+  if (options_.stats) {
+    std::vector<std::string> names = options_.formNames;
+    for (std::size_t i = names.size(); i < forms.size(); ++i) names.push_back(forms[i]->Caption());
+    stats_ = std::make_unique<PacingStats>(std::move(names));
+  }
+}
+
+void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+  Attach(forms, typeface);
   running_ = true;
   loopRunning = 1;
   if (dialog_) dialog_->Show();
   SDL_StartTextInput();
 
   SDL_Event event;
-  const auto handle = [&] {
-    if (const auto e = input_.Translate(event, Context(), video_)) Deliver(*e);
-    timers_.Arm(NowMs());
-  };
   while (running_ && !endSignal) {
     timers_.Arm(NowMs());
     bool handled = false;
     while (running_ && SDL_PollEvent(&event)) {
-      handle();
+      Handle(event);
       handled = true;
     }
     if (handled) PaintDialog();
@@ -308,15 +420,16 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
       timers_.Arm(NowMs());
       continue;
     }
-    const std::int64_t next = timers_.NextDue();
-    const std::int64_t wait =
-        next < 0 ? kMaxWaitMs : std::clamp<std::int64_t>(next - NowMs(), 0, kMaxWaitMs);
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
-      handle();
-      PaintDialog();
+    // Once the title shows, the play window is made while the player reads it.
+    if (titlePainted_ && !playPrepared_) {
+      playPrepared_ = true;
+      video_.PreparePlay();
+      continue;
     }
+    Wait(event);
   }
   loopRunning = 0;
+  if (stats_) stats_->Report(stdout);
 }
 
 }  // namespace talvek::platform

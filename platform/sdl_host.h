@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/dispatcher.h"
 #include "platform/form.h"
+#include "platform/frame_stats.h"
 #include "platform/host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/screen_stack.h"
@@ -23,12 +25,23 @@ namespace talvek::platform {
 
 class AudioDevice;
 
+// How the host runs, from the command line.
+struct SdlHostOptions {
+  bool windowed = false;  // this run's play screens open in a window, whatever the settings say
+  bool stats = false;     // the pacing of every play screen is printed at exit
+  std::vector<std::string> formNames;  // by form index, for the statistics
+};
+
 // The game's host on SDL2: the message loop with its timers, and behind it the windows and
 // presenting (SdlVideo), the keyboard and mouse (SdlInput), the clock and sound. Everything
 // the loop hands the game passes through one Dispatcher as game events.
+//
+// The loop sleeps on a monotonic clock until the next due timer or event and wakes within a
+// fraction of a millisecond of the due time. A frame that a handler finishes is presented
+// after the handler returns, never with vertical sync, so no handler waits on a present.
 class SdlHost final : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(SdlHostOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -36,6 +49,11 @@ class SdlHost final : public Host {
   // Runs the message loop over the forms, which exist from here to the end: shows the main
   // form and dispatches events and timers, one handler at a time, until the main form closes.
   void Run(const std::vector<Form*>& forms, render::Typeface& typeface);
+
+  // The parts of Run for a driver of its own (the benchmarks): takes the forms, and runs one
+  // event's handler as the loop does, presenting the frame it finished.
+  void Attach(const std::vector<Form*>& forms, render::Typeface& typeface);
+  void Dispatch(const GameEvent& event);
 
   // A start-up failure: on standard error and in a message box.
   static void ShowStartupError(const std::string& message);
@@ -46,7 +64,9 @@ class SdlHost final : public Host {
 
   // The keys and buttons, and the window mode, from the settings in force.
   void UseSettings(const Settings& settings);
-  WindowMode CurrentWindowMode() const { return windowMode_; }
+  // The window mode to remember: the one the player switched to, else the settings' own (so
+  // that --windowed does not outlast its run).
+  WindowMode CurrentWindowMode() const;
   // Runs between handlers, at least every 100 ms, with the loop's clock in milliseconds.
   std::function<void(std::int64_t nowMs)> OnIdle;
   // Called with every event the loop hands the game, before its handler runs (the journal
@@ -61,6 +81,7 @@ class SdlHost final : public Host {
   void FormShown(Form& form) override;
   void FormHidden(Form& form) override;
   void Terminate() override { running_ = false; }
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override;
   void Present(Form& form, const render::FrameSurface& surface) override;
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
                                                SoundRole role) override;
@@ -78,23 +99,35 @@ class SdlHost final : public Host {
   AudioDevice& Audio();  // opened when sound is first asked for
   InputContext Context() const;
   void Deliver(const GameEvent& event);
-  void LayOutPlayScreens();
+  void Handle(const SDL_Event& event);
+  void Wait(SDL_Event& event);
+  void SyncPlaySize();
+  bool PresentPending();
   void PaintDialog();
   void FireDueTimer();
 
+  SdlHostOptions options_;
   SdlSession session_;
   SdlVideo video_;
   SdlInput input_;
   std::unique_ptr<AudioDevice> audio_;  // opened with the first sound channel
   bool running_ = false;
-  std::uint64_t startTicks_ = 0;
+  std::int64_t startNs_ = 0;
   TimerQueue timers_;
   ScreenStack screens_;
   std::unique_ptr<Dispatcher> dispatcher_;
   DialogForm* dialog_ = nullptr;
   std::unique_ptr<render::FrameSurface> dialogSurface_;
-  bool playLaidOut_ = false;
-  WindowMode windowMode_ = WindowMode::Fullscreen;
+  render::Point playSize_{-1, -1};  // the play screens' client size as last delivered
+  bool titlePainted_ = false;
+  bool playPrepared_ = false;
+  const Form* pendingForm_ = nullptr;  // a finished frame waiting for its handler to return
+  const render::FrameSurface* pendingFrame_ = nullptr;
+  std::int64_t eventStart_ = 0;    // us, of the running handler
+  std::int64_t leftTitleAt_ = -1;  // us, of the handler that hid the title
+  std::unique_ptr<PacingStats> stats_;
+  WindowMode settingsWindowMode_ = WindowMode::Fullscreen;
+  bool windowModeSwitched_ = false;  // by the player, during this run
   std::string lastError_;
   journal::FrameHashPrinter* frameHashes_ = nullptr;
 };

@@ -105,10 +105,11 @@ void SdlInput::Bind(const Bindings& bindings) {
   UpdateHeld();
 }
 
-render::Point SdlInput::CursorPos(int scale) const {
+render::Point SdlInput::CursorPos(const SdlVideo& video) const {
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
-  return {x / scale, y / scale};
+  const render::Point origin = video.PlayOrigin();
+  return video.PlayLogical(x - origin.x, y - origin.y);
 }
 
 void SdlInput::Open(int deviceIndex) {
@@ -226,6 +227,16 @@ std::optional<Action> SdlInput::PressedAction(const SDL_Event& event) const {
   return std::nullopt;
 }
 
+bool SdlInput::IsWindowModeToggle(const SDL_Event& event, const InputContext& c) const {
+  if (c.topScreen < 0) return false;
+  if (event.type == SDL_KEYDOWN && c.titleWindow != 0 && event.key.windowID == c.titleWindow)
+    return false;
+  if (PressedAction(event) == Action::WindowMode) return true;
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  return (event.key.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+}
+
 std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const InputContext& c,
                                              const SdlVideo& video) {
   using Kind = GameEvent::Kind;
@@ -303,24 +314,32 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (onTitle(event.button.windowID))
-        return Event(Kind::MouseDown, c.titleForm, event.button.x, event.button.y);
+      if (onTitle(event.button.windowID)) {
+        const render::Point p = video.TitleLogical(event.button.x, event.button.y);
+        return Event(Kind::MouseDown, c.titleForm, p.x, p.y);
+      }
       pressedScreen_ = c.topScreen;
       break;
     case SDL_MOUSEBUTTONUP: {
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (onTitle(event.button.windowID))
-        return Event(Kind::MouseUp, c.titleForm, event.button.x, event.button.y);
+      if (onTitle(event.button.windowID)) {
+        const render::Point p = video.TitleLogical(event.button.x, event.button.y);
+        return Event(Kind::MouseUp, c.titleForm, p.x, p.y);
+      }
       // A click is a press and a release on the same screen.
       const int pressed = pressedScreen_;
       pressedScreen_ = -1;
-      if (c.topScreen >= 0 && c.topScreen == pressed)
-        return Event(Kind::Click, c.topScreen, event.button.x, event.button.y);
+      if (c.topScreen >= 0 && c.topScreen == pressed) {
+        const render::Point p = video.PlayLogical(event.button.x, event.button.y);
+        return Event(Kind::Click, c.topScreen, p.x, p.y);
+      }
       break;
     }
     case SDL_MOUSEMOTION:
-      if (onTitle(event.motion.windowID))
-        return Event(Kind::MouseMove, c.titleForm, event.motion.x, event.motion.y);
+      if (onTitle(event.motion.windowID)) {
+        const render::Point p = video.TitleLogical(event.motion.x, event.motion.y);
+        return Event(Kind::MouseMove, c.titleForm, p.x, p.y);
+      }
       break;
     case SDL_MOUSEWHEEL:
       if (onTitle(event.wheel.windowID)) {

@@ -52,16 +52,22 @@ class SdlInput {
   const KeyState& Keys() const { return keys_; }
   // A play screen's tick has run (taps expire).
   void ScreenTickEnded() { keys_.ScreenTickEnded(); }
-  // The cursor's position on the screen, in game pixels.
-  render::Point CursorPos(int scale) const;
+  // The cursor's position relative to the play window's client origin, in game pixels: on the
+  // full-screen window of the main display that is its position on the screen, and a click on
+  // a module icon finds the icon in a window or on another display as well.
+  render::Point CursorPos(const SdlVideo& video) const;
 
   // The game event that an SDL event makes, if any; every event also updates the held keys.
+  // Mouse positions become logical client pixels of their window.
   std::optional<GameEvent> Translate(const SDL_Event& event, const InputContext& context,
                                      const SdlVideo& video);
 
   // The action that a key press or a button press stands for, on any window: for the keys that
   // the host handles itself (the window mode).
   std::optional<Action> PressedAction(const SDL_Event& event) const;
+  // On a play screen, the key or button bound to the window mode (F11), or Alt+Return: the
+  // play window between full screen and a window.
+  bool IsWindowModeToggle(const SDL_Event& event, const InputContext& context) const;
 
  private:
   struct Controller {

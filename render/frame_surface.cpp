@@ -130,17 +130,56 @@ Span Intersect(Span a, Span b) {
   return {std::max(a.left, b.left), std::min(a.right, b.right)};
 }
 
-// The pixels and the clip rectangle that a drawing operation writes to.
+}  // namespace
+
+// The mark of a row whose pixels hold what the frame shows; any other value is the colour that
+// the whole visible row has, not yet written. Pixels have a clear top byte, so no colour
+// equals it.
+constexpr Pixel kRowWritten = 0xffffffffu;
+
+// The pixels and the clip rectangle that a drawing operation writes to, and the rows whose
+// pixels are not written yet (see FrameSurface::rowFill_).
 struct Canvas {
   Pixel* pixels;
   I64 pitch;
   I64 clipLeft, clipTop, clipRight, clipBottom;
+  Pixel* rowFill;
+  I64 visibleWidth;
 
+  // Writes out the colour a row holds only in rowFill, so that part of it can be drawn over.
+  void Settle(I64 y) const {
+    Pixel& fill = rowFill[y];
+    if (fill == kRowWritten) return;
+    FillPixels(pixels + y * pitch, visibleWidth, fill);
+    fill = kRowWritten;
+  }
+
+  void SettleRows(I64 y1, I64 y2) const {
+    y1 = std::max(y1, clipTop);
+    y2 = std::min(y2, clipBottom);
+    for (I64 y = y1; y < y2; ++y) Settle(y);
+  }
+
+  // Rows that a drawing covers whole are written by it; others first get their colour.
+  void PrepareRows(I64 y1, I64 y2, bool coveredWhole) const {
+    if (!coveredWhole) {
+      SettleRows(y1, y2);
+      return;
+    }
+    for (I64 y = std::max(y1, clipTop); y < std::min(y2, clipBottom); ++y) rowFill[y] = kRowWritten;
+  }
+
+  // A span across the whole visible row replaces everything on it: it is only noted.
   void FillSpan(I64 y, I64 x1, I64 x2, Pixel pixel) const {
     if (y < clipTop || y >= clipBottom) return;
     x1 = std::max(x1, clipLeft);
     x2 = std::min(x2, clipRight);
     if (x1 >= x2) return;
+    if (x1 == 0 && x2 == visibleWidth) {
+      rowFill[y] = pixel;
+      return;
+    }
+    Settle(y);
     FillPixels(pixels + y * pitch + x1, x2 - x1, pixel);
   }
 
@@ -210,6 +249,8 @@ void Canvas::SlantedLine(I64 x0, I64 y0, I64 dx, I64 dy, Pixel pixel) const {
     }
   }
 }
+
+namespace {
 
 // Each row's runs are copied from the packed run pixels; the clipped form is needed only for
 // a picture that reaches past the left or right edge of the clip. The picture's tables are
@@ -307,28 +348,77 @@ void DrawPieced(const Canvas& canvas, I64 x, I64 y, const Picture& picture, I64 
 
 }  // namespace
 
-FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
-    : typeface_(typeface),
-      width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              ToPixel(colour::White)) {
-  visibleWidth_ = width_;
-  visibleHeight_ = height_;
+FrameSurface::FrameSurface(Typeface& typeface) : typeface_(typeface), fixed_(false) {
   ClearClip();
 }
 
+FrameSurface::FrameSurface(Typeface& typeface, int width, int height)
+    : typeface_(typeface),
+      fixed_(true),
+      fixedWidth_(std::max(width, 0)),
+      fixedHeight_(std::max(height, 0)) {
+  Hold(fixedWidth_, fixedHeight_);
+  pixels_ = storage_.get();
+  pitch_ = fixedWidth_;
+  Start(fixedWidth_, fixedHeight_);
+}
+
+int FrameSurface::Width() const {
+  return fixed_ ? fixedWidth_ : std::max(kWidth, visibleWidth_);
+}
+
+int FrameSurface::Height() const {
+  return fixed_ ? fixedHeight_ : std::max(kHeight, visibleHeight_);
+}
+
+// The contents are not kept: every frame starts by painting its visible part white.
+void FrameSurface::Hold(int width, int height) {
+  if (storage_ && width == storageWidth_ && height == storageHeight_) return;
+  storage_.reset();
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (n > 0) storage_ = std::make_unique_for_overwrite<Pixel[]>(n);
+  storageWidth_ = width;
+  storageHeight_ = height;
+}
+
+// The game's surface grows with the client, so only a fixed surface limits the visible part.
+int FrameSurface::VisibleLimit(int requested, int fixedExtent) const {
+  return fixed_ ? std::clamp(requested, 0, fixedExtent) : std::max(requested, 0);
+}
+
 void FrameSurface::Begin(int visibleWidth, int visibleHeight) {
-  visibleWidth_ = std::clamp(visibleWidth, 0, width_);
-  visibleHeight_ = std::clamp(visibleHeight, 0, height_);
-  const Pixel white = ToPixel(colour::White);
-  if (visibleWidth_ == width_) {
-    FillPixels(pixels_.data(), I64{width_} * visibleHeight_, white);
+  const int width = VisibleLimit(visibleWidth, fixedWidth_);
+  const int height = VisibleLimit(visibleHeight, fixedHeight_);
+  if (fixed_) {
+    KeepOutside(width, height);
   } else {
-    for (int y = 0; y < visibleHeight_; ++y) {
-      FillPixels(pixels_.data() + I64{y} * width_, visibleWidth_, white);
-    }
+    Hold(width, height);
   }
+  pixels_ = storage_.get();
+  pitch_ = storageWidth_;
+  Start(width, height);
+}
+
+void FrameSurface::Begin(int visibleWidth, int visibleHeight, const PixelTarget& target) {
+  const int width = VisibleLimit(std::min(visibleWidth, target.width), fixedWidth_);
+  const int height = VisibleLimit(std::min(visibleHeight, target.height), fixedHeight_);
+  pixels_ = target.pixels;
+  pitch_ = target.pitch;
+  Start(width, height);
+}
+
+// On a fixed surface a frame smaller than the last leaves the rest as the last one drew it, so
+// the last frame's rows are written out first. (The game's surface holds the visible part
+// only, and a target's memory beyond the client is the window's.)
+void FrameSurface::KeepOutside(int width, int height) {
+  if (width < visibleWidth_ || height < visibleHeight_) SettleAll();
+}
+
+// The frame starts white; the rows are written when first drawn on in part, or read.
+void FrameSurface::Start(int visibleWidth, int visibleHeight) {
+  visibleWidth_ = visibleWidth;
+  visibleHeight_ = visibleHeight;
+  rowFill_.assign(static_cast<std::size_t>(visibleHeight_), ToPixel(colour::White));
   Pen = PenState{};
   Brush = BrushState{};
   Font = FontState{};
@@ -343,7 +433,7 @@ void FrameSurface::MoveTo(int x, int y) {
 void FrameSurface::LineTo(int x, int y) {
   const Point from = penPos_;
   penPos_ = Point{x, y};
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas = MakeCanvas();
   const Pixel pixel = ToPixel(Pen.color_);
   const I64 dx = I64{x} - from.x;
   const I64 dy = I64{y} - from.y;
@@ -357,6 +447,7 @@ void FrameSurface::LineTo(int x, int y) {
     if (dy < 0) canvas.FillBox(x, I64{y} + 1, I64{x} + 1, I64{from.y} + 1, pixel);
     return;
   }
+  canvas.SettleRows(std::min<I64>(from.y, y), std::max<I64>(from.y, y) + 1);
   canvas.SlantedLine(from.x, from.y, dx, dy, pixel);
 }
 
@@ -371,7 +462,7 @@ void FrameSurface::Ellipse(int x1, int y1, int x2, int y2) {
     return small ? EllipseRow<std::uint64_t>(left, top, w, h, row)
                  : EllipseRow<U128>(left, top, w, h, row);
   };
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas = MakeCanvas();
   const Pixel pen = ToPixel(Pen.color_);
   const Pixel brush = ToPixel(Brush.color_);
   const bool filled = Brush.style_ == BrushStyle::Solid;
@@ -399,12 +490,15 @@ void FrameSurface::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void FrameSurface::TextOut(int x, int y, std::string_view text) {
+  const Canvas canvas = MakeCanvas();
+  const I64 cell = typeface_.CellHeight(Font.size_);
   if (Brush.style_ == BrushStyle::Solid) {
-    const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
-    canvas.FillBox(x, y, I64{x} + typeface_.TextWidth(Font.size_, text),
-                   I64{y} + typeface_.CellHeight(Font.size_), ToPixel(Brush.color_));
+    canvas.FillBox(x, y, I64{x} + typeface_.TextWidth(Font.size_, text), I64{y} + cell,
+                   ToPixel(Brush.color_));
   }
-  const int width = typeface_.DrawText(pixels_.data(), width_, clipLeft_, clipTop_, clipRight_,
+  // Glyphs blend with what lies under them, and may reach a little outside their cell.
+  canvas.SettleRows(I64{y} - cell, I64{y} + 2 * cell);
+  const int width = typeface_.DrawText(pixels_, pitch_, clipLeft_, clipTop_, clipRight_,
                                        clipBottom_, x, y, Font.size_, ToPixel(Font.color_), text);
   penPos_ = Point{static_cast<int>(Saturate(I64{x} + width)), y};
 }
@@ -424,7 +518,8 @@ void FrameSurface::Draw(int x, int y, const Picture& picture) {
   const I64 y0 = std::max<I64>(y, clipTop_);
   const I64 y1 = std::min<I64>(I64{y} + picture.Height(), clipBottom_);
   const bool visible = x0 < x1 && y0 < y1;
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
+  const Canvas canvas = MakeCanvas();
+  if (visible) canvas.PrepareRows(y0, y1, !picture.IsKeyed() && x0 == 0 && x1 == visibleWidth_);
   if (picture.IsPieced()) {
     if (visible) DrawPieced(canvas, x, y, picture, x0, x1, y0, y1);
     // Told even when nothing showed: a picture scrolled out of view need not be held.
@@ -445,8 +540,7 @@ void FrameSurface::Draw(int x, int y, const Picture& picture) {
 }
 
 void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
-  const Canvas canvas{pixels_.data(), width_, clipLeft_, clipTop_, clipRight_, clipBottom_};
-  canvas.FillBox(x1, y1, x2, y2, ToPixel(c));
+  MakeCanvas().FillBox(x1, y1, x2, y2, ToPixel(c));
 }
 
 void FrameSurface::Dim(int x1, int y1, int x2, int y2) {
@@ -454,10 +548,42 @@ void FrameSurface::Dim(int x1, int y1, int x2, int y2) {
   const I64 right = std::min<I64>(x2, clipRight_);
   const I64 top = std::max<I64>(y1, clipTop_);
   const I64 bottom = std::min<I64>(y2, clipBottom_);
+  const auto dim = [](Pixel p) { return (p >> 1) & 0x7f7f7fu; };
+  const Canvas canvas = MakeCanvas();
   for (I64 y = top; y < bottom; ++y) {
-    Pixel* row = pixels_.data() + y * width_;
-    for (I64 x = left; x < right; ++x) row[x] = (row[x] >> 1) & 0x7f7f7fu;
+    Pixel& fill = rowFill_[static_cast<std::size_t>(y)];
+    // A row that is one colour across the whole width stays so.
+    if (fill != kRowWritten && left == 0 && right == visibleWidth_) {
+      fill = dim(fill);
+      continue;
+    }
+    canvas.Settle(y);
+    Pixel* row = pixels_ + y * pitch_;
+    for (I64 x = left; x < right; ++x) row[x] = dim(row[x]);
   }
+}
+
+Canvas FrameSurface::MakeCanvas() const {
+  return {pixels_,    pitch_,      clipLeft_,       clipTop_,
+          clipRight_, clipBottom_, rowFill_.data(), visibleWidth_};
+}
+
+void FrameSurface::SettleAll() const {
+  const Canvas canvas{pixels_,         pitch_,       0, 0, visibleWidth_, visibleHeight_,
+                      rowFill_.data(), visibleWidth_};
+  canvas.SettleRows(0, visibleHeight_);
+}
+
+const Pixel* FrameSurface::Pixels() const {
+  SettleAll();
+  return pixels_;
+}
+
+Pixel FrameSurface::PixelAt(int x, int y) const {
+  if (x < visibleWidth_ && y < visibleHeight_ &&
+      rowFill_[static_cast<std::size_t>(y)] != kRowWritten)
+    return rowFill_[static_cast<std::size_t>(y)];
+  return pixels_[static_cast<std::ptrdiff_t>(y) * pitch_ + x];
 }
 
 void FrameSurface::ClipTo(int x1, int y1, int x2, int y2) {

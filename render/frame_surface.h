@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,10 +19,27 @@ struct Point {
 
 enum class BrushStyle { Solid, Clear };
 
+// What a drawing operation writes to: defined with the drawing code.
+struct Canvas;
+
+// Memory that a frame can be drawn into in place, such as a window's own framebuffer or a
+// locked texture: rows `pitch` pixels apart, `width` x `height` of them usable.
+struct PixelTarget {
+  Pixel* pixels = nullptr;
+  int pitch = 0;  // in pixels
+  int width = 0;
+  int height = 0;
+};
+
 // The off-screen surface that every animated tick paints its frame into before the frame is
-// copied to the window in one step. One surface is kept allocated and reset at the start of
-// every tick (Begin) rather than created anew: each tick still starts white, with the default
-// drawing state.
+// copied to the window in one step. One surface is kept and reset at the start of every tick
+// (Begin) rather than created anew: each tick still starts white, with the default drawing
+// state.
+//
+// The game's surface is at least kWidth x kHeight and as large as the client, so a client of
+// any size shows every pixel drawn for it. Since drawing is clipped to what the window shows,
+// the surface holds memory for that part only; it is allocated when that size changes, never
+// per tick, and not at all while the frame is drawn in place into the window's own buffer.
 //
 // Drawing rules, relied on by every screen: a line leaves out its end point; an ellipse is
 // inscribed in its box without the box's right column and bottom row; pictures are drawn
@@ -76,13 +94,19 @@ class FrameSurface {
     Colour color_ = colour::Black;
   };
 
-  explicit FrameSurface(Typeface& typeface, int width = kWidth, int height = kHeight);
+  // The game's surface; it holds no memory until its first Begin.
+  explicit FrameSurface(Typeface& typeface);
+  // A surface of exactly width x height, white and all of it visible.
+  FrameSurface(Typeface& typeface, int width, int height);
 
   // Starts a frame: white over the top-left visibleWidth x visibleHeight (clamped to the
   // surface; that is all the window can show), default pen, brush and font, pen position
   // (0, 0). Drawing is clipped to that visible part: what the window cannot show is never
   // drawn, so a 10000-pixel backdrop costs only the columns on screen.
   void Begin(int visibleWidth, int visibleHeight);
+  // As Begin, with the frame drawn into the target instead of the surface's own memory, which
+  // is left as it is; the visible part is also clamped to the target's size.
+  void Begin(int visibleWidth, int visibleHeight, const PixelTarget& target);
 
   PenState Pen;
   BrushState Brush;
@@ -118,23 +142,51 @@ class FrameSurface {
   void ClipTo(int x1, int y1, int x2, int y2);
   void ClearClip();
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  // The extent of the surface: for the game's surface at least kWidth x kHeight and the
+  // visible part.
+  int Width() const;
+  int Height() const;
   int VisibleWidth() const { return visibleWidth_; }
   int VisibleHeight() const { return visibleHeight_; }
-  const Pixel* Pixels() const { return pixels_.data(); }
-  int Pitch() const { return width_; }  // in pixels
-  Pixel PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  // The frame's pixels, in the surface's own memory or the target of the running frame, all
+  // of the visible part written out.
+  const Pixel* Pixels() const;
+  int Pitch() const { return pitch_; }  // in pixels
+  Pixel PixelAt(int x, int y) const;
+  // Whether the running frame is drawn into a target rather than the surface's own memory.
+  bool InPlace() const { return pixels_ != nullptr && pixels_ != storage_.get(); }
+  // Pixels of the surface's own memory (0 while the frame is drawn in place, or before the
+  // game's surface first begins a frame).
+  std::size_t HeldPixels() const {
+    return static_cast<std::size_t>(storageWidth_) * static_cast<std::size_t>(storageHeight_);
+  }
 
  private:
+  Canvas MakeCanvas() const;
+  void KeepOutside(int width, int height);
+  void SettleAll() const;
+  int VisibleLimit(int requested, int fixedExtent) const;
+  void Hold(int width, int height);
+  void Start(int visibleWidth, int visibleHeight);
+
   Typeface& typeface_;
-  int width_;
-  int height_;
+  bool fixed_;  // a surface of a given size rather than the game's
+  int fixedWidth_ = 0;
+  int fixedHeight_ = 0;
   int visibleWidth_ = 0;
   int visibleHeight_ = 0;
   int clipLeft_ = 0, clipTop_ = 0, clipRight_ = 0, clipBottom_ = 0;
   Point penPos_;
-  std::vector<Pixel> pixels_;
+  std::unique_ptr<Pixel[]> storage_;
+  int storageWidth_ = 0;
+  int storageHeight_ = 0;
+  Pixel* pixels_ = nullptr;  // the running frame's rows: storage_ or a target
+  int pitch_ = 0;
+  // Per visible row, the colour the whole row has while its pixels are not written yet. The
+  // screens paint layer over layer across the whole width (white, then a black line per row,
+  // then an opaque backdrop); noting such fills and writing a row only when something draws
+  // on part of it, or when the frame is read, keeps that to about one pass over the frame.
+  mutable std::vector<Pixel> rowFill_;
 };
 
 // A line from (x1, y1) to (x2, y2): MoveTo the first point, LineTo the second, which is left

@@ -1,13 +1,27 @@
 // One battle tick at 1920 x 1080 in each level's boss fight, with every weapon of the level
 // firing, and in the approach wave, beside the floor of touching a whole frame's memory once
-// (memset and memcpy of 1920 x 1080 x 4 bytes) in the same run.
+// (memset and memcpy of 1920 x 1080 x 4 bytes) in the same run: the drawing alone, on a host
+// whose present only records the call.
+//
+// Then the whole tick as the game runs it, presenting included, through the real present path
+// into a real full-screen window of a private Xvfb display at 1280 x 720, 1920 x 1080 and
+// 3840 x 2160 (scale 2), each beside the memset + memcpy floor of a frame of that display; and
+// on $DISPLAY at its own size where one is set.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "bench/floor.h"
+#include "bench/private_display.h"
+#include "platform/sdl_host.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
 
@@ -60,6 +74,119 @@ void BM_BattleTick(benchmark::State& state) {
   if (!battle.host.errors.empty()) state.SkipWithError(battle.host.errors.front().c_str());
 }
 BENCHMARK(BM_BattleTick)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+class SilentPlayer final : public platform::MediaPlayer {
+ public:
+  void Play() override {}
+  void Stop() override {}
+  void Rewind() override {}
+};
+
+// The game's windows and presenting are the real host's; the clock, the keys and the sound are
+// the benchmark's, so every tick is the same fight and no sound file is needed.
+class PresentingHost final : public platform::Host {
+ public:
+  explicit PresentingHost(platform::SdlHost& sdl) : sdl_(sdl) {}
+
+  std::int32_t timeOfDay = 12 * 3600 * 1000;
+  std::vector<std::string> errors;
+
+  std::int32_t TimeOfDayMs() override { return timeOfDay; }
+  bool KeyDown(platform::Key key) override { return key == platform::Key::F1; }
+  render::Point CursorPos() override { return {}; }
+  void FormShown(platform::Form& form) override { sdl_.FormShown(form); }
+  void FormHidden(platform::Form& form) override { sdl_.FormHidden(form); }
+  void Terminate() override {}
+  std::optional<render::PixelTarget> PresentationBuffer(platform::Form& form) override {
+    return sdl_.PresentationBuffer(form);
+  }
+  void Present(platform::Form& form, const render::FrameSurface& surface) override {
+    sdl_.Present(form, surface);
+  }
+  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string&,
+                                                         platform::SoundRole) override {
+    return std::make_unique<SilentPlayer>();
+  }
+  void SetVolume(platform::SoundRole, int) override {}
+  void PauseSound(bool) override {}
+  void ReportError(std::string_view message) override { errors.emplace_back(message); }
+
+ private:
+  platform::SdlHost& sdl_;
+};
+
+// The level-1 boss fight with the guns cycling, ticked through the real host.
+void RunPresentedBattle(benchmark::State& state) {
+  std::optional<platform::SdlHost> sdl;
+  try {
+    sdl.emplace();
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("skipped: no display: ") + e.what()).c_str());
+    return;
+  }
+  PresentingHost host(*sdl);
+  app::Game game(host, BattleOnScreen::Typeface(), BattleOnScreen::Pictures());
+  sdl->Attach({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},
+              BattleOnScreen::Typeface());
+  game.Form1.Show();
+  game.Form1.Button1Click();
+  game.Form2.Image1Click();
+  GameState& s = game.state;
+  s.FrigatesLeft = 0;
+  platform::GameEvent tick;
+  tick.kind = platform::GameEvent::Kind::Timer;
+  tick.form = 3;  // Form4
+  for (auto _ : state) {
+    s.PlayerStructure = 50;
+    s.BossStructure = 100;
+    host.timeOfDay += 30;
+    sdl->Dispatch(tick);
+  }
+  state.counters["client_width"] = game.Form4.ClientWidth();
+  state.counters["client_height"] = game.Form4.ClientHeight();
+  if (!host.errors.empty()) state.SkipWithError(host.errors.front().c_str());
+}
+
+void BM_BattleTickPresented(benchmark::State& state) {
+  bench::PrivateDisplay display(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!display.Ok()) {
+    state.SkipWithError(("skipped: " + display.Error()).c_str());
+    return;
+  }
+  RunPresentedBattle(state);
+}
+BENCHMARK(BM_BattleTickPresented)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BattleTickPresentedOnDisplay(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("skipped: DISPLAY is not set");
+    return;
+  }
+  RunPresentedBattle(state);
+}
+BENCHMARK(BM_BattleTickPresentedOnDisplay)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The floor for a frame of that display: memset and memcpy of width x height x 4 bytes.
+void BM_FrameFloor(benchmark::State& state) {
+  const std::size_t pixels = static_cast<std::size_t>(state.range(0)) * state.range(1);
+  std::vector<std::uint32_t> from(pixels, 0x123456), to(pixels);
+  for (auto _ : state) {
+    std::memset(to.data(), 0xff, pixels * 4);
+    benchmark::ClobberMemory();
+    std::memcpy(to.data(), from.data(), pixels * 4);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameFloor)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace talvek::battle

@@ -42,6 +42,9 @@ class RecordingHost final : public Host {
   void FormShown(Form& form) override;
   void FormHidden(Form& form) override;
   void Terminate() override { inner_.Terminate(); }
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
+    return inner_.PresentationBuffer(form);
+  }
   void Present(Form& form, const render::FrameSurface& surface) override {
     inner_.Present(form, surface);
   }

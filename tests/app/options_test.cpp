@@ -72,6 +72,22 @@ TEST(OptionsTest, AnswersEachCommandLine) {
   }
 }
 
+TEST(OptionsTest, WindowedAndStatsSetTheirFields) {
+  struct Case {
+    std::vector<const char*> args;
+    bool windowed, stats;
+  };
+  for (const Case& c :
+       {Case{{}, false, false}, Case{{"--windowed"}, true, false}, Case{{"--stats"}, false, true},
+        Case{{"--stats", "--windowed"}, true, true}}) {
+    const Answer run = Parse(c.args);
+    EXPECT_FALSE(run.parsed.exitStatus);
+    EXPECT_EQ(run.parsed.options.windowed, c.windowed);
+    EXPECT_EQ(run.parsed.options.stats, c.stats);
+  }
+  EXPECT_NE(Parse({"--help"}).out.find("--windowed"), std::string::npos);
+}
+
 // The journal's files are taken where the player names them, whatever the game's working
 // directory becomes later.
 TEST(OptionsTest, JournalFilesAreMadeAbsolute) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -305,6 +307,91 @@ TEST_F(HudTest, ScoreIsLargeAndWhiteAtTheTopRight) {
   battle::ScoreText(G());
   ExpectText(W() - 200, 10, "12345", colour::White, 36, colour::Black);
 }
+
+}  // namespace
+}  // namespace talvek::testing
+
+namespace talvek::testing {
+namespace {
+
+// A whole battle tick on clients wider than 2000 pixels: the score, the status icons and the
+// numbers, all anchored to the right edge, show at their places.
+class WideClientTest : public GameTest, public ::testing::WithParamInterface<render::Point> {
+ protected:
+  int W() const { return GetParam().x; }
+  int H() const { return GetParam().y; }
+  Pixel At(int x, int y) { return G().FrameSurface.PixelAt(x, y); }
+
+  // Every pixel that the text fully covers when written at (x, y) in that colour and size has
+  // exactly that colour in the frame, whatever lies behind the text's edges. Fully covered
+  // are the pixels that show the colour on both a black and a white background.
+  void ExpectInk(int x, int y, std::string_view text, render::Colour c, int size) {
+    constexpr int kWidth = 200, kHeight = 60;
+    const auto written = [&](render::Colour background) {
+      auto surface = std::make_unique<render::FrameSurface>(SharedTypeface(), kWidth, kHeight);
+      surface->FillRect(0, 0, kWidth, kHeight, background);
+      surface->Brush.Style(render::BrushStyle::Clear);
+      surface->Font.Size(size);
+      surface->Font.Color(c);
+      surface->TextOut(0, 0, text);
+      return surface;
+    };
+    const auto onBlack = written(colour::Black);
+    const auto onWhite = written(colour::White);
+    int inked = 0;
+    for (int yy = 0; yy < kHeight; ++yy) {
+      for (int xx = 0; xx < kWidth; ++xx) {
+        if (onBlack->PixelAt(xx, yy) != ToPixel(c) || onWhite->PixelAt(xx, yy) != ToPixel(c))
+          continue;
+        ++inked;
+        ASSERT_EQ(At(x + xx, y + yy), ToPixel(c)) << '"' << text << "\" at " << xx << ", " << yy;
+      }
+    }
+    EXPECT_GT(inked, 3) << text;
+  }
+};
+
+TEST_P(WideClientTest, TheRightAnchoredHudShowsAtItsPlace) {
+  host_.fullWidth = W();
+  host_.fullHeight = H();
+  G().Form1.Button1Click();
+  G().Form2.Image1Click();
+  ASSERT_EQ(G().Form4.ClientWidth(), W());
+  S().FrigatesLeft = 0;
+  S().Score = 4321;
+  S().BossShield = 187;
+  S().BossArmour = 96;
+  S().BossStructure = 35;
+  S().PlayerArmour = 243;
+  Tick(G().Form4);
+  ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
+
+  ExpectInk(W() - 200, 10, "4321", colour::White, 36);
+  ExpectInk(W() - 300, H() - 140, "187", colour::Fuchsia, 12);
+  ExpectInk(W() - 200, H() - 140, "96", colour::Fuchsia, 12);
+  ExpectInk(W() - 100, H() - 140, "35", colour::Fuchsia, 12);
+  ExpectInk(W() - 200, H() - 55, "243", colour::Teal, 12);
+  struct Icon {
+    const char* name;
+    int left;
+  };
+  for (const Icon& icon : {Icon{"Form3.Image14", W() - 300}, Icon{"Form3.Image15", W() - 200},
+                           Icon{"Form3.Image16", W() - 100}}) {
+    const render::Picture& p = G().pictures.Get(icon.name);
+    for (int y = 0; y < p.Height(); ++y) {
+      for (int x = 0; x < p.Width(); ++x) {
+        ASSERT_EQ(At(icon.left + x, H() - 120 + y), p.At(x, y))
+            << icon.name << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, WideClientTest,
+                         ::testing::Values(render::Point{2560, 1440}, render::Point{3440, 1440}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace talvek::testing

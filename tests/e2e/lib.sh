@@ -21,16 +21,31 @@ fail() {
   exit 1
 }
 
+# Each test takes a display number of its own from a wide range rather than the lowest free
+# one, which a server another test has just stopped may still be giving up. -noreset keeps the
+# server from starting over each time its last client leaves (the readiness probe below, or
+# the game's first look at the display), which refused whoever connected in that moment.
 start_xvfb() {
-  exec 5>"$work/display"
-  Xvfb -displayfd 5 -screen 0 "${E2E_WIDTH}x${E2E_HEIGHT}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.05
+  local n
+  for _ in $(seq 20); do
+    n=$((1000 + RANDOM % 30000))
+    [[ -e "/tmp/.X$n-lock" ]] && continue
+    Xvfb ":$n" -noreset -screen 0 "${E2E_WIDTH}x${E2E_HEIGHT}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
   done
-  [[ -s "$work/display" ]] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  cat "$work/xvfb.log" >&2
+  fail "Xvfb did not start"
 }
 
 # In a sanitizer build the real binary loads audio and display plugins that keep memory until
@@ -40,9 +55,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Every run starts from the default settings and leaves the user's own alone.
 export XDG_CONFIG_HOME="$work/config"
 
-# start_game DIR BINARY: runs the game with DIR as its working directory.
+# start_game DIR BINARY [OPTION...]: runs the game with DIR as its working directory.
 start_game() {
-  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" >"$work/game.out" 2>"$work/game.err") &
+  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" "${@:3}" >"$work/game.out" 2>"$work/game.err") &
   game_pid=$!
 }
 
@@ -58,10 +73,11 @@ list_windows() {
   done
 }
 
-# Prints the id of the first shown window of the given size, waiting up to ~10 s.
+# Prints the id of the first shown window of the given size, waiting up to ~10 s, or as many
+# tries of 50 ms as the third argument says.
 wait_window() {
   local w=$1 h=$2
-  for _ in $(seq 200); do
+  for _ in $(seq "${3:-200}"); do
     local found
     found=$(list_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h {print $1; exit}')
     [[ -n "$found" ]] && { echo "$found"; return 0; }

@@ -15,7 +15,8 @@ done
 # Whatever else would come, comes now: the channels are opened and the title is up.
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended without a sound device"
-lines=$(wc -l <"$work/game.err")
+# Besides the one line that says how frames reach the screen.
+lines=$(grep -vc '^talvek: presenting ' "$work/game.err" || true)
 [[ $lines == 1 ]] || fail "$lines lines on standard error, not one"
 grep -qE '^talvek: no audio output \(.+\); playing without sound$' "$work/game.err" ||
   fail "the line does not say there is no audio output"

@@ -22,10 +22,13 @@ namespace fs = std::filesystem;
 using Kind = GameEvent::Kind;
 
 // The recording side's view of the frames: hashes of what the fake host's top screen shows.
+// Like the real window it hands out its own memory to draw in, so the recorded frames are
+// drawn in place while the replay draws into the game's surface.
 class HashingHost final : public Host {
  public:
   explicit HashingHost(testing::FakeHost& fake) : fake_(fake) {}
   std::vector<std::string> hashes;
+  int framesInPlace = 0;
 
   std::int32_t TimeOfDayMs() override { return fake_.TimeOfDayMs(); }
   bool KeyDown(Key key) override { return fake_.KeyDown(key); }
@@ -33,6 +36,13 @@ class HashingHost final : public Host {
   void FormShown(Form& form) override { fake_.FormShown(form); }
   void FormHidden(Form& form) override { fake_.FormHidden(form); }
   void Terminate() override { fake_.Terminate(); }
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
+    if (&form != fake_.TopScreen()) return std::nullopt;
+    window_.resize(static_cast<std::size_t>(form.ClientWidth()) * form.ClientHeight());
+    ++framesInPlace;
+    return render::PixelTarget{window_.data(), form.ClientWidth(), form.ClientWidth(),
+                               form.ClientHeight()};
+  }
   void Present(Form& form, const render::FrameSurface& surface) override {
     if (&form != fake_.TopScreen()) return;
     char line[64];
@@ -49,6 +59,7 @@ class HashingHost final : public Host {
 
  private:
   testing::FakeHost& fake_;
+  std::vector<render::Pixel> window_;
 };
 
 std::vector<Form*> FormsOf(app::Game& g) {
@@ -107,6 +118,7 @@ class ReplayTest : public ::testing::Test {
     dispatcher.Deliver(Make(Kind::CloseRequest, 0));
     host.Finish();
     EXPECT_TRUE(fake.terminated);
+    EXPECT_GT(hashing.framesInPlace, 0) << "the recording host kept the window's memory hidden";
     return hashing.hashes;
   }
 

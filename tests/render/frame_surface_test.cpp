@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,13 @@ constexpr int kSurfaceHeight = 8;
 // Bottom-left pixel fuchsia makes fuchsia the key; the fuchsia pixels inside are keyed too.
 const Picture& KeyedSprite() {
   static const Picture picture = PictureFromArt("rrrr rffr frrb", true);
+  return picture;
+}
+
+// Wider than the surface, every other pixel the key.
+const Picture& WideKeyedSprite() {
+  static const Picture picture =
+      PictureFromArt("fnfnfnfnfnfnfn fyfyfyfyfyfyfy fnfnfnfnfnfnfn", true);
   return picture;
 }
 
@@ -493,6 +501,24 @@ nnnnnnnnnnnn
 ............
 ............
 )"},
+    // The whole-width line is noted, not written, when the picture comes: its key still shows
+    // the line, and the white of the rows around it.
+    {"KeyedPictureAcrossTheWholeWidthShowsTheRowsThroughItsKey",
+     [](FrameSurface& s) {
+       s.Pen.Color(colour::Red);
+       Line(s, 0, 3, kSurfaceWidth, 3);
+       s.Draw(-1, 2, WideKeyedSprite());
+     },
+     R"(
+............
+............
+n.n.n.n.n.n.
+yryryryryryr
+n.n.n.n.n.n.
+............
+............
+............
+)"},
     {"BeginRestoresASolidWhiteBrush",
      [](FrameSurface& s) {
        s.Brush.Style(BrushStyle::Clear);
@@ -547,6 +573,178 @@ TEST(FrameSurfaceTest, ClippedShapesMatchTheirUnclippedPixels) {
       }
     }
   }
+}
+
+// Pictures wider than any client here, opaque or keyed (every third pixel is the key, the
+// bottom-left pixel's colour): drawn across the whole width they cover the rows whole or not.
+const Picture& WidePicture(bool keyed) {
+  const auto make = [](bool withKey) {
+    std::vector<Pixel> pixels(std::size_t{600} * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] =
+          i % 3 == 0 ? ToPixel(colour::Fuchsia) : static_cast<Pixel>(i * 0x010203 & 0xfefefe);
+    return withKey ? Picture::Keyed(600, 3, std::move(pixels))
+                   : Picture::Opaque(600, 3, std::move(pixels));
+  };
+  static const Picture opaque = make(false);
+  static const Picture withKey = make(true);
+  return keyed ? withKey : opaque;
+}
+
+// Draws the same random lines, ellipses, texts, fills and pictures, many of them crossing the
+// visible part's edges and many across its whole width, on every surface of the list.
+void DrawRandomShapes(std::initializer_list<FrameSurface*> surfaces, int spanX, int spanY) {
+  RandomGenerator random;
+  random.Seed(11);
+  for (int shape = 0; shape < 400; ++shape) {
+    const int x1 = random.Random(spanX + 200) - 100, y1 = random.Random(spanY + 200) - 100;
+    const int x2 = random.Random(spanX + 200) - 100, y2 = random.Random(spanY + 200) - 100;
+    for (FrameSurface* s : surfaces) {
+      s->Pen.Color(static_cast<Colour>(shape * 0x10305));
+      switch (shape % 7) {
+        case 0:
+          s->MoveTo(x1, y1);
+          s->LineTo(x2, y2);
+          break;
+        case 1:
+          s->Brush.Color(colour::Yellow);
+          s->Ellipse(x1, y1, x2, y2);
+          break;
+        case 2:
+          s->Font.Size(12);
+          s->Brush.Style(BrushStyle::Clear);
+          s->TextOut(x1, y1, "Talvek 42");
+          break;
+        case 3:
+          Line(*s, -5, y1, spanX + 5, y1);  // across the whole width
+          break;
+        case 4:
+          s->FillRect(-10, y1, spanX + 10, y1 + 3, static_cast<Colour>(shape * 0x30201));
+          break;
+        case 5:
+          s->Draw(x1 % 2 == 0 ? -20 : x1, y1, WidePicture(x2 % 2 == 0));
+          break;
+        default:
+          s->Draw(x1, y1, KeyedSprite());
+          break;
+      }
+    }
+  }
+}
+
+// The game's surface holds memory for the client only, yet draws exactly what a 2000 x 3000
+// surface shows of the same frame.
+TEST(GameSurfaceTest, DrawsASmallClientAsTheFullSizeSurfaceShowsIt) {
+  constexpr int kClientWidth = 320, kClientHeight = 200;
+  FrameSurface game(SharedTypeface());
+  FrameSurface full(SharedTypeface(), FrameSurface::kWidth, FrameSurface::kHeight);
+  game.Begin(kClientWidth, kClientHeight);
+  full.Begin(kClientWidth, kClientHeight);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{kClientWidth} * kClientHeight);
+  DrawRandomShapes({&game, &full}, kClientWidth, kClientHeight);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      ASSERT_EQ(game.PixelAt(x, y), full.PixelAt(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+// Fills across the whole visible width are only noted and written out when the row is drawn
+// on in part or the frame is read. A surface clipped one column short of its width never
+// meets such a fill and writes every pixel at once: both show the same frames.
+TEST(GameSurfaceTest, FramesReadTheSameAsWhenEveryFillIsWrittenAtOnce) {
+  constexpr int kClientWidth = 300, kClientHeight = 180;
+  FrameSurface noted(SharedTypeface());
+  FrameSurface written(SharedTypeface());
+  for (const int height : {kClientHeight, kClientHeight, kClientHeight / 2}) {
+    noted.Begin(kClientWidth, height);
+    written.Begin(kClientWidth + 1, height);
+    written.ClipTo(0, 0, kClientWidth, height);
+    DrawRandomShapes({&noted, &written}, kClientWidth, height);
+    const Pixel* pixels = noted.Pixels();
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < kClientWidth; ++x) {
+        ASSERT_EQ(pixels[y * noted.Pitch() + x], written.PixelAt(x, y)) << x << ", " << y;
+        ASSERT_EQ(noted.PixelAt(x, y), written.PixelAt(x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A client larger than 2000 x 3000 is drawn whole, up to its right and bottom edges.
+TEST(GameSurfaceTest, CoversAClientLargerThanTwoThousandByThreeThousand) {
+  constexpr int kClientWidth = 3440, kClientHeight = 3100;
+  FrameSurface game(SharedTypeface());
+  game.Begin(kClientWidth, kClientHeight);
+  EXPECT_EQ(game.Width(), kClientWidth);
+  EXPECT_EQ(game.Height(), kClientHeight);
+  game.Pen.Color(colour::Red);
+  Line(game, 0, kClientHeight - 1, kClientWidth, kClientHeight - 1);
+  Line(game, kClientWidth - 1, 0, kClientWidth - 1, kClientHeight);
+  game.Font.Size(36);
+  game.Brush.Style(BrushStyle::Clear);
+  game.TextOut(kClientWidth - 200, 10, "12345");
+  int inked = 0;
+  for (int x = 0; x < kClientWidth; ++x) {
+    ASSERT_EQ(game.PixelAt(x, kClientHeight - 1), ToPixel(colour::Red)) << x;
+    for (int y = 10; y < 58 && x >= kClientWidth - 200; ++y)
+      inked += game.PixelAt(x, y) != ToPixel(colour::White);
+  }
+  for (int y = 0; y < kClientHeight; ++y)
+    ASSERT_EQ(game.PixelAt(kClientWidth - 1, y), ToPixel(colour::Red)) << y;
+  EXPECT_GT(inked, 100) << "the right-anchored text";
+}
+
+// Memory changes only with the client's size: every tick of the same size reuses it.
+TEST(GameSurfaceTest, AllocatesOnlyWhenTheClientSizeChanges) {
+  FrameSurface game(SharedTypeface());
+  EXPECT_EQ(game.HeldPixels(), 0u);
+  game.Begin(640, 480);
+  const Pixel* first = game.Pixels();
+  for (int tick = 0; tick < 3; ++tick) {
+    game.Begin(640, 480);
+    EXPECT_EQ(game.Pixels(), first);
+  }
+  game.Begin(1366, 768);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{1366} * 768);
+  game.Begin(300, 200);
+  EXPECT_EQ(game.HeldPixels(), std::size_t{300} * 200);
+}
+
+// Drawn in place, a frame lands in the target's rows with the target's pitch, exactly as in
+// the surface's own memory, once it is read through Pixels(); the pixels past the visible part
+// and the surface's own memory are left alone.
+TEST(GameSurfaceTest, DrawsInPlaceIntoATargetWithItsPitch) {
+  constexpr int kClientWidth = 90, kClientHeight = 60, kPitch = 128, kRows = 64;
+  constexpr Pixel kUntouched = 0x00123456;
+  std::vector<Pixel> window(std::size_t{kPitch} * kRows, kUntouched);
+  FrameSurface inPlace(SharedTypeface());
+  FrameSurface own(SharedTypeface());
+  inPlace.Begin(kClientWidth, kClientHeight, PixelTarget{window.data(), kPitch, 100, kRows});
+  own.Begin(kClientWidth, kClientHeight);
+  EXPECT_TRUE(inPlace.InPlace());
+  EXPECT_EQ(inPlace.HeldPixels(), 0u);
+  DrawRandomShapes({&inPlace, &own}, kClientWidth, kClientHeight);
+  ASSERT_EQ(inPlace.Pixels(), window.data());
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kPitch; ++x) {
+      const Pixel expected = x < kClientWidth && y < kClientHeight ? own.PixelAt(x, y) : kUntouched;
+      ASSERT_EQ(window[static_cast<std::size_t>(y * kPitch + x)], expected) << x << ", " << y;
+    }
+  }
+}
+
+// A target smaller than the client limits the visible part, so nothing is written past it.
+TEST(GameSurfaceTest, ATargetSmallerThanTheClientClipsTheFrame) {
+  constexpr int kPitch = 40, kRows = 30;
+  std::vector<Pixel> window(std::size_t{kPitch} * kRows + 16, 0);
+  FrameSurface game(SharedTypeface());
+  game.Begin(1920, 1080, PixelTarget{window.data(), kPitch, kPitch, kRows});
+  EXPECT_EQ(game.VisibleWidth(), kPitch);
+  EXPECT_EQ(game.VisibleHeight(), kRows);
+  DrawRandomShapes({&game}, 1920, 1080);
+  for (std::size_t i = std::size_t{kPitch} * kRows; i < window.size(); ++i)
+    ASSERT_EQ(window[i], 0u);
 }
 
 TEST(FrameSurfaceTest, LineToMovesThePenEvenWhenNothingIsVisible) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/frame_surface.h"
+
+namespace talvek::platform {
+
+// A rectangle of screen pixels.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The desktop's own integer scale factor, where it announces one: GDK_SCALE as a whole number
+// from 1 to 32; else the X resource Xft.dpi as a whole multiple of 96 from 2 on (many desktops
+// write 96 whatever the display, so a factor of 1 there announces nothing, and a fractional
+// desktop scale such as 144 dpi rounds down). 0 when none is announced. `gdkScale` may be
+// null; `xftDpi` is 0 when the resource is not set.
+int DesktopScaleFactor(const char* gdkScale, int xftDpi);
+
+// The integer factor at which the game is shown on a display: the desktop's factor where it
+// announces one (0 when it does not), else the largest s for which the display divided by s is
+// still at least 1920 x 1080; never below 1.
+int PresentationScale(int displayWidth, int displayHeight, int desktopFactor);
+
+// The title window's top-left corner on its screen's usable area, for a window of that size:
+// centred where it fits. Where it does not, it lies against the left edge, and against the
+// bottom edge so that Start and Exit, at the foot of the window, stay on the screen.
+render::Point PlaceTitleWindow(const Rect& usable, int width, int height);
+
+// The play window when it is not full screen: two thirds of the display each way, centred.
+Rect WindowedPlayArea(const Rect& display);
+
+}  // namespace talvek::platform

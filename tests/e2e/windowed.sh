@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# F11 and Alt+Return switch the battle between full screen and a window: the window is two
+# thirds of the display and centred, the game draws to the width the window has from its next
+# tick (the score moves with the right edge when the window is resized, also below 640 x 480),
+# a click on a module icon in the window starts that module, and F11 brings full screen back.
+# --windowed opens the play screens in the window for its run only; the mode the player
+# switched to is what the next start opens with.
+# Usage: windowed.sh GAME_DIR GAME_BINARY
+source "$(dirname "$0")/lib.sh"
+W=$E2E_WIDTH H=$E2E_HEIGHT
+
+# wait_colour X Y WIDTH HEIGHT "#RRGGBB" MIN WHAT: waits until a screenshot shows at least MIN
+# pixels of the colour in the region, up to ~5 s.
+wait_colour() {
+  local n=0
+  for _ in $(seq 50); do
+    screenshot wait
+    n=$(convert "$work/wait.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c " $5 " || true)
+    ((n >= $6)) && return 0
+    sleep 0.1
+  done
+  fail "$7: $n pixels of $5 in $3x$4+$1+$2"
+}
+
+# score_at X Y: the white score shows with its left end at (X, Y) on the screen.
+score_at() {
+  wait_colour "$1" "$2" 100 48 "#FFFFFF" 20 "score at ($1, $2)"
+}
+
+start_xvfb
+start_game "$1" "$2"
+title=$(wait_window 404 536)
+read -r x y < <(window_pos "$title")
+click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_window "$W" "$H" >/dev/null
+wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "intro frame"
+click_at $((W / 2)) $((H / 2))
+wait_pixel 5 100 0,0,0 "battle band over the intro's red line"
+score_at $((W - 200)) 10
+
+xdotool key F11
+ww=$((W * 2 / 3)) wh=$((H * 2 / 3))
+play=$(wait_window "$ww" "$wh")
+read -r px py < <(window_pos "$play")
+[[ "$px" == $(((W - ww) / 2)) && "$py" == $(((H - wh) / 2)) ]] || fail "window at ($px, $py), not centred"
+score_at $((px + ww - 200)) $((py + 10))
+
+xdotool windowsize "$play" 900 500
+wait_window 900 500 >/dev/null
+score_at $((px + 900 - 200)) $((py + 10))
+
+# The guns' icon lies 100 pixels from the left and 120 above the bottom; once they run, their
+# box blinks teal.
+click_at $((px + 130)) $((py + 500 - 90))
+wait_colour $((px + 100)) $((py + 500 - 120)) 65 1 "#008080" 30 "the guns' teal box"
+
+xdotool windowsize "$play" 400 300
+wait_window 400 300 >/dev/null
+score_at $((px + 400 - 200)) $((py + 10))
+kill -0 "$game_pid" || fail "the game ended in a 400 x 300 window"
+
+xdotool key F11
+wait_window "$W" "$H" >/dev/null
+read -r fx fy < <(window_pos "$play")
+[[ "$fx" == 0 && "$fy" == 0 ]] || fail "full screen at ($fx, $fy)"
+score_at $((W - 200)) 10
+
+# Alt+Return switches too, back to the window the player last had.
+xdotool key alt+Return
+wait_window 400 300 >/dev/null
+xdotool key alt+Return
+wait_window "$W" "$H" >/dev/null
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+rm -rf "$XDG_CONFIG_HOME"
+settings_file="$XDG_CONFIG_HOME/talvek/settings.toml"
+
+# play_then_exit CHECK: Start, the check of the play window, then Escape and Exit.
+play_then_exit() {
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  "$@"
+  xdotool key Escape
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  click_at $((x + 320 + 37)) $((y + 504 + 12))
+  wait_exit
+}
+
+in_window() {
+  play=$(wait_window "$ww" "$wh")
+  read -r px py < <(window_pos "$play")
+  wait_not_pixel $((px + ww / 2)) $((py + wh / 2)) 0,0,0 "intro frame in the window"
+}
+full_then_window() {
+  wait_window "$W" "$H" >/dev/null
+  wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "intro frame"
+  xdotool key F11
+  wait_window "$ww" "$wh" >/dev/null
+}
+
+start_game "$1" "$2" --windowed
+play_then_exit in_window
+! grep -q '^window = "windowed"' "$settings_file" 2>/dev/null || fail "--windowed outlasted its run"
+
+start_game "$1" "$2"
+play_then_exit full_then_window
+grep -q '^window = "windowed"' "$settings_file" || fail "the window mode was not remembered"
+start_game "$1" "$2"
+play_then_exit in_window
+echo "windowed: ok"
