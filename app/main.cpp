@@ -108,6 +108,42 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
   return 0;
 }
 
+// A replay in the windows, with its sounds, as the player saw and heard it.
+int ReplayShown(const app::Options& options, journal::Journal recorded) {
+  platform::SdlHostOptions hostOptions;
+  hostOptions.windowed = options.windowed;
+  hostOptions.stats = options.stats;
+  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
+  bool stopped = false;
+  try {
+    platform::SdlHost sdl(std::move(hostOptions));
+    try {
+      platform::EnterDataDir(sound::kChannelFiles[0]);
+      const platform::SoundSettings startSound = recorded.header.sound;
+      journal::ReplaySource source(std::move(recorded));
+      journal::FrameHashPrinter printer(stdout);
+      if (options.frameHashes) sdl.PrintFrameHashes(&printer);
+      const std::unique_ptr<Resources> resources = loading.get();
+      app::Game game(sdl, resources->typeface, resources->pictures);
+      app::ApplySoundSettings(game, startSound);
+      stopped = !sdl.Replay(FormsOf(game), resources->typeface, source, options.fast);
+    } catch (const journal::ReplayError& e) {
+      std::fprintf(stderr, "talvek: %s\n", e.what());
+      return kReplayFailed;
+    } catch (const std::exception& e) {
+      platform::SdlHost::ShowStartupError(e.what());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talvek: %s\n", e.what());
+    return 1;
+  }
+  platform::SdlHost::EndAsSignalled();
+  if (stopped) std::fprintf(stderr, "talvek: the replay was stopped before its end\n");
+  return 0;
+}
+
 // A replay reads no settings of the player's and writes none: it starts from those the
 // recorded run started with.
 int Replay(const app::Options& options) {
@@ -122,10 +158,7 @@ int Replay(const app::Options& options) {
     std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
                  recorded.header.buildId.c_str());
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "talvek: a replay needs --headless for now\n");
-    return kReplayFailed;
-  }
+  if (!options.headless) return ReplayShown(options, std::move(recorded));
   try {
     platform::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;

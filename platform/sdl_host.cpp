@@ -17,6 +17,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_channel.h"
 #include "platform/clock.h"
+#include "platform/journal/replay.h"
 
 namespace talvek::platform {
 
@@ -96,6 +97,7 @@ void CatchEndSignals() {
 
 void SdlHost::EndAsSignalled() {
   if (const int number = endSignal) {
+    std::fflush(nullptr);  // what was printed (--stats, --frame-hashes) ends with the run
     std::signal(number, SIG_DFL);
     std::raise(number);
   }
@@ -132,6 +134,7 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 std::int32_t SdlHost::TimeOfDayMs() {
+  if (replay_) return replay_->TimeOfDay();
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::system_clock::now().time_since_epoch());
   return static_cast<std::int32_t>(sinceEpoch.count() % kDayMs);
@@ -149,10 +152,12 @@ WindowMode SdlHost::CurrentWindowMode() const {
 }
 
 bool SdlHost::KeyDown(Key key) {
+  if (replay_) return replay_->KeyDown(key);
   return input_.KeyDown(key);
 }
 
 render::Point SdlHost::CursorPos() {
+  if (replay_) return replay_->Cursor();
   return input_.CursorPos(video_);
 }
 
@@ -201,6 +206,7 @@ void SdlHost::PaintDialog() {
 }
 
 void SdlHost::FormShown(Form& form) {
+  if (replay_) replay_->Shown(dispatcher_->IndexOf(form));
   switch (form.Kind()) {
     case FormKind::Dialog:
       video_.ShowTitle(form.Caption(), form.ClientWidth(), form.ClientHeight());
@@ -209,7 +215,11 @@ void SdlHost::FormShown(Form& form) {
     case FormKind::Screen:
       screens_.Shown(form);
       video_.ShowPlay();
-      SyncPlaySize();
+      if (replay_) {
+        DeliverRecordedSizes();
+      } else {
+        SyncPlaySize();
+      }
       // A screen that has not painted since it came on top shows its black background.
       video_.PresentPlayBlack();
       break;
@@ -219,6 +229,7 @@ void SdlHost::FormShown(Form& form) {
 }
 
 void SdlHost::FormHidden(Form& form) {
+  if (replay_) replay_->Hidden(dispatcher_->IndexOf(form));
   switch (form.Kind()) {
     case FormKind::Dialog:
       video_.HideTitle();
@@ -241,6 +252,8 @@ void SdlHost::FormHidden(Form& form) {
 
 std::optional<render::PixelTarget> SdlHost::PresentationBuffer(Form& form) {
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return std::nullopt;
+  // A replay draws at the recorded client size, which the window here need not have.
+  if (replay_) return std::nullopt;
   return video_.BeginPlayFrame();
 }
 
@@ -296,6 +309,8 @@ void SdlHost::PauseSound(bool paused) {
 }
 
 void SdlHost::ReportError(std::string_view message) {
+  // A replay that went astray fails its tick; the difference is the message that counts.
+  if (replay_ && replay_->Failed()) return;
   // Every tick that fails would report again; say each distinct failure once.
   if (message == lastError_) return;
   lastError_ = std::string(message);
@@ -430,6 +445,80 @@ void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
   }
   loopRunning = 0;
   if (stats_) stats_->Report(stdout);
+}
+
+// The client sizes the recorded run's play screens were laid out with when the first of them
+// was shown; the window here may have another, and the frame is cut or left black around.
+void SdlHost::DeliverRecordedSizes() {
+  while (const journal::Record* r = replay_->NextClientSize()) Deliver(r->event);
+}
+
+// Waits for the monotonic clock to reach dueNs while the windows stay answered. False when the
+// player stopped the replay (Escape, or closing a window) or a signal ended it.
+bool SdlHost::ReplayWait(std::int64_t dueNs) {
+  SDL_Event event;
+  const auto stops = [&] {
+    if (event.type == SDL_QUIT) return true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event.window.windowID == video_.PlayWindowId())
+      video_.PlayResized();
+    PaintDialog();
+    return false;
+  };
+  for (;;) {
+    while (SDL_PollEvent(&event))
+      if (stops()) return false;
+    if (endSignal) return false;
+    const std::int64_t left = dueNs - MonotonicNanos();
+    if (left <= 0) return true;
+    const std::int64_t waitMs =
+        std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
+    if (waitMs <= 0) {
+      SleepUntil(dueNs);
+      return true;
+    }
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) && stops()) return false;
+  }
+}
+
+bool SdlHost::Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
+                     journal::ReplaySource& source, bool fast) {
+  Attach(forms, typeface);
+  replay_ = &source;
+  running_ = true;
+  loopRunning = 1;
+  struct Ended {  // also when the replay goes astray
+    SdlHost& host;
+    ~Ended() {
+      loopRunning = 0;
+      host.replay_ = nullptr;
+    }
+  } ended{*this};
+  if (dialog_) dialog_->Show();
+  const std::int64_t start = MonotonicNanos();
+  bool stopped = false;
+  while (running_) {
+    const journal::Record* r = source.NextEvent();
+    if (!r) break;
+    if (!ReplayWait(fast ? 0 : start + r->timeUs * 1000)) {
+      stopped = true;
+      break;
+    }
+    const GameEvent& e = r->event;
+    if (e.form >= forms.size()) source.Diverged("the game has no such form", true);
+    if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
+      source.Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
+    Dispatch(e);
+    PaintDialog();
+    if (source.Failed()) source.Diverged("");
+  }
+  if (stats_) stats_->Report(stdout);
+  if (stopped) return false;
+  if (running_) source.Diverged("the game went on running");
+  return true;
 }
 
 }  // namespace talvek::platform

@@ -24,6 +24,9 @@
 namespace talvek::platform {
 
 class AudioDevice;
+namespace journal {
+class ReplaySource;
+}
 
 // How the host runs, from the command line.
 struct SdlHostOptions {
@@ -49,6 +52,15 @@ class SdlHost final : public Host {
   // Runs the message loop over the forms, which exist from here to the end: shows the main
   // form and dispatches events and timers, one handler at a time, until the main form closes.
   void Run(const std::vector<Form*>& forms, render::Typeface& typeface);
+
+  // Plays a recorded run in the windows and with its sounds instead of reading the devices:
+  // the game's questions are answered and its events handed to it from the journal, each at
+  // its recorded time or, with fast, at once. The player's keys and clicks take no part;
+  // Escape, or closing a window, stops the replay. Returns false when it was stopped so,
+  // true at the recorded run's end; throws journal::ReplayError when the game goes another
+  // way than the recorded run.
+  bool Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
+              journal::ReplaySource& source, bool fast);
 
   // The parts of Run for a driver of its own (the benchmarks): takes the forms, and runs one
   // event's handler as the loop does, presenting the frame it finished.
@@ -105,6 +117,8 @@ class SdlHost final : public Host {
   bool PresentPending();
   void PaintDialog();
   void FireDueTimer();
+  void DeliverRecordedSizes();
+  bool ReplayWait(std::int64_t dueNs);
 
   SdlHostOptions options_;
   SdlSession session_;
@@ -130,6 +144,7 @@ class SdlHost final : public Host {
   bool windowModeSwitched_ = false;  // by the player, during this run
   std::string lastError_;
   journal::FrameHashPrinter* frameHashes_ = nullptr;
+  journal::ReplaySource* replay_ = nullptr;  // while a replay runs: the game's outside world
 };
 
 }  // namespace talvek::platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A run recorded with --record under Xvfb (the title, Start, the intro, a battle with keys
-# held, Escape, Exit) replays headless frame for frame: the two --frame-hashes streams are
-# equal. Damaged journals are refused with their reason and status 2.
+# held, Escape, Exit) replays frame for frame, headless and in the windows: the --frame-hashes
+# streams are equal. Escape stops a replay in the windows. Damaged journals are refused with
+# their reason and status 2.
 # Usage: journal.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -36,6 +37,28 @@ status=0
 [[ "$status" == 0 ]] || fail "the replay ended with status $status: $(cat "$work/replay.err")"
 cmp -s "$work/live.txt" "$work/replay.txt" ||
   fail "the replay's frames differ from the run's: $(diff "$work/live.txt" "$work/replay.txt" | head -n 4)"
+
+# In the windows, with the sound driver recording: the same frames, and the music heard.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/replay.raw"
+status=0
+(cd "$1" && exec "$2" --replay "$work/run.tvj" --fast --frame-hashes >"$work/shown.txt" \
+  2>"$work/shown.err") || status=$?
+[[ "$status" == 0 ]] || fail "the replay in the windows ended with status $status: $(cat "$work/shown.err")"
+cmp -s "$work/live.txt" "$work/shown.txt" ||
+  fail "the shown replay's frames differ from the run's: $(diff "$work/live.txt" "$work/shown.txt" | head -n 4)"
+peak=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$work/replay.raw" -n stat 2>&1 |
+  awk '/Maximum amplitude/ {print $3}')
+awk -v m="${peak:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the replay in the windows was silent"
+
+# At the recorded pace, Escape stops it: the title goes away and the game ends at once.
+(cd "$1" && exec "$2" --replay "$work/run.tvj" >/dev/null 2>"$work/stopped.err") &
+game_pid=$!
+wait_window 404 536 >/dev/null
+xdotool key Escape
+wait_exit
+[[ "$exit_status" == 0 ]] || fail "the stopped replay ended with status $exit_status"
+grep -q "stopped before its end" "$work/stopped.err" || fail "the stopped replay: $(cat "$work/stopped.err")"
+export SDL_AUDIODRIVER=dummy
 
 # Damaged journals: each one is refused with status 2 and says what is wrong.
 size=$(stat -c %s "$work/run.tvj")
