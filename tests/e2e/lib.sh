@@ -52,6 +52,11 @@ start_xvfb() {
 # exit, some unloaded before the leak check can name them: leaks are checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# No session bus: SDL would otherwise have libdbus start one, forking the game while its
+# loading threads run, and a child forked so under the sanitizer can hang in its allocator
+# before it execs, leaving the game waiting on it with no window.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/talvek-test-bus"
+
 # Every run starts from the default settings and leaves the user's own alone.
 export XDG_CONFIG_HOME="$work/config"
 

@@ -31,6 +31,7 @@ start_clean() {
              SDL_DISKAUDIOFILE="$work/out.raw")
   [[ -n "${CLEAN_PATH:-}" ]] && env+=(PATH="$CLEAN_PATH")
   [[ -n "${ASAN_OPTIONS:-}" ]] && env+=(ASAN_OPTIONS="$ASAN_OPTIONS")
+  env+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
   rm -f "$work/out.raw"
   (cd "$dir" && exec env -i "${env[@]}" "$@" >"$work/game.out" 2>"$work/game.err") &
   game_pid=$!
