@@ -60,12 +60,17 @@ std::vector<platform::Form*> FormsOf(app::Game& game) {
   return {&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6};
 }
 
+platform::SdlHostOptions HostOptions(const app::Options& options) {
+  platform::SdlHostOptions host;
+  host.windowed = options.windowed;
+  host.stats = options.stats;
+  host.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  return host;
+}
+
 int Play(const app::Options& options, platform::SettingsStore& settings) {
   const platform::SoundSettings startSound = settings.InForce().sound;
-  platform::SdlHostOptions hostOptions;
-  hostOptions.windowed = options.windowed;
-  hostOptions.stats = options.stats;
-  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  platform::SdlHostOptions hostOptions = HostOptions(options);
   auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
   try {
     journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
@@ -110,10 +115,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
 
 // A replay in the windows, with its sounds, as the player saw and heard it.
 int ReplayShown(const app::Options& options, journal::Journal recorded) {
-  platform::SdlHostOptions hostOptions;
-  hostOptions.windowed = options.windowed;
-  hostOptions.stats = options.stats;
-  hostOptions.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
+  platform::SdlHostOptions hostOptions = HostOptions(options);
   auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
   bool stopped = false;
   try {

@@ -39,6 +39,16 @@ struct GameEvent {
   // How many kinds there are: a journal refuses a kind it does not know. Name the last kind.
   static constexpr int kKinds = static_cast<int>(Kind::FocusLost) + 1;
 
+  static GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
+    GameEvent e;
+    e.kind = kind;
+    e.form = static_cast<std::uint8_t>(form);
+    e.x = x;
+    e.y = y;
+    e.value = value;
+    return e;
+  }
+
   std::string_view Text() const;
   // Stores up to 31 bytes of utf8, cut at a character boundary.
   void SetText(std::string_view utf8);

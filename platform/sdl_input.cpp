@@ -69,19 +69,9 @@ bool DialogKeyOf(const SDL_KeyboardEvent& key, DialogKey& out) {
   }
 }
 
-GameEvent Event(GameEvent::Kind kind, int form, int x = 0, int y = 0, int value = 0) {
-  GameEvent e;
-  e.kind = kind;
-  e.form = static_cast<std::uint8_t>(form);
-  e.x = x;
-  e.y = y;
-  e.value = value;
-  return e;
-}
-
 std::optional<GameEvent> VolumeEvent(const InputContext& c, SoundRole role, int steps) {
   if (c.titleForm < 0) return std::nullopt;
-  return Event(GameEvent::Kind::Volume, c.titleForm, static_cast<int>(role), 0, steps);
+  return GameEvent::Make(GameEvent::Kind::Volume, c.titleForm, static_cast<int>(role), 0, steps);
 }
 
 }  // namespace
@@ -188,20 +178,20 @@ std::optional<GameEvent> SdlInput::Command(Action action, bool repeat,
       break;
   }
   if (repeat) return std::nullopt;
-  if (action == Action::Leave) return Event(Kind::CloseRequest, c.topScreen);
-  if (action == Action::Pause && c.topPauses) return Event(Kind::Pause, c.topScreen);
+  if (action == Action::Leave) return GameEvent::Make(Kind::CloseRequest, c.topScreen);
+  if (action == Action::Pause && c.topPauses) return GameEvent::Make(Kind::Pause, c.topScreen);
   return std::nullopt;
 }
 
 std::optional<GameEvent> SdlInput::ButtonCommand(Action action, const InputContext& c) const {
   using Kind = GameEvent::Kind;
   if (c.topScreen >= 0) {
-    if (action == Action::Pause && !c.topPauses) return Event(Kind::Click, c.topScreen);
+    if (action == Action::Pause && !c.topPauses) return GameEvent::Make(Kind::Click, c.topScreen);
     return Command(action, false, c);
   }
   if (c.titleForm < 0) return std::nullopt;
   const auto dialog = [&](DialogKey key) {
-    return Event(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
+    return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
   };
   switch (action) {
     case Action::Left:
@@ -246,18 +236,18 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
   switch (event.type) {
     case SDL_QUIT:
       // The desktop asks the whole application to end: as the title window's Exit.
-      if (c.titleForm >= 0) return Event(Kind::CloseRequest, c.titleForm);
+      if (c.titleForm >= 0) return GameEvent::Make(Kind::CloseRequest, c.titleForm);
       break;
     case SDL_WINDOWEVENT:
       // Besides the title window there is only the play window.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         if (!onTitle(event.window.windowID) && c.topScreen >= 0)
-          return Event(Kind::FocusLost, c.topScreen);
+          return GameEvent::Make(Kind::FocusLost, c.topScreen);
         break;
       }
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
-      if (onTitle(event.window.windowID)) return Event(Kind::CloseRequest, c.titleForm);
-      if (c.topScreen >= 0) return Event(Kind::CloseRequest, c.topScreen);
+      if (onTitle(event.window.windowID)) return GameEvent::Make(Kind::CloseRequest, c.titleForm);
+      if (c.topScreen >= 0) return GameEvent::Make(Kind::CloseRequest, c.topScreen);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -271,7 +261,7 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       if (onTitle(event.key.windowID)) {
         DialogKey key;
         if (DialogKeyOf(event.key, key))
-          return Event(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
+          return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
       } else if (c.topScreen >= 0) {
         if (const auto action = bindings_.ForKey(code))
           return Command(*action, event.key.repeat != 0, c);
@@ -307,7 +297,7 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
     }
     case SDL_TEXTINPUT:
       if (onTitle(event.text.windowID)) {
-        GameEvent e = Event(Kind::TextInput, c.titleForm);
+        GameEvent e = GameEvent::Make(Kind::TextInput, c.titleForm);
         e.SetText(event.text.text);
         return e;
       }
@@ -316,7 +306,7 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (onTitle(event.button.windowID)) {
         const render::Point p = video.TitleLogical(event.button.x, event.button.y);
-        return Event(Kind::MouseDown, c.titleForm, p.x, p.y);
+        return GameEvent::Make(Kind::MouseDown, c.titleForm, p.x, p.y);
       }
       pressedScreen_ = c.topScreen;
       break;
@@ -324,21 +314,21 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (onTitle(event.button.windowID)) {
         const render::Point p = video.TitleLogical(event.button.x, event.button.y);
-        return Event(Kind::MouseUp, c.titleForm, p.x, p.y);
+        return GameEvent::Make(Kind::MouseUp, c.titleForm, p.x, p.y);
       }
       // A click is a press and a release on the same screen.
       const int pressed = pressedScreen_;
       pressedScreen_ = -1;
       if (c.topScreen >= 0 && c.topScreen == pressed) {
         const render::Point p = video.PlayLogical(event.button.x, event.button.y);
-        return Event(Kind::Click, c.topScreen, p.x, p.y);
+        return GameEvent::Make(Kind::Click, c.topScreen, p.x, p.y);
       }
       break;
     }
     case SDL_MOUSEMOTION:
       if (onTitle(event.motion.windowID)) {
         const render::Point p = video.TitleLogical(event.motion.x, event.motion.y);
-        return Event(Kind::MouseMove, c.titleForm, p.x, p.y);
+        return GameEvent::Make(Kind::MouseMove, c.titleForm, p.x, p.y);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -346,7 +336,7 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         const render::Point p = video.TitleLogical(x, y);
-        return Event(Kind::Wheel, c.titleForm, p.x, p.y, event.wheel.y);
+        return GameEvent::Make(Kind::Wheel, c.titleForm, p.x, p.y, event.wheel.y);
       }
       break;
     default:

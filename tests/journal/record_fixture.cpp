@@ -86,13 +86,7 @@ struct Session {
   }
 
   void Send(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
-    GameEvent e;
-    e.kind = kind;
-    e.form = static_cast<std::uint8_t>(form);
-    e.x = x;
-    e.y = y;
-    e.value = value;
-    dispatcher->Deliver(e);
+    dispatcher->Deliver(GameEvent::Make(kind, form, x, y, value));
   }
 
   // One step of the message loop: 10 ms pass, and every enabled timer that is due fires.

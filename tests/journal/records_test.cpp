@@ -7,23 +7,13 @@
 namespace talvek::platform::journal {
 namespace {
 
-GameEvent Event(GameEvent::Kind kind, int form, int x, int y, int value) {
-  GameEvent e;
-  e.kind = kind;
-  e.form = static_cast<std::uint8_t>(form);
-  e.x = x;
-  e.y = y;
-  e.value = value;
-  return e;
-}
-
 // Every kind of record, with the extremes of its numbers, comes back as it went in.
 TEST(RecordsTest, EveryRecordRoundTrips) {
   RecordEncoder out;
-  GameEvent text = Event(GameEvent::Kind::TextInput, 0, 0, 0, 0);
+  GameEvent text = GameEvent::Make(GameEvent::Kind::TextInput, 0, 0, 0, 0);
   text.SetText("h\xc3\xa9");
-  out.Event(Event(GameEvent::Kind::Timer, 3, 0, 0, 0), 30'000);
-  out.Event(Event(GameEvent::Kind::Click, 3, INT32_MIN, INT32_MAX, -1), 30'017);
+  out.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), 30'000);
+  out.Event(GameEvent::Make(GameEvent::Kind::Click, 3, INT32_MIN, INT32_MAX, -1), 30'017);
   out.Event(text, 1'000'000'000'000);
   out.TimeOfDay(86'399'999);
   out.TimeOfDay(0);
@@ -66,9 +56,9 @@ TEST(RecordsTest, EveryRecordRoundTrips) {
 // A battle tick's records (an event, the time, nine key reads) take a few bytes.
 TEST(RecordsTest, ATickIsAFewBytes) {
   RecordEncoder out;
-  out.Event(Event(GameEvent::Kind::Timer, 3, 0, 0, 0), 0);
+  out.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), 0);
   out.ClearBytes();
-  out.Event(Event(GameEvent::Kind::Timer, 3, 0, 0, 0), 30'000);
+  out.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), 30'000);
   out.TimeOfDay(45'000'030);
   for (int k = 0; k < 9; ++k) out.Key(static_cast<Key>(k), false);
   EXPECT_LE(out.Bytes().size(), 24u);
@@ -77,7 +67,7 @@ TEST(RecordsTest, ATickIsAFewBytes) {
 TEST(RecordsTest, DamagedStreamsSayWhereAndWhat) {
   RecordEncoder good;
   good.TimeOfDay(1000);
-  good.Event(Event(GameEvent::Kind::Click, 3, 100, 200, 0), 5);
+  good.Event(GameEvent::Make(GameEvent::Kind::Click, 3, 100, 200, 0), 5);
   const std::vector<std::uint8_t> bytes = good.Bytes();
   const std::size_t eventAt = 3;  // tag and a two-byte number come first
 

@@ -66,16 +66,6 @@ std::vector<Form*> FormsOf(app::Game& g) {
   return {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
 }
 
-GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
-  GameEvent e;
-  e.kind = kind;
-  e.form = static_cast<std::uint8_t>(form);
-  e.x = x;
-  e.y = y;
-  e.value = value;
-  return e;
-}
-
 class ReplayTest : public ::testing::Test {
  protected:
   ReplayTest()
@@ -99,23 +89,25 @@ class ReplayTest : public ::testing::Test {
     const auto tick = [&](int form, int times) {
       for (int i = 0; i < times; ++i) {
         fake.timeOfDay += 30;
-        if (FormsOf(game)[form]->Timer1.Enabled()) dispatcher.Deliver(Make(Kind::Timer, form));
+        if (FormsOf(game)[form]->Timer1.Enabled())
+          dispatcher.Deliver(GameEvent::Make(Kind::Timer, form));
       }
     };
     tick(0, 3);
-    dispatcher.Deliver(Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
+    dispatcher.Deliver(
+        GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
     tick(1, 40);
-    dispatcher.Deliver(Make(Kind::Click, 1, 500, 500));
+    dispatcher.Deliver(GameEvent::Make(Kind::Click, 1, 500, 500));
     for (int step = 0; step < 8; ++step) {
       fake.keysDown = {static_cast<Key>(step % 4), Key::F1};
       tick(3, 25);
     }
     fake.cursor = {120, 1000};
-    dispatcher.Deliver(Make(Kind::Click, 3, 120, 1000));
+    dispatcher.Deliver(GameEvent::Make(Kind::Click, 3, 120, 1000));
     tick(3, 5);
-    dispatcher.Deliver(Make(Kind::CloseRequest, 3));
+    dispatcher.Deliver(GameEvent::Make(Kind::CloseRequest, 3));
     tick(0, 2);
-    dispatcher.Deliver(Make(Kind::CloseRequest, 0));
+    dispatcher.Deliver(GameEvent::Make(Kind::CloseRequest, 0));
     host.Finish();
     EXPECT_TRUE(fake.terminated);
     EXPECT_GT(hashing.framesInPlace, 0) << "the recording host kept the window's memory hidden";

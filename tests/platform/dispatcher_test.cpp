@@ -32,16 +32,6 @@ class LoggingScreen : public ScreenForm {
   std::vector<std::string>& log_;
 };
 
-GameEvent Make(GameEvent::Kind kind, int form, int x = 0, int y = 0, int value = 0) {
-  GameEvent e;
-  e.kind = kind;
-  e.form = static_cast<std::uint8_t>(form);
-  e.x = x;
-  e.y = y;
-  e.value = value;
-  return e;
-}
-
 TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
   testing::FakeHost host;
   std::vector<std::string> log;
@@ -58,16 +48,18 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
   };
   using Kind = GameEvent::Kind;
   for (const GameEvent& e :
-       {Make(Kind::Timer, 1), Make(Kind::Click, 1, 7, 9), Make(Kind::CloseRequest, 1),
-        Make(Kind::ClientSize, 1, 640, 480), Make(Kind::Pause, 1),
-        Make(Kind::Volume, 1, static_cast<int>(SoundRole::Effect), 0, -1), Make(Kind::FocusLost, 1),
+       {GameEvent::Make(Kind::Timer, 1), GameEvent::Make(Kind::Click, 1, 7, 9),
+        GameEvent::Make(Kind::CloseRequest, 1), GameEvent::Make(Kind::ClientSize, 1, 640, 480),
+        GameEvent::Make(Kind::Pause, 1),
+        GameEvent::Make(Kind::Volume, 1, static_cast<int>(SoundRole::Effect), 0, -1),
+        GameEvent::Make(Kind::FocusLost, 1),
         // a form without a pause takes a lost focus and does nothing
-        Make(Kind::FocusLost, 0),
-        Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)),
-        Make(Kind::MouseDown, 0, 20, 20), Make(Kind::MouseUp, 0, 20, 20),
+        GameEvent::Make(Kind::FocusLost, 0),
+        GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)),
+        GameEvent::Make(Kind::MouseDown, 0, 20, 20), GameEvent::Make(Kind::MouseUp, 0, 20, 20),
         // dialog input for a play screen and events for no form are ignored
-        Make(Kind::DialogKey, 1, 0, 0, static_cast<int>(DialogKey::Return)),
-        Make(Kind::Timer, 7)}) {
+        GameEvent::Make(Kind::DialogKey, 1, 0, 0, static_cast<int>(DialogKey::Return)),
+        GameEvent::Make(Kind::Timer, 7)}) {
     dispatcher.Deliver(e);
   }
   EXPECT_EQ(log, (std::vector<std::string>{"seen 0@1",   "tick",      "seen 1@1",   "click 7,9",
