@@ -415,8 +415,12 @@ void SdlHost::Attach(const std::vector<Form*>& forms, render::Typeface& typeface
 void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
   Attach(forms, typeface);
   running_ = true;
-  loopRunning = 1;
   if (dialog_) dialog_->Show();
+  Loop();
+}
+
+void SdlHost::Loop() {
+  loopRunning = 1;
   SDL_StartTextInput();
 
   SDL_Event event;
@@ -501,6 +505,16 @@ bool SdlHost::Replay(const std::vector<Form*>& forms, render::Typeface& typeface
   const std::int64_t start = MonotonicNanos();
   bool stopped = false;
   while (running_) {
+    if (source.AtEnd()) {
+      // The player takes over: the live devices, the timers from now, the window's own size.
+      std::fprintf(stderr,
+                   "talvek: the replay has reached the end of its journal: the game is yours "
+                   "from here\n");
+      replay_ = nullptr;
+      if (!screens_.Empty()) SyncPlaySize();
+      Loop();
+      return true;
+    }
     const journal::Record* r = source.NextEvent();
     if (!r) break;
     if (!ReplayWait(fast ? 0 : start + r->timeUs * 1000)) {

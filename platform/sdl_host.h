@@ -56,9 +56,11 @@ class SdlHost final : public Host {
   // Plays a recorded run in the windows and with its sounds instead of reading the devices:
   // the game's questions are answered and its events handed to it from the journal, each at
   // its recorded time or, with fast, at once. The player's keys and clicks take no part;
-  // Escape, or closing a window, stops the replay. Returns false when it was stopped so,
-  // true at the recorded run's end; throws journal::ReplayError when the game goes another
-  // way than the recorded run.
+  // Escape, or closing a window, stops the replay. A journal saved before its run ended (a
+  // crash journal) hands the game over to the player where it ends, and the message loop
+  // goes on as Run's. Returns false when the replay was stopped, true at the end of the
+  // recorded run or of the play that followed; throws journal::ReplayError when the game goes
+  // another way than the recorded run.
   bool Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
               journal::ReplaySource& source, bool fast);
 
@@ -119,6 +121,7 @@ class SdlHost final : public Host {
   void FireDueTimer();
   void DeliverRecordedSizes();
   bool ReplayWait(std::int64_t dueNs);
+  void Loop();
 
   SdlHostOptions options_;
   SdlSession session_;

@@ -42,6 +42,9 @@ class ReplaySource {
   // Takes the client-size events due now, which a host delivers where the live run did (when
   // a play screen is first shown, and between handlers).
   const Record* NextClientSize();
+  // Every record is taken: the journal was saved before its run ended (a crash journal, or a
+  // copy), and the run can be handed over to the player here.
+  bool AtEnd() const { return next_ >= journal_.records.size(); }
 
   // Ends the replay: what the game did does not match the record due (or, with `taken`, the
   // record just taken).

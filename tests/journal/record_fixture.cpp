@@ -4,7 +4,10 @@
 // the retry's intro, a few battle ticks, Escape, and Exit. Beside the journal it writes the
 // hashes of every 200th frame shown and of the last.
 //
-// Usage: record_fixture JOURNAL HASHES GAME_VERSION
+// Usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL]
+// LEVEL_2_JOURNAL: a copy of the journal saved three seconds into the battle of level 2, as a
+// crash journal is saved, for the end-to-end tests: its replay hands the game over to the
+// player there.
 // With FIXTURE_TRACE set it prints the level-1 fight every 3 s, to see why a player lost.
 // The player reads the game's state to decide what to press, as a person reads the screen;
 // the journal holds only what the platform handed the game.
@@ -155,7 +158,8 @@ struct Session {
   long clock = 0;
 };
 
-int Record(const std::string& journal, const std::string& hashes, const std::string& version) {
+int Record(const std::string& journal, const std::string& hashes, const std::string& version,
+           const std::string& levelTwo) {
   Session g(journal, version);
   const battle::GameState& s = g.game->state;
   g.Run(300);
@@ -187,6 +191,11 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
   g.Run(1500);
   g.Send(Kind::Click, 5, 960, 540);  // on to level 2
   // Level 2: the player lets the boss win.
+  g.Run(3000);
+  if (!levelTwo.empty() && !g.writer.SaveCopy(levelTwo)) {
+    std::fprintf(stderr, "record_fixture: cannot write %s\n", levelTwo.c_str());
+    return 1;
+  }
   for (int ms = 0; ms < 10 * 60 * 1000 && !g.game->Form5.Visible(); ms += 10) g.Step();
   if (!g.game->Form5.Visible()) {
     std::fprintf(stderr, "record_fixture: level 2 was not lost in ten minutes\n");
@@ -222,9 +231,9 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
 }  // namespace talvek
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: record_fixture JOURNAL HASHES GAME_VERSION\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL]\n");
     return 2;
   }
-  return talvek::Record(argv[1], argv[2], argv[3]);
+  return talvek::Record(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "");
 }
