@@ -10,14 +10,7 @@ start_xvfb
   >"$work/live.txt" 2>"$work/game.err") &
 game_pid=$!
 
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
-click_at $((x + 8 + 37)) $((y + 504 + 12))
-wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
-wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
-click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
-wait_pixel 5 100 0,0,0 "battle band"
+start_battle
 for key in Up Right F1 Down; do
   xdotool keydown "$key"
   sleep 0.4

@@ -92,6 +92,20 @@ wait_window() {
   fail "no window of ${w}x${h}"
 }
 
+# From the title through Start and the intro's click into the battle; returns once the
+# battle's black band shows. Leaves x and y at the title window's top-left corner.
+start_battle() {
+  local title
+  title=$(wait_window 404 536)
+  read -r x y < <(window_pos "$title")
+  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+  wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
+  click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
+  wait_pixel 5 100 0,0,0 "the battle's black band"
+}
+
 window_pos() {  # prints "X Y" of a window's top-left corner on the screen
   list_windows | awk -v id="$1" '$1 == id {print $4, $5}'
 }

@@ -26,14 +26,7 @@ white_pixels() {  # white_pixels SHOT WxH+X+Y
 }
 bytes() { stat -c %s "$work/out.raw"; }
 
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
-click_at $((x + 8 + 37)) $((y + 504 + 12))
-wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
-wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
-click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
-wait_pixel 5 100 0,0,0 "the battle's black band"
+start_battle
 sleep 1
 
 # "Paused" lies across the middle of the screen, just above it.

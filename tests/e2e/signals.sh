@@ -19,17 +19,7 @@ to_title() {
   read -r x y < <(window_pos "$title")
   wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
 }
-to_intro() {
-  to_title
-  click_at $((x + 8 + 37)) $((y + 504 + 12))
-  wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
-  wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
-}
-to_battle() {
-  to_intro
-  click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
-  wait_pixel 5 100 0,0,0 "the battle's black band"
-}
+to_battle() { start_battle; }
 to_paused_battle() {
   to_battle
   xdotool key p
