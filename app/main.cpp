@@ -113,13 +113,19 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
   return 0;
 }
 
-// A replay in the windows, with its sounds, as the player saw and heard it.
+// A replay in the windows, with its sounds, as the player saw and heard it. The player's own
+// keys and window mode count for the play that may follow a journal saved before its run
+// ended; the settings file is read, never written.
 int ReplayShown(const app::Options& options, journal::Journal recorded) {
   platform::SdlHostOptions hostOptions = HostOptions(options);
   auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
+  std::optional<platform::SettingsFile> file;
+  if (const auto path = platform::SettingsPath()) file.emplace(*path);
+  const platform::SettingsStore settings(std::move(file), Warn);
   bool stopped = false;
   try {
     platform::SdlHost sdl(std::move(hostOptions));
+    sdl.UseSettings(settings.InForce());
     try {
       platform::EnterDataDir(sound::kChannelFiles[0]);
       const platform::SoundSettings startSound = recorded.header.sound;
@@ -146,8 +152,7 @@ int ReplayShown(const app::Options& options, journal::Journal recorded) {
   return 0;
 }
 
-// A replay reads no settings of the player's and writes none: it starts from those the
-// recorded run started with.
+// A replay plays with the sound settings the recorded run started with, not the player's.
 int Replay(const app::Options& options) {
   journal::Journal recorded;
   try {
