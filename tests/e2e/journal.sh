@@ -39,8 +39,7 @@ status=0
 [[ "$status" == 0 ]] || fail "the replay in the windows ended with status $status: $(cat "$work/shown.err")"
 cmp -s "$work/live.txt" "$work/shown.txt" ||
   fail "the shown replay's frames differ from the run's: $(diff "$work/live.txt" "$work/shown.txt" | head -n 4)"
-peak=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$work/replay.raw" -n stat 2>&1 |
-  awk '/Maximum amplitude/ {print $3}')
+peak=$(recording 0 | amplitude 'Maximum amplitude')
 awk -v m="${peak:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the replay in the windows was silent"
 
 # At the recorded pace, Escape stops it: the title goes away and the game ends at once.

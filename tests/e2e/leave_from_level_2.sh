@@ -12,15 +12,6 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 start_xvfb
 start_game "$1" "$2" --replay "$3" --fast
 
-# recording FROM_BYTE [BYTES]: that part of the recording (32-bit float stereo at 44100 Hz,
-# 352.8 bytes a millisecond).
-recording() {
-  dd if="$work/out.raw" iflag=skip_bytes,count_bytes skip="$1" ${2:+count="$2"} status=none
-}
-amplitude() {  # amplitude 'RMS +amplitude'|'Maximum amplitude'
-  sox -t raw -r 44100 -e floating-point -b 32 -c 2 - -n stat 2>&1 | awk -v what="$1" '$0 ~ what {print $3}'
-}
-
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 for _ in $(seq 600); do
   grep -q "the game is yours" "$work/game.err" && break

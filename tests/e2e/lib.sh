@@ -60,6 +60,18 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/talvek-test-bus"
 # Every run starts from the default settings and leaves the user's own alone.
 export XDG_CONFIG_HOME="$work/config"
 
+# SDL's disk audio driver records the mix as the mixer makes it: 32-bit float stereo at
+# 44100 Hz, 352.8 bytes a millisecond, into the file SDL_DISKAUDIOFILE names ($work/out.raw
+# where the tests leave it to the game alone).
+# recording FROM_BYTE [BYTES]: that part of the recording, from the frame that holds FROM_BYTE.
+recording() {
+  dd if="${SDL_DISKAUDIOFILE:-$work/out.raw}" iflag=skip_bytes,count_bytes skip=$(($1 / 8 * 8)) ${2:+count="$2"} \
+    status=none
+}
+amplitude() {  # amplitude 'RMS +amplitude'|'Maximum amplitude': of the recording on stdin
+  sox -t raw -r 44100 -e floating-point -b 32 -c 2 - -n stat 2>&1 | awk -v what="$1" '$0 ~ what {print $3}'
+}
+
 # start_game DIR BINARY [OPTION...]: runs the game with DIR as its working directory.
 start_game() {
   (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" "${@:3}" >"$work/game.out" 2>"$work/game.err") &

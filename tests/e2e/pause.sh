@@ -11,13 +11,6 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 start_xvfb
 start_game "$1" "$2"
 
-# recording FROM_BYTE BYTES: that part of the recording (16-bit stereo at 44100 Hz).
-recording() {
-  dd if="$work/out.raw" iflag=skip_bytes,count_bytes skip="$1" count="$2" status=none
-}
-amplitude() {  # amplitude 'RMS +amplitude'|'Maximum amplitude'
-  sox -t raw -r 44100 -e signed -b 16 -c 2 - -n stat 2>&1 | awk -v what="$1" '$0 ~ what {print $3}'
-}
 differing() {  # differing SHOT SHOT: how many pixels differ
   { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } | awk '{printf "%d\n", $1}'
 }

@@ -16,11 +16,10 @@ sleep 3
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
-# Only what was recorded after Start; the mixer plays 32-bit float stereo at 44100 Hz.
-tail -c +$((before + 1)) "$work/out.raw" >"$work/after.raw"
-rms=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$work/after.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+# Only what was recorded after Start.
+rms=$(recording "$before" | amplitude 'RMS +amplitude')
 [[ -n "$rms" ]] || fail "nothing recorded"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "recording after Start is silent (RMS $rms)"
-silent_before=$(head -c "$before" "$work/out.raw" | sox -t raw -r 44100 -e floating-point -b 32 -c 2 - -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+silent_before=$(recording 0 "$before" | amplitude 'Maximum amplitude')
 awk -v m="${silent_before:-0}" 'BEGIN { exit !(m < 0.001) }' || fail "the title screen was not silent before Start"
 echo "title music: ok (RMS $rms)"

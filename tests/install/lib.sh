@@ -54,9 +54,7 @@ expect_title_music() {
   click_at $((x + 8 + 37)) $((y + 504 + 12))
   sleep 3
   stop_game
-  # The mixer plays 16-bit stereo at 44100 Hz.
-  rms=$(tail -c +$((before + 1)) "$work/out.raw" |
-        sox -t raw -r 44100 -e signed -b 16 -c 2 - -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+  rms=$(recording "$before" | amplitude 'RMS +amplitude')
   [[ -n "$rms" ]] || fail "nothing recorded after Start"
   awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "silent after Start (RMS $rms)"
 }
