@@ -11,17 +11,7 @@
 namespace talvek::testing {
 namespace {
 
-// Which of Form1, Form2, Form4, Form5, Form6 are shown, and whose timers run, in that order.
-using Flags = std::array<bool, 5>;
-
-Flags Shown(app::Game& g) {
-  return {g.Form1.Visible(), g.Form2.Visible(), g.Form4.Visible(), g.Form5.Visible(),
-          g.Form6.Visible()};
-}
-Flags Running(app::Game& g) {
-  return {g.Form1.Timer1.Enabled(), g.Form2.Timer1.Enabled(), g.Form4.Timer1.Enabled(),
-          g.Form5.Timer1.Enabled(), g.Form6.Timer1.Enabled()};
-}
+using Flags = ScreenFlags;
 
 struct FlowCase {
   std::string name;

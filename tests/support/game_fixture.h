@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "app/game.h"
@@ -19,6 +20,18 @@ std::uint32_t SeedWhere(Fits fits) {
     g.Seed(seed);
     if (fits(g)) return seed;
   }
+}
+
+// Which of Form1, Form2, Form4, Form5, Form6 (the title and the play screens) are shown, or
+// whose timers run, in that order.
+using ScreenFlags = std::array<bool, 5>;
+inline ScreenFlags Shown(const app::Game& g) {
+  return {g.Form1.Visible(), g.Form2.Visible(), g.Form4.Visible(), g.Form5.Visible(),
+          g.Form6.Visible()};
+}
+inline ScreenFlags Running(const app::Game& g) {
+  return {g.Form1.Timer1.Enabled(), g.Form2.Timer1.Enabled(), g.Form4.Timer1.Enabled(),
+          g.Form5.Timer1.Enabled(), g.Form6.Timer1.Enabled()};
 }
 
 // A whole game on a fake host, as the message loop leaves it at start-up: the title window
