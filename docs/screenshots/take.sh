@@ -18,9 +18,7 @@ shot() {
 
 start_xvfb
 start_game "$build" "$build/talvek"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+wait_title
 click_at $((x + 8 + 37)) $((y + 504 + 12))
 sleep 6
 shot intro

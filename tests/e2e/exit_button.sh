@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game "$1" "$2"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-# Clicks count once the window has painted: it is then mapped and taking input.
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+wait_title
 click_at $((x + 320 + 37)) $((y + 504 + 12))
 wait_exit
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status"

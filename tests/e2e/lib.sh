@@ -104,13 +104,19 @@ wait_window() {
   fail "no window of ${w}x${h}"
 }
 
-# From the title through Start and the intro's click into the battle; returns once the
-# battle's black band shows. Leaves x and y at the title window's top-left corner.
-start_battle() {
+# Waits for the title window to show and paint (clicks count from then on: it is mapped and
+# taking input). Sets x and y to its top-left corner.
+wait_title() {
   local title
   title=$(wait_window 404 536)
   read -r x y < <(window_pos "$title")
   wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+}
+
+# From the title through Start and the intro's click into the battle; returns once the
+# battle's black band shows. Leaves x and y at the title window's top-left corner.
+start_battle() {
+  wait_title
   click_at $((x + 8 + 37)) $((y + 504 + 12))
   wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
   wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"

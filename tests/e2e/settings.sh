@@ -11,9 +11,7 @@ original=$(cat "$file")
 
 start_xvfb
 start_game "$1" "$2"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+wait_title
 grep -qxF "talvek: $file:3: unknown setting 'sound.loudness'; ignored" "$work/game.err" \
   || fail "no warning for the unknown setting"
 
@@ -48,9 +46,7 @@ done
 [[ -n "$gone" ]] || fail "the effects level still shows"
 
 xdotool key Escape
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+wait_title
 click_at $((x + 320 + 37)) $((y + 504 + 12))
 wait_exit
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status"

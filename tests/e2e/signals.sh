@@ -13,12 +13,7 @@ mkdir -p "$work/broken"
 for f in "$1"/*.wav "$1"/*.WAV "$1"/*.aif; do cp "$f" "$work/broken/"; done
 rm "$work/broken/webber.wav"
 
-to_title() {
-  local title
-  title=$(wait_window 404 536)
-  read -r x y < <(window_pos "$title")
-  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
-}
+to_title() { wait_title; }
 to_battle() { start_battle; }
 to_paused_battle() {
   to_battle

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 start_xvfb
 start_game "$1" "$2"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+wait_title
 sleep 0.5
 before=$(stat -c %s "$work/out.raw")
 click_at $((x + 8 + 37)) $((y + 504 + 12))

@@ -45,10 +45,8 @@ stop_game() {
 
 # Waits for the title window, presses Start and expects the title music in the recording.
 expect_title_music() {
-  local title x y before rms
-  title=$(wait_window 404 536)
-  read -r x y < <(window_pos "$title")
-  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+  local x y before rms
+  wait_title
   sleep 0.5
   before=$(stat -c %s "$work/out.raw")
   click_at $((x + 8 + 37)) $((y + 504 + 12))
