@@ -521,11 +521,8 @@ bool SdlHost::Replay(const std::vector<Form*>& forms, render::Typeface& typeface
       stopped = true;
       break;
     }
-    const GameEvent& e = r->event;
-    if (e.form >= forms.size()) source.Diverged("the game has no such form", true);
-    if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
-      source.Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
-    Dispatch(e);
+    source.CheckTaken(r->event, forms);
+    Dispatch(r->event);
     PaintDialog();
     if (source.Failed()) source.Diverged("");
   }

@@ -141,6 +141,12 @@ const Record* ReplaySource::NextClientSize() {
   return &r;
 }
 
+void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& forms) const {
+  if (e.form >= forms.size()) Diverged("the game has no such form", true);
+  if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
+    Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
+}
+
 HeadlessReplayHost::HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast)
     : source_(std::move(journal)),
       printer_(hashes ? hashes : stdout),
@@ -191,11 +197,8 @@ void HeadlessReplayHost::Run(const std::vector<Form*>& forms) {
   const auto start = std::chrono::steady_clock::now();
   while (const Record* r = source_.NextEvent()) {
     if (!fast_) std::this_thread::sleep_until(start + std::chrono::microseconds(r->timeUs));
-    const GameEvent& e = r->event;
-    if (e.form >= forms.size()) source_.Diverged("the game has no such form", true);
-    if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
-      source_.Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
-    dispatcher_->Deliver(e);
+    source_.CheckTaken(r->event, forms);
+    dispatcher_->Deliver(r->event);
   }
   if (running_) source_.Diverged("the game went on running");
 }

@@ -46,6 +46,10 @@ class ReplaySource {
   // copy), and the run can be handed over to the player here.
   bool AtEnd() const { return next_ >= journal_.records.size(); }
 
+  // The event just taken, against the forms it goes to: one for a form the game does not
+  // have, or a tick of a timer the game has stopped, ends the replay.
+  void CheckTaken(const GameEvent& event, const std::vector<Form*>& forms) const;
+
   // Ends the replay: what the game did does not match the record due (or, with `taken`, the
   // record just taken).
   [[noreturn]] void Diverged(const std::string& gameDid, bool taken = false) const;
