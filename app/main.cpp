@@ -116,12 +116,10 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
 // A replay in the windows, with its sounds, as the player saw and heard it. The player's own
 // keys and window mode count for the play that may follow a journal saved before its run
 // ended; the settings file is read, never written.
-int ReplayShown(const app::Options& options, journal::Journal recorded) {
+int ReplayShown(const app::Options& options, const platform::SettingsStore& settings,
+                journal::Journal recorded) {
   platform::SdlHostOptions hostOptions = HostOptions(options);
   auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
-  std::optional<platform::SettingsFile> file;
-  if (const auto path = platform::SettingsPath()) file.emplace(*path);
-  const platform::SettingsStore settings(std::move(file), Warn);
   bool stopped = false;
   try {
     platform::SdlHost sdl(std::move(hostOptions));
@@ -153,7 +151,7 @@ int ReplayShown(const app::Options& options, journal::Journal recorded) {
 }
 
 // A replay plays with the sound settings the recorded run started with, not the player's.
-int Replay(const app::Options& options) {
+int Replay(const app::Options& options, const platform::SettingsStore& settings) {
   journal::Journal recorded;
   try {
     recorded = journal::ReadJournal(options.replay, app::GameVersion());
@@ -165,7 +163,7 @@ int Replay(const app::Options& options) {
     std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
                  recorded.header.buildId.c_str());
   }
-  if (!options.headless) return ReplayShown(options, std::move(recorded));
+  if (!options.headless) return ReplayShown(options, settings, std::move(recorded));
   try {
     platform::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
@@ -191,10 +189,10 @@ int Replay(const app::Options& options) {
 int main(int argc, char** argv) {
   const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  if (!parsed.options.replay.empty()) return Replay(parsed.options);
   std::optional<platform::SettingsFile> file;
   if (const auto path = platform::SettingsPath()) file.emplace(*path);
   platform::SettingsStore settings(std::move(file), Warn);
+  if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);
   if (parsed.options.printSettings) return PrintSettings(settings);
   return Play(parsed.options, settings);
 }
