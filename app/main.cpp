@@ -13,19 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_dir.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
-#include "platform/data_dir.h"
 #include "platform/journal/crash_journal.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_file.h"
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
-#include "platform/sdl_host.h"
-#include "platform/settings_store.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/settings/settings_store.h"
 #include "render/text.h"
 #include "sound/channels.h"
 
@@ -80,7 +80,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
     sdl.UseSettings(settings.InForce());
     try {
       if (!options.record.empty()) writer.RecordTo(options.record);
-      platform::EnterDataDir(sound::kChannelFiles[0]);
+      app::EnterDataDir(sound::kChannelFiles[0]);
       journal::RecordingHost host(sdl, writer);
       host.SaveOnFailure(crash);
       journal::FrameHashPrinter printer(stdout);
@@ -125,7 +125,7 @@ int ReplayShown(const app::Options& options, const platform::SettingsStore& sett
     platform::SdlHost sdl(std::move(hostOptions));
     sdl.UseSettings(settings.InForce());
     try {
-      platform::EnterDataDir(sound::kChannelFiles[0]);
+      app::EnterDataDir(sound::kChannelFiles[0]);
       const platform::SoundSettings startSound = recorded.header.sound;
       journal::ReplaySource source(std::move(recorded));
       journal::FrameHashPrinter printer(stdout);
@@ -165,7 +165,7 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
   }
   if (!options.headless) return ReplayShown(options, settings, std::move(recorded));
   try {
-    platform::EnterDataDir(sound::kChannelFiles[0]);
+    app::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
     journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr,
                                      options.fast);

@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "platform/dialog.h"
 #include "platform/media_player.h"
-#include "platform/memo.h"
+#include "platform/widgets/dialog.h"
+#include "platform/widgets/memo.h"
 
 namespace talvek::app {
 

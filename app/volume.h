@@ -2,7 +2,7 @@
 
 #include "platform/form.h"
 #include "platform/media_player.h"
-#include "platform/sound_settings.h"
+#include "platform/settings/sound_settings.h"
 
 namespace talvek::app {
 

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dialog.h"
-
 namespace talvek::platform {
 
 std::string_view GameEvent::Text() const {
@@ -34,7 +32,6 @@ void Dispatcher::Deliver(const GameEvent& event) {
   if (event.form >= forms_.size()) return;
   if (OnDeliver) OnDeliver(event);
   Form& form = *forms_[event.form];
-  auto* dialog = dynamic_cast<DialogForm*>(&form);
   using Kind = GameEvent::Kind;
   switch (event.kind) {
     case Kind::Timer:
@@ -59,22 +56,12 @@ void Dispatcher::Deliver(const GameEvent& event) {
       form.SetClientSize(event.x, event.y);
       break;
     case Kind::MouseDown:
-      if (dialog) dialog->MouseDown(event.x, event.y);
-      break;
     case Kind::MouseUp:
-      if (dialog) dialog->MouseUp(event.x, event.y);
-      break;
     case Kind::MouseMove:
-      if (dialog) dialog->MouseMove(event.x, event.y);
-      break;
     case Kind::Wheel:
-      if (dialog) dialog->Wheel(event.x, event.y, event.value);
-      break;
     case Kind::DialogKey:
-      if (dialog) dialog->KeyPress(static_cast<DialogKey>(event.value));
-      break;
     case Kind::TextInput:
-      if (dialog) dialog->TextInput(event.Text());
+      form.DialogInput(event);
       break;
   }
 }

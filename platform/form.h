@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/events.h"
 #include "platform/host.h"
 #include "platform/timer.h"
 
@@ -56,6 +57,9 @@ class Form {
   virtual void VolumeStep(SoundRole /*role*/, int /*steps*/) {}
   // The window lost the keyboard focus (another window raised, the desktop switched).
   virtual void FocusLost() {}
+  // Input for a dialog's controls: the mouse, the dialog keys and typed text. A form without
+  // controls has no use for it.
+  virtual void DialogInput(const GameEvent& /*event*/) {}
 
  protected:
   Host& host_;

@@ -21,7 +21,7 @@
 #include "app/game.h"
 #include "bench/floor.h"
 #include "bench/private_display.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
 

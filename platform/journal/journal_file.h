@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/journal/records.h"
-#include "platform/sound_settings.h"
+#include "platform/settings/sound_settings.h"
 
 namespace talvek::platform::journal {
 

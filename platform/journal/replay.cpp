@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/dialog.h"
+#include "platform/widgets/dialog.h"
 
 namespace talvek::platform::journal {
 

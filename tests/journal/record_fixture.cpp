@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/dialog.h"
 #include "platform/dispatcher.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
+#include "platform/widgets/dialog.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/game_fixture.h"
 

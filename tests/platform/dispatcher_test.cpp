@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/widgets/dialog.h"
 #include "tests/support/fake_host.h"
 
 namespace talvek::platform {

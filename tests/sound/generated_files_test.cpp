@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/audio/mixer_channel.h"
+#include "sound/mixer/mixer_channel.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
 
 struct GeneratedFile {
@@ -87,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(Files, GeneratedSoundFile, ::testing::ValuesIn(kFiles),
                          });
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

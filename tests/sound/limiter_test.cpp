@@ -2,7 +2,7 @@
 // mix, and a mix under the ceiling passes bit for bit, in whatever pieces the audio thread
 // hands it over.
 
-#include "platform/audio/limiter.h"
+#include "sound/mixer/limiter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
 
 constexpr int kRate = 44100;
@@ -138,4 +138,4 @@ TEST(Limiter, GivesTheMixBackWholeOnceALoudPassageIsOver) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/mixer_channel.h"
 #include "sound/channels.h"
+#include "sound/mixer/mixer_channel.h"
 #include "tests/sound/sound_fixture.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
+
+using platform::SoundRole;
 
 using sound_test::ScratchFolder;
 using sound_test::WaitMs;
@@ -301,4 +303,4 @@ INSTANTIATE_TEST_SUITE_P(Roles, Seamless, ::testing::Values(SoundRole::Music, So
                          });
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

@@ -1,7 +1,7 @@
 // The channel semantics the game relies on, for channels of either role, played through SDL's
 // dummy driver, which consumes the sound in real time without a sound card.
 
-#include "platform/audio/mixer_channel.h"
+#include "sound/mixer/mixer_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,10 @@
 
 #include "tests/sound/sound_fixture.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
+
+using platform::SoundRole;
 
 using sound_test::ScratchFolder;
 using sound_test::WaitMs;
@@ -355,4 +357,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, ::testing::ValuesIn(kBadFiles), [](
 });
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

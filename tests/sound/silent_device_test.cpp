@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "platform/audio/mixer_channel.h"
+#include "sound/mixer/mixer_channel.h"
 #include "tests/sound/sound_fixture.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
 
 TEST(SilentDevice, ReportsNoOutputAndChannelsDoNothing) {
@@ -40,4 +40,4 @@ TEST(SilentDevice, StillRejectsAFileThatCannotBeDecoded) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

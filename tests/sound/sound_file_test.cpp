@@ -2,7 +2,7 @@
 // refused with its name and a reason a player understands. What is taken decodes exactly as
 // libsndfile, an independent reader, reads it.
 
-#include "platform/audio/sound_file.h"
+#include "sound/mixer/sound_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/sound_decoder.h"
+#include "sound/mixer/sound_decoder.h"
 #include "tests/sound/sound_fixture.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
 
 using sound_test::ReadBytes;
@@ -262,4 +262,4 @@ TEST(AcceptedFile, ReadingStopsAtTheDeclaredSoundEvenWhenTheFileGoesOn) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

@@ -2,7 +2,7 @@
 // any size, while the feeder's thread tops it up: every frame comes out once and in order,
 // across the ring's turns, a ring run dry, and a restart.
 
-#include "platform/audio/sound_stream.h"
+#include "sound/mixer/sound_stream.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -15,7 +15,7 @@
 
 #include "tests/sound/sound_fixture.h"
 
-namespace talvek::platform {
+namespace talvek::sound {
 namespace {
 
 using sound_test::ScratchFolder;
@@ -121,4 +121,4 @@ TEST_F(SoundStreamTest, ASoundShorterThanTheRingIsDecodedAtOnce) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sound

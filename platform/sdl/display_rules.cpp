@@ -1,0 +1,55 @@
+#include "platform/sdl/display_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace talvek::platform {
+
+namespace {
+
+constexpr int kLeastWidth = 1920;
+constexpr int kLeastHeight = 1080;
+constexpr int kMaxFactor = 32;
+constexpr int kBaseDpi = 96;
+
+// A whole number of decimal digits and nothing else, or -1.
+int ParseWhole(const char* text) {
+  if (!text || !*text || std::strlen(text) > 4) return -1;
+  int value = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    value = value * 10 + (*c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+int DesktopScaleFactor(const char* gdkScale, int xftDpi) {
+  const int gdk = ParseWhole(gdkScale);
+  if (gdk >= 1 && gdk <= kMaxFactor) return gdk;
+  // A dpi just short of a whole multiple (190 for 192) still counts as that multiple.
+  const int fromDpi = xftDpi > 0 ? (xftDpi * 10 + kBaseDpi) / (kBaseDpi * 10) : 0;
+  return fromDpi >= 2 ? std::min(fromDpi, kMaxFactor) : 0;
+}
+
+int PresentationScale(int displayWidth, int displayHeight, int desktopFactor) {
+  if (desktopFactor >= 1) return desktopFactor;
+  return std::max(std::min(displayWidth / kLeastWidth, displayHeight / kLeastHeight), 1);
+}
+
+render::Point PlaceTitleWindow(const Rect& usable, int width, int height) {
+  const int x = width <= usable.w ? usable.x + (usable.w - width) / 2 : usable.x;
+  const int y =
+      height <= usable.h ? usable.y + (usable.h - height) / 2 : usable.y + usable.h - height;
+  return {x, y};
+}
+
+Rect WindowedPlayArea(const Rect& display) {
+  const int w = display.w * 2 / 3;
+  const int h = display.h * 2 / 3;
+  return {display.x + (display.w - w) / 2, display.y + (display.h - h) / 2, w, h};
+}
+
+}  // namespace talvek::platform

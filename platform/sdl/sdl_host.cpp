@@ -1,0 +1,535 @@
+#define SDL_MAIN_HANDLED
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/journal/replay.h"
+#include "sound/mixer/audio_device.h"
+#include "sound/mixer/mixer_channel.h"
+
+namespace talvek::platform {
+
+namespace {
+
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+// The loop never sleeps longer than this, so a quit request is seen promptly.
+constexpr int kMaxWaitMs = 100;
+// SDL waits for events in whole milliseconds and may wake up to one late, so it waits only
+// until this long before a timer is due; a sleep on the monotonic clock does the rest.
+constexpr std::int64_t kPreciseSpanNs = 2'000'000;
+
+// As early as the process gets to run code of its own: start-up is measured from here.
+const std::int64_t kProcessStartNs = MonotonicNanos();
+
+std::int64_t Micros(std::int64_t nanos) {
+  return nanos / 1000;
+}
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The display drivers that put a window in front of the player: an X server, or a Wayland
+// compositor where the environment names one (libwayland itself complains on standard error
+// when it has nowhere to look). SDL would otherwise fall back to drivers that show nothing
+// and let the game run unseen. A driver named in SDL_VIDEODRIVER is the user's own choice
+// and is used as named, the off-screen one included.
+std::string DisplayDrivers() {
+  const bool wayland =
+      IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET") || IsSet("XDG_RUNTIME_DIR");
+  return wayland ? "x11,wayland" : "x11";
+}
+
+std::string NoDisplayReason() {
+  if (IsSet("SDL_VIDEODRIVER")) return SDL_GetError();
+  std::string reason = "no X server or Wayland compositor answers (DISPLAY ";
+  reason += IsSet("DISPLAY") ? "is \"" + std::string(std::getenv("DISPLAY")) + "\"" : "is not set";
+  reason += IsSet("WAYLAND_DISPLAY")
+                ? ", WAYLAND_DISPLAY is \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\")"
+                : ", WAYLAND_DISPLAY is not set)";
+  return reason;
+}
+
+// SIGTERM and SIGINT. In the message loop they end the loop, within its longest wait, so that
+// the run ends as by Exit and saves what it has to save; the process then ends by the signal
+// (EndAsSignalled). Anywhere else (start-up, its error box, the way out) they end the process
+// at once. SDL's own handlers would only queue a quit event, which nothing reads while a
+// message box is up.
+volatile std::sig_atomic_t loopRunning = 0;
+volatile std::sig_atomic_t endSignal = 0;
+
+void OnEndSignal(int number) {
+  if (loopRunning) {
+    endSignal = number;
+    return;
+  }
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+// A signal that whoever started the game ignores (SIGINT for a job in the background of a
+// shell) stays ignored.
+void CatchEndSignals() {
+  for (const int number : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+void SdlHost::EndAsSignalled() {
+  if (const int number = endSignal) {
+    std::fflush(nullptr);  // what was printed (--stats, --frame-hashes) ends with the run
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  }
+}
+
+SdlHost::SdlSession::SdlSession() {
+  SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
+  if (!IsSet("SDL_VIDEODRIVER"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    throw std::runtime_error("cannot open a display: " + NoDisplayReason());
+}
+
+SdlHost::SdlSession::~SdlSession() {
+  SDL_Quit();
+}
+
+SdlHost::SdlHost(SdlHostOptions options)
+    : options_(std::move(options)), video_(!options_.windowed), startNs_(MonotonicNanos()) {}
+
+SdlHost::~SdlHost() {
+  audio_.reset();
+}
+
+void SdlHost::ShowStartupError(const std::string& message) {
+  std::fprintf(stderr, "talvek: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talvek", message.c_str(), nullptr);
+}
+
+std::int64_t SdlHost::NowMs() const {
+  return (MonotonicNanos() - startNs_) / 1'000'000;
+}
+
+std::int32_t SdlHost::TimeOfDayMs() {
+  if (replay_) return replay_->TimeOfDay();
+  const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<std::int32_t>(sinceEpoch.count() % kDayMs);
+}
+
+void SdlHost::UseSettings(const Settings& settings) {
+  input_.Bind(settings.bindings);
+  settingsWindowMode_ = settings.windowMode;
+  if (!options_.windowed) video_.SetFullScreen(settings.windowMode == WindowMode::Fullscreen);
+}
+
+WindowMode SdlHost::CurrentWindowMode() const {
+  if (!windowModeSwitched_) return settingsWindowMode_;
+  return video_.FullScreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
+}
+
+bool SdlHost::KeyDown(Key key) {
+  if (replay_) return replay_->KeyDown(key);
+  return input_.KeyDown(key);
+}
+
+render::Point SdlHost::CursorPos() {
+  if (replay_) return replay_->Cursor();
+  return input_.CursorPos(video_);
+}
+
+InputContext SdlHost::Context() const {
+  InputContext c;
+  c.titleWindow = video_.TitleWindowId();
+  c.titleForm = dialog_ ? dispatcher_->IndexOf(*dialog_) : -1;
+  c.topScreen = screens_.Top() ? dispatcher_->IndexOf(*screens_.Top()) : -1;
+  c.topPauses = screens_.Top() && screens_.Top()->Pausable();
+  return c;
+}
+
+void SdlHost::Deliver(const GameEvent& event) {
+  dispatcher_->Deliver(event);
+  if (event.kind == GameEvent::Kind::Timer && event.form < dispatcher_->Forms().size() &&
+      dispatcher_->Forms()[event.form]->Kind() == FormKind::Screen)
+    input_.ScreenTickEnded();
+}
+
+// Every play screen is a view of the one play window and reports its client size: at the
+// first show, and whenever the window changes size or leaves or enters full screen.
+void SdlHost::SyncPlaySize() {
+  const render::Point size{video_.PlayWidth(), video_.PlayHeight()};
+  if (size == playSize_) return;
+  playSize_ = size;
+  for (Form* f : dispatcher_->Forms()) {
+    if (f->Kind() != FormKind::Screen) continue;
+    GameEvent e;
+    e.kind = GameEvent::Kind::ClientSize;
+    e.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
+    e.x = size.x;
+    e.y = size.y;
+    Deliver(e);
+  }
+}
+
+void SdlHost::PaintDialog() {
+  if (!dialog_ || !dialog_->Visible()) return;
+  dialogSurface_->Begin(dialog_->ClientWidth(), dialog_->ClientHeight());
+  dialog_->Paint(*dialogSurface_);
+  video_.PresentTitle(*dialogSurface_);
+  if (!titlePainted_) {
+    titlePainted_ = true;
+    if (stats_) stats_->FirstTitleFrame(Micros(MonotonicNanos() - kProcessStartNs));
+  }
+}
+
+void SdlHost::FormShown(Form& form) {
+  if (replay_) replay_->Shown(dispatcher_->IndexOf(form));
+  switch (form.Kind()) {
+    case FormKind::Dialog:
+      video_.ShowTitle(form.Caption(), form.ClientWidth(), form.ClientHeight());
+      PaintDialog();
+      break;
+    case FormKind::Screen:
+      screens_.Shown(form);
+      video_.ShowPlay();
+      if (replay_) {
+        DeliverRecordedSizes();
+      } else {
+        SyncPlaySize();
+      }
+      // A screen that has not painted since it came on top shows its black background.
+      video_.PresentPlayBlack();
+      break;
+    case FormKind::Store:
+      break;
+  }
+}
+
+void SdlHost::FormHidden(Form& form) {
+  if (replay_) replay_->Hidden(dispatcher_->IndexOf(form));
+  switch (form.Kind()) {
+    case FormKind::Dialog:
+      video_.HideTitle();
+      leftTitleAt_ = eventStart_;
+      break;
+    case FormKind::Screen: {
+      const Form* top = screens_.Top();
+      screens_.Hidden(form);
+      if (screens_.Empty()) {
+        video_.HidePlay();
+      } else if (top != screens_.Top()) {
+        video_.PresentPlayBlack();
+      }
+      break;
+    }
+    case FormKind::Store:
+      break;
+  }
+}
+
+std::optional<render::PixelTarget> SdlHost::PresentationBuffer(Form& form) {
+  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return std::nullopt;
+  // A replay draws at the recorded client size, which the window here need not have.
+  if (replay_) return std::nullopt;
+  return video_.BeginPlayFrame();
+}
+
+void SdlHost::Present(Form& form, const render::FrameSurface& surface) {
+  // A hidden screen or one lying under another still paints its frame, unseen.
+  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
+  pendingForm_ = &form;
+  pendingFrame_ = &surface;
+}
+
+// The frame is shown only if its screen still lies on top once its handler has returned.
+bool SdlHost::PresentPending() {
+  const bool onTop = pendingForm_ && pendingForm_ == screens_.Top();
+  const bool shown = onTop && video_.PresentPlay(*pendingFrame_);
+  // Read while the frame still lies where it was drawn, which may be the window's own memory.
+  if (shown && frameHashes_)
+    frameHashes_->Presented(pendingForm_->Caption().c_str(), *pendingFrame_);
+  pendingForm_ = nullptr;
+  pendingFrame_ = nullptr;
+  video_.EndPlayFrame();
+  return shown;
+}
+
+sound::AudioDevice& SdlHost::Audio() {
+  if (!audio_) {
+    audio_ = std::make_unique<sound::AudioDevice>();
+    if (!audio_->HasOutput())
+      std::fprintf(stderr, "talvek: no audio output (%s); playing without sound\n",
+                   audio_->NoOutputReason().c_str());
+  }
+  return *audio_;
+}
+
+std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileName, SoundRole role) {
+  auto channel = std::make_unique<sound::MixerChannel>(Audio(), role);
+  try {
+    channel->Open(fileName);
+  } catch (const std::runtime_error& e) {
+    // The files open by bare name from the data folder that start-up made the working one.
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    throw std::runtime_error(std::string(e.what()) + " (looked in " + folder + ")");
+  }
+  return channel;
+}
+
+void SdlHost::SetVolume(SoundRole role, int percent) {
+  Audio().SetVolume(role, percent);
+}
+
+void SdlHost::PauseSound(bool paused) {
+  Audio().Pause(paused);
+}
+
+void SdlHost::ReportError(std::string_view message) {
+  // A replay that went astray fails its tick; the difference is the message that counts.
+  if (replay_ && replay_->Failed()) return;
+  // Every tick that fails would report again; say each distinct failure once.
+  if (message == lastError_) return;
+  lastError_ = std::string(message);
+  std::fprintf(stderr, "talvek: %s\n", lastError_.c_str());
+}
+
+void SdlHost::Dispatch(const GameEvent& event) {
+  const std::int64_t start = Micros(MonotonicNanos());
+  eventStart_ = start;
+  Deliver(event);
+  const std::int64_t handlerEnd = Micros(MonotonicNanos());
+  const bool shown = PresentPending();
+  const std::int64_t presentEnd = Micros(MonotonicNanos());
+  if (!stats_) return;
+  if (shown && leftTitleAt_ >= 0) {
+    stats_->TitleToFirstFrame(presentEnd - leftTitleAt_);
+    leftTitleAt_ = -1;
+  }
+  if (event.kind != GameEvent::Kind::Timer || event.form >= dispatcher_->Forms().size()) return;
+  const Form& form = *dispatcher_->Forms()[event.form];
+  if (form.Kind() != FormKind::Screen) return;
+  TickTimes times;
+  times.start = start;
+  times.handlerEnd = handlerEnd;
+  times.presentEnd = shown ? presentEnd : -1;
+  times.nextPeriodMs = form.Timer1.Enabled() ? std::max(form.Timer1.Interval(), 1) : 0;
+  stats_->Record(event.form, times);
+  stats_->ClientSize(event.form, form.ClientWidth(), form.ClientHeight());
+}
+
+void SdlHost::FireDueTimer() {
+  const std::int64_t now = NowMs();
+  Timer* due = timers_.Due(now);
+  if (!due) return;
+  for (Form* f : dispatcher_->Forms()) {
+    if (&f->Timer1 != due) continue;
+    GameEvent tick;
+    tick.kind = GameEvent::Kind::Timer;
+    tick.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
+    Dispatch(tick);
+    break;
+  }
+  timers_.Fired(*due, now);
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  const InputContext context = Context();
+  const bool toggle = input_.IsWindowModeToggle(event, context);
+  // Every event goes through the translation, which also keeps the held keys.
+  const auto translated = input_.Translate(event, context, video_);
+  if (toggle) {
+    video_.ToggleFullScreen();
+    windowModeSwitched_ = true;
+    video_.PlayResized();
+    SyncPlaySize();
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+             event.window.windowID == video_.PlayWindowId()) {
+    video_.PlayResized();
+    SyncPlaySize();
+  } else if (translated) {
+    Dispatch(*translated);
+  }
+  timers_.Arm(NowMs());
+}
+
+void SdlHost::Wait(SDL_Event& event) {
+  const std::int64_t next = timers_.NextDue();
+  std::int64_t waitMs = kMaxWaitMs;
+  if (next >= 0) {
+    const std::int64_t due = startNs_ + next * 1'000'000;
+    const std::int64_t left = due - MonotonicNanos();
+    if (left <= 0) return;
+    waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
+    if (waitMs <= 0) {
+      SleepUntil(due);
+      return;
+    }
+  }
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs))) {
+    Handle(event);
+    PaintDialog();
+  }
+}
+
+void SdlHost::Attach(const std::vector<Form*>& forms, render::Typeface& typeface) {
+  dispatcher_ = std::make_unique<Dispatcher>(forms);
+  dispatcher_->OnDeliver = OnEvent;
+  for (Form* f : forms) {
+    timers_.Add(f->Timer1);
+    if (f->IsMainForm()) dialog_ = dynamic_cast<DialogForm*>(f);
+  }
+  if (dialog_)
+    dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(),
+                                                            dialog_->ClientHeight());
+  if (options_.stats) {
+    std::vector<std::string> names = options_.formNames;
+    for (std::size_t i = names.size(); i < forms.size(); ++i) names.push_back(forms[i]->Caption());
+    stats_ = std::make_unique<PacingStats>(std::move(names));
+  }
+}
+
+void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+  Attach(forms, typeface);
+  running_ = true;
+  if (dialog_) dialog_->Show();
+  Loop();
+}
+
+void SdlHost::Loop() {
+  loopRunning = 1;
+  SDL_StartTextInput();
+
+  SDL_Event event;
+  while (running_ && !endSignal) {
+    timers_.Arm(NowMs());
+    bool handled = false;
+    while (running_ && SDL_PollEvent(&event)) {
+      Handle(event);
+      handled = true;
+    }
+    if (handled) PaintDialog();
+    if (!running_) break;
+    if (OnIdle) OnIdle(NowMs());
+    if (timers_.Due(NowMs())) {
+      FireDueTimer();
+      timers_.Arm(NowMs());
+      continue;
+    }
+    // Once the title shows, the play window is made while the player reads it.
+    if (titlePainted_ && !playPrepared_) {
+      playPrepared_ = true;
+      video_.PreparePlay();
+      continue;
+    }
+    Wait(event);
+  }
+  loopRunning = 0;
+  if (stats_) stats_->Report(stdout);
+}
+
+// The client sizes the recorded run's play screens were laid out with when the first of them
+// was shown; the window here may have another, and the frame is cut or left black around.
+void SdlHost::DeliverRecordedSizes() {
+  while (const journal::Record* r = replay_->NextClientSize()) Deliver(r->event);
+}
+
+// Waits for the monotonic clock to reach dueNs while the windows stay answered. False when the
+// player stopped the replay (Escape, or closing a window) or a signal ended it.
+bool SdlHost::ReplayWait(std::int64_t dueNs) {
+  SDL_Event event;
+  const auto stops = [&] {
+    if (event.type == SDL_QUIT) return true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event.window.windowID == video_.PlayWindowId())
+      video_.PlayResized();
+    PaintDialog();
+    return false;
+  };
+  for (;;) {
+    while (SDL_PollEvent(&event))
+      if (stops()) return false;
+    if (endSignal) return false;
+    const std::int64_t left = dueNs - MonotonicNanos();
+    if (left <= 0) return true;
+    const std::int64_t waitMs =
+        std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
+    if (waitMs <= 0) {
+      SleepUntil(dueNs);
+      return true;
+    }
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) && stops()) return false;
+  }
+}
+
+bool SdlHost::Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
+                     journal::ReplaySource& source, bool fast) {
+  Attach(forms, typeface);
+  replay_ = &source;
+  running_ = true;
+  loopRunning = 1;
+  struct Ended {  // also when the replay goes astray
+    SdlHost& host;
+    ~Ended() {
+      loopRunning = 0;
+      host.replay_ = nullptr;
+    }
+  } ended{*this};
+  if (dialog_) dialog_->Show();
+  const std::int64_t start = MonotonicNanos();
+  bool stopped = false;
+  while (running_) {
+    if (source.AtEnd()) {
+      // The player takes over: the live devices, the timers from now, the window's own size.
+      std::fprintf(stderr,
+                   "talvek: the replay has reached the end of its journal: the game is yours "
+                   "from here\n");
+      replay_ = nullptr;
+      if (!screens_.Empty()) SyncPlaySize();
+      Loop();
+      return true;
+    }
+    const journal::Record* r = source.NextEvent();
+    if (!r) break;
+    if (!ReplayWait(fast ? 0 : start + r->timeUs * 1000)) {
+      stopped = true;
+      break;
+    }
+    source.CheckTaken(r->event, forms);
+    Dispatch(r->event);
+    PaintDialog();
+    if (source.Failed()) source.Diverged("");
+  }
+  if (stats_) stats_->Report(stdout);
+  if (stopped) return false;
+  if (running_) source.Diverged("the game went on running");
+  return true;
+}
+
+}  // namespace talvek::platform

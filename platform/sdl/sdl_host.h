@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dispatcher.h"
+#include "platform/form.h"
+#include "platform/host.h"
+#include "platform/journal/frame_hash.h"
+#include "platform/screen_stack.h"
+#include "platform/sdl/frame_stats.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/settings/settings.h"
+#include "platform/timer.h"
+#include "platform/widgets/dialog.h"
+#include "render/frame_surface.h"
+#include "render/text.h"
+
+namespace talvek::sound {
+class AudioDevice;
+}
+
+namespace talvek::platform {
+
+namespace journal {
+class ReplaySource;
+}
+
+// How the host runs, from the command line.
+struct SdlHostOptions {
+  bool windowed = false;  // this run's play screens open in a window, whatever the settings say
+  bool stats = false;     // the pacing of every play screen is printed at exit
+  std::vector<std::string> formNames;  // by form index, for the statistics
+};
+
+// The game's host on SDL2: the message loop with its timers, and behind it the windows and
+// presenting (SdlVideo), the keyboard and mouse (SdlInput), the clock and sound. Everything
+// the loop hands the game passes through one Dispatcher as game events.
+//
+// The loop sleeps on a monotonic clock until the next due timer or event and wakes within a
+// fraction of a millisecond of the due time. A frame that a handler finishes is presented
+// after the handler returns, never with vertical sync, so no handler waits on a present.
+class SdlHost final : public Host {
+ public:
+  explicit SdlHost(SdlHostOptions options = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Runs the message loop over the forms, which exist from here to the end: shows the main
+  // form and dispatches events and timers, one handler at a time, until the main form closes.
+  void Run(const std::vector<Form*>& forms, render::Typeface& typeface);
+
+  // Plays a recorded run in the windows and with its sounds instead of reading the devices:
+  // the game's questions are answered and its events handed to it from the journal, each at
+  // its recorded time or, with fast, at once. The player's keys and clicks take no part;
+  // Escape, or closing a window, stops the replay. A journal saved before its run ended (a
+  // crash journal) hands the game over to the player where it ends, and the message loop
+  // goes on as Run's. Returns false when the replay was stopped, true at the end of the
+  // recorded run or of the play that followed; throws journal::ReplayError when the game goes
+  // another way than the recorded run.
+  bool Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
+              journal::ReplaySource& source, bool fast);
+
+  // The parts of Run for a driver of its own (the benchmarks): takes the forms, and runs one
+  // event's handler as the loop does, presenting the frame it finished.
+  void Attach(const std::vector<Form*>& forms, render::Typeface& typeface);
+  void Dispatch(const GameEvent& event);
+
+  // A start-up failure: on standard error and in a message box.
+  static void ShowStartupError(const std::string& message);
+  // After a SIGTERM or SIGINT ended the message loop: ends the process by that signal, for
+  // the status it gives. Call once the run has saved what it keeps; without such a signal it
+  // does nothing.
+  static void EndAsSignalled();
+
+  // The keys and buttons, and the window mode, from the settings in force.
+  void UseSettings(const Settings& settings);
+  // The window mode to remember: the one the player switched to, else the settings' own (so
+  // that --windowed does not outlast its run).
+  WindowMode CurrentWindowMode() const;
+  // Runs between handlers, at least every 100 ms, with the loop's clock in milliseconds.
+  std::function<void(std::int64_t nowMs)> OnIdle;
+  // Called with every event the loop hands the game, before its handler runs (the journal
+  // listens here). Set before Run.
+  std::function<void(const GameEvent&)> OnEvent;
+  // Prints a line for every frame the play window shows, for --frame-hashes.
+  void PrintFrameHashes(journal::FrameHashPrinter* printer) { frameHashes_ = printer; }
+
+  std::int32_t TimeOfDayMs() override;
+  bool KeyDown(Key key) override;
+  render::Point CursorPos() override;
+  void FormShown(Form& form) override;
+  void FormHidden(Form& form) override;
+  void Terminate() override { running_ = false; }
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override;
+  void Present(Form& form, const render::FrameSurface& surface) override;
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override;
+  void SetVolume(SoundRole role, int percent) override;
+  void PauseSound(bool paused) override;
+  void ReportError(std::string_view message) override;
+
+ private:
+  struct SdlSession {  // SDL itself: initialised first, shut down last
+    SdlSession();
+    ~SdlSession();
+  };
+
+  std::int64_t NowMs() const;
+  sound::AudioDevice& Audio();  // opened when sound is first asked for
+  InputContext Context() const;
+  void Deliver(const GameEvent& event);
+  void Handle(const SDL_Event& event);
+  void Wait(SDL_Event& event);
+  void SyncPlaySize();
+  bool PresentPending();
+  void PaintDialog();
+  void FireDueTimer();
+  void DeliverRecordedSizes();
+  bool ReplayWait(std::int64_t dueNs);
+  void Loop();
+
+  SdlHostOptions options_;
+  SdlSession session_;
+  SdlVideo video_;
+  SdlInput input_;
+  std::unique_ptr<sound::AudioDevice> audio_;  // opened with the first sound channel
+  bool running_ = false;
+  std::int64_t startNs_ = 0;
+  TimerQueue timers_;
+  ScreenStack screens_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  DialogForm* dialog_ = nullptr;
+  std::unique_ptr<render::FrameSurface> dialogSurface_;
+  render::Point playSize_{-1, -1};  // the play screens' client size as last delivered
+  bool titlePainted_ = false;
+  bool playPrepared_ = false;
+  const Form* pendingForm_ = nullptr;  // a finished frame waiting for its handler to return
+  const render::FrameSurface* pendingFrame_ = nullptr;
+  std::int64_t eventStart_ = 0;    // us, of the running handler
+  std::int64_t leftTitleAt_ = -1;  // us, of the handler that hid the title
+  std::unique_ptr<PacingStats> stats_;
+  WindowMode settingsWindowMode_ = WindowMode::Fullscreen;
+  bool windowModeSwitched_ = false;  // by the player, during this run
+  std::string lastError_;
+  journal::FrameHashPrinter* frameHashes_ = nullptr;
+  journal::ReplaySource* replay_ = nullptr;  // while a replay runs: the game's outside world
+};
+
+}  // namespace talvek::platform

@@ -1,0 +1,348 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/sdl/sdl_video.h"
+#include "platform/widgets/dialog.h"
+
+namespace talvek::platform {
+
+static_assert(SDL_NUM_SCANCODES <= 512, "pressedKeys_ holds every scancode");
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "Controller::buttons holds every button");
+
+namespace {
+
+constexpr int kStickTravel = 32767;
+
+bool DialogKeyOf(const SDL_KeyboardEvent& key, DialogKey& out) {
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  switch (key.keysym.sym) {
+    case SDLK_TAB:
+      out = shift ? DialogKey::ShiftTab : DialogKey::Tab;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = DialogKey::Return;
+      return true;
+    case SDLK_SPACE:
+      out = DialogKey::Space;
+      return true;
+    case SDLK_ESCAPE:
+      out = DialogKey::Escape;
+      return true;
+    case SDLK_LEFT:
+      out = DialogKey::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = DialogKey::Right;
+      return true;
+    case SDLK_UP:
+      out = DialogKey::Up;
+      return true;
+    case SDLK_DOWN:
+      out = DialogKey::Down;
+      return true;
+    case SDLK_HOME:
+      out = ctrl ? DialogKey::CtrlHome : DialogKey::Home;
+      return true;
+    case SDLK_END:
+      out = ctrl ? DialogKey::CtrlEnd : DialogKey::End;
+      return true;
+    case SDLK_PAGEUP:
+      out = DialogKey::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = DialogKey::PageDown;
+      return true;
+    case SDLK_BACKSPACE:
+      out = DialogKey::Backspace;
+      return true;
+    case SDLK_DELETE:
+      out = DialogKey::Delete;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<GameEvent> VolumeEvent(const InputContext& c, SoundRole role, int steps) {
+  if (c.titleForm < 0) return std::nullopt;
+  return GameEvent::Make(GameEvent::Kind::Volume, c.titleForm, static_cast<int>(role), 0, steps);
+}
+
+}  // namespace
+
+SdlInput::SdlInput() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    controllersOpen_ = true;
+  } else {
+    std::fprintf(stderr, "talvek: no game controllers (%s); playing with the keyboard\n",
+                 SDL_GetError());
+  }
+}
+
+SdlInput::~SdlInput() {
+  for (Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+  if (controllersOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::Bind(const Bindings& bindings) {
+  bindings_ = bindings;
+  UpdateHeld();
+}
+
+render::Point SdlInput::CursorPos(const SdlVideo& video) const {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  const render::Point origin = video.PlayOrigin();
+  return video.PlayLogical(x - origin.x, y - origin.y);
+}
+
+void SdlInput::Open(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  if (Find(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+  SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+  if (!handle) return;
+  Controller c;
+  c.handle = handle;
+  c.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+  controllers_.push_back(c);
+}
+
+void SdlInput::Close(std::int32_t id) {
+  const auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                               [id](const Controller& c) { return c.id == id; });
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(it->handle);
+  controllers_.erase(it);
+  UpdateHeld();
+}
+
+SdlInput::Controller* SdlInput::Find(std::int32_t id) {
+  for (Controller& c : controllers_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool SdlInput::Held(Action action) const {
+  const std::size_t a = Index(action);
+  for (int code : bindings_.keys[a])
+    if (pressedKeys_[static_cast<std::size_t>(code)]) return true;
+  const int deadZone = bindings_.deadZone * kStickTravel / 100;
+  for (const Controller& c : controllers_) {
+    for (int button : bindings_.buttons[a])
+      if (c.buttons & (1u << button)) return true;
+    switch (action) {
+      case Action::Left:
+        if (c.stickX < -deadZone) return true;
+        break;
+      case Action::Right:
+        if (c.stickX > deadZone) return true;
+        break;
+      case Action::Up:
+        if (c.stickY < -deadZone) return true;
+        break;
+      case Action::Down:
+        if (c.stickY > deadZone) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void SdlInput::UpdateHeld() {
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    if (const auto key = PolledKey(ActionAt(i))) keys_.Set(*key, Held(ActionAt(i)));
+}
+
+// The commands of a play screen. Only the volume steps repeat while their key is held.
+std::optional<GameEvent> SdlInput::Command(Action action, bool repeat,
+                                           const InputContext& c) const {
+  using Kind = GameEvent::Kind;
+  switch (action) {
+    case Action::EffectsDown:
+      return VolumeEvent(c, SoundRole::Effect, -1);
+    case Action::EffectsUp:
+      return VolumeEvent(c, SoundRole::Effect, +1);
+    case Action::MusicDown:
+      return VolumeEvent(c, SoundRole::Music, -1);
+    case Action::MusicUp:
+      return VolumeEvent(c, SoundRole::Music, +1);
+    default:
+      break;
+  }
+  if (repeat) return std::nullopt;
+  if (action == Action::Leave) return GameEvent::Make(Kind::CloseRequest, c.topScreen);
+  if (action == Action::Pause && c.topPauses) return GameEvent::Make(Kind::Pause, c.topScreen);
+  return std::nullopt;
+}
+
+std::optional<GameEvent> SdlInput::ButtonCommand(Action action, const InputContext& c) const {
+  using Kind = GameEvent::Kind;
+  if (c.topScreen >= 0) {
+    if (action == Action::Pause && !c.topPauses) return GameEvent::Make(Kind::Click, c.topScreen);
+    return Command(action, false, c);
+  }
+  if (c.titleForm < 0) return std::nullopt;
+  const auto dialog = [&](DialogKey key) {
+    return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
+  };
+  switch (action) {
+    case Action::Left:
+    case Action::Up:
+      return dialog(DialogKey::PreviousButton);
+    case Action::Right:
+    case Action::Down:
+      return dialog(DialogKey::NextButton);
+    case Action::Guns:
+    case Action::Repairer:
+    case Action::Afterburner:
+    case Action::Music:
+      return dialog(DialogKey::PressButton);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Action> SdlInput::PressedAction(const SDL_Event& event) const {
+  if (event.type == SDL_KEYDOWN && !event.key.repeat)
+    return bindings_.ForKey(event.key.keysym.scancode);
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) return bindings_.ForButton(event.cbutton.button);
+  return std::nullopt;
+}
+
+bool SdlInput::IsWindowModeToggle(const SDL_Event& event, const InputContext& c) const {
+  if (c.topScreen < 0) return false;
+  if (event.type == SDL_KEYDOWN && c.titleWindow != 0 && event.key.windowID == c.titleWindow)
+    return false;
+  if (PressedAction(event) == Action::WindowMode) return true;
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  return (event.key.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+}
+
+std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const InputContext& c,
+                                             const SdlVideo& video) {
+  using Kind = GameEvent::Kind;
+  const auto onTitle = [&](Uint32 windowId) {
+    return c.titleWindow != 0 && windowId == c.titleWindow && c.titleForm >= 0;
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      // The desktop asks the whole application to end: as the title window's Exit.
+      if (c.titleForm >= 0) return GameEvent::Make(Kind::CloseRequest, c.titleForm);
+      break;
+    case SDL_WINDOWEVENT:
+      // Besides the title window there is only the play window.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (!onTitle(event.window.windowID) && c.topScreen >= 0)
+          return GameEvent::Make(Kind::FocusLost, c.topScreen);
+        break;
+      }
+      if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
+      if (onTitle(event.window.windowID)) return GameEvent::Make(Kind::CloseRequest, c.titleForm);
+      if (c.topScreen >= 0) return GameEvent::Make(Kind::CloseRequest, c.topScreen);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      const int code = event.key.keysym.scancode;
+      if (!event.key.repeat && code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) {
+        pressedKeys_[static_cast<std::size_t>(code)] = down;
+        UpdateHeld();
+      }
+      if (!down) break;
+      if (onTitle(event.key.windowID)) {
+        DialogKey key;
+        if (DialogKeyOf(event.key, key))
+          return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
+      } else if (c.topScreen >= 0) {
+        if (const auto action = bindings_.ForKey(code))
+          return Command(*action, event.key.repeat != 0, c);
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Close(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      Controller* controller = Find(event.caxis.which);
+      if (!controller) break;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) controller->stickX = event.caxis.value;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) controller->stickY = event.caxis.value;
+      UpdateHeld();
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Controller* controller = Find(event.cbutton.which);
+      if (!controller || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+      const std::uint32_t bit = 1u << event.cbutton.button;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      controller->buttons = down ? controller->buttons | bit : controller->buttons & ~bit;
+      UpdateHeld();
+      if (!down) break;
+      if (const auto action = bindings_.ForButton(event.cbutton.button))
+        return ButtonCommand(*action, c);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (onTitle(event.text.windowID)) {
+        GameEvent e = GameEvent::Make(Kind::TextInput, c.titleForm);
+        e.SetText(event.text.text);
+        return e;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (onTitle(event.button.windowID)) {
+        const render::Point p = video.TitleLogical(event.button.x, event.button.y);
+        return GameEvent::Make(Kind::MouseDown, c.titleForm, p.x, p.y);
+      }
+      pressedScreen_ = c.topScreen;
+      break;
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (onTitle(event.button.windowID)) {
+        const render::Point p = video.TitleLogical(event.button.x, event.button.y);
+        return GameEvent::Make(Kind::MouseUp, c.titleForm, p.x, p.y);
+      }
+      // A click is a press and a release on the same screen.
+      const int pressed = pressedScreen_;
+      pressedScreen_ = -1;
+      if (c.topScreen >= 0 && c.topScreen == pressed) {
+        const render::Point p = video.PlayLogical(event.button.x, event.button.y);
+        return GameEvent::Make(Kind::Click, c.topScreen, p.x, p.y);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (onTitle(event.motion.windowID)) {
+        const render::Point p = video.TitleLogical(event.motion.x, event.motion.y);
+        return GameEvent::Make(Kind::MouseMove, c.titleForm, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (onTitle(event.wheel.windowID)) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const render::Point p = video.TitleLogical(x, y);
+        return GameEvent::Make(Kind::Wheel, c.titleForm, p.x, p.y, event.wheel.y);
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace talvek::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/settings/settings.h"
+
+namespace talvek::platform {
+
+// Where the settings live: $XDG_CONFIG_HOME/talvek/settings.toml, else
+// ~/.config/talvek/settings.toml. A relative XDG_CONFIG_HOME is ignored, as the XDG rules ask;
+// none when there is no home folder either.
+std::optional<std::filesystem::path> SettingsPath(const char* xdgConfigHome, const char* home);
+std::optional<std::filesystem::path> SettingsPath();  // from the environment
+
+// The settings file on disk.
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  struct Loaded {
+    Settings settings;
+    std::vector<std::string> warnings;  // "path:line: problem; what is used instead"
+    bool present = false;               // something is there, readable or not
+  };
+  // A missing file gives the defaults and no warning; a file that cannot be read (no
+  // permission, a folder, not a regular file, empty) gives one warning and the defaults.
+  Loaded Load() const;
+
+  // Replaces the file as one step: the text goes to a temporary file in the same folder, is
+  // flushed to the disk and renamed over the file, so that a crash or a full disk leaves
+  // either the old file or the new one, whole. A symbolic link is followed, not replaced.
+  // Creates the folder if need be. Throws std::runtime_error naming the file and the reason.
+  void Write(const std::string& text) const;
+
+  // Renames whatever is at the path to the first free name of "settings.toml.broken",
+  // "settings.toml.broken.2", ... and returns that name; throws std::runtime_error.
+  std::filesystem::path MoveAside() const;
+
+  // Runs after the temporary file is written and flushed, before the rename.
+  std::function<void()> BeforeRename;
+
+ private:
+  std::filesystem::path Target() const;
+
+  std::filesystem::path path_;
+};
+
+}  // namespace talvek::platform

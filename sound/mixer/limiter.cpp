@@ -1,0 +1,77 @@
+#include "sound/mixer/limiter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace talvek::sound {
+
+namespace {
+// A reduction so small that the gain counts as 1 again and the mix passes bit for bit.
+constexpr float kNegligible = 1e-6f;
+}  // namespace
+
+Limiter::Limiter(int channels, int rate)
+    : channels_(channels),
+      lookAhead_(std::max<std::size_t>(
+          1, static_cast<std::size_t>(std::lround(kLookAheadSeconds * static_cast<double>(rate))))),
+      delay_(lookAhead_ * static_cast<std::size_t>(channels), 0.0f),
+      needs_(lookAhead_ + 1),
+      needFrames_(lookAhead_ + 1),
+      releaseKeep_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate)))),
+      recent_(lookAhead_ + 1, 1.0f),
+      recentSum_(static_cast<double>(lookAhead_ + 1)) {}
+
+// The lowest need of the last L + 1 frames, this one included.
+float Limiter::LowestRecentNeed(float need) {
+  const std::size_t capacity = needs_.size();
+  while (needCount_ > 0 && needs_[(needFront_ + needCount_ - 1) % capacity] >= need) --needCount_;
+  const std::size_t back = (needFront_ + needCount_) % capacity;
+  needs_[back] = need;
+  needFrames_[back] = frame_;
+  ++needCount_;
+  while (needFrames_[needFront_] + lookAhead_ < frame_) {
+    needFront_ = (needFront_ + 1) % capacity;
+    --needCount_;
+  }
+  return needs_[needFront_];
+}
+
+// The average of the last L + 1 held gains, exactly 1 when all of them are.
+float Limiter::Averaged(float gain) {
+  const float old = recent_[recentAt_];
+  recent_[recentAt_] = gain;
+  recentSum_ += static_cast<double>(gain) - old;
+  recentBelowOne_ += (gain < 1.0f) - (old < 1.0f);
+  recentAt_ = (recentAt_ + 1) % recent_.size();
+  // A running sum drifts; summing afresh once per turn keeps it exact at little cost.
+  if (recentAt_ == 0) recentSum_ = std::accumulate(recent_.begin(), recent_.end(), 0.0);
+  if (recentBelowOne_ == 0) return 1.0f;
+  return static_cast<float>(recentSum_ / static_cast<double>(recent_.size()));
+}
+
+void Limiter::Process(float* samples, std::size_t frames) {
+  const auto channels = static_cast<std::size_t>(channels_);
+  for (std::size_t f = 0; f < frames; ++f, ++frame_) {
+    float* frame = samples + f * channels;
+    float peak = 0.0f;
+    for (std::size_t c = 0; c < channels; ++c) peak = std::max(peak, std::abs(frame[c]));
+    const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+
+    // Kept as the reduction below 1, which floats hold finely where the gain is near 1.
+    const float lowest = LowestRecentNeed(need);
+    reduction_ = std::max(1.0f - lowest, reduction_ * releaseKeep_);
+    if (reduction_ < kNegligible) reduction_ = 0.0f;
+    const float gain = Averaged(1.0f - reduction_);
+
+    float* delayed = &delay_[delayAt_ * channels];
+    for (std::size_t c = 0; c < channels; ++c) {
+      const float in = frame[c];
+      frame[c] = gain == 1.0f ? delayed[c] : delayed[c] * gain;
+      delayed[c] = in;
+    }
+    delayAt_ = (delayAt_ + 1) % lookAhead_;
+  }
+}
+
+}  // namespace talvek::sound

@@ -1,0 +1,111 @@
+#include "platform/sdl/display_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace talvek::platform {
+namespace {
+
+TEST(PresentationScaleTest, DesktopFactorElseTheLargestThatKeeps1920By1080) {
+  struct Case {
+    int width, height, desktopFactor, scale;
+  };
+  for (const Case& c : {
+           Case{1366, 768, 0, 1},  // smaller than 1920 x 1080: never below 1
+           Case{1920, 1080, 0, 1},
+           Case{2560, 1080, 0, 1},
+           Case{2560, 1440, 0, 1},
+           Case{3440, 1440, 0, 1},
+           Case{3839, 2160, 0, 1},  // one column short of twice 1920
+           Case{3840, 2159, 0, 1},  // one row short of twice 1080
+           Case{3840, 2160, 0, 2},
+           Case{5120, 2880, 0, 2},
+           Case{5760, 3240, 0, 3},
+           Case{7680, 4320, 0, 4},
+           Case{7680, 2160, 0, 2},  // the narrower fit decides
+           Case{0, 0, 0, 1},
+           Case{1920, 1080, 2, 2},  // the desktop's factor wins, either way
+           Case{2560, 1440, 2, 2},
+           Case{3840, 2160, 1, 1},
+           Case{3840, 2160, 3, 3},
+       }) {
+    EXPECT_EQ(PresentationScale(c.width, c.height, c.desktopFactor), c.scale)
+        << c.width << " x " << c.height << ", desktop factor " << c.desktopFactor;
+  }
+}
+
+TEST(DesktopScaleFactorTest, GdkScaleThenXftDpi) {
+  struct Case {
+    const char* gdkScale;
+    int xftDpi, factor;
+  };
+  for (const Case& c : {
+           Case{nullptr, 0, 0},
+           Case{"2", 0, 2},
+           Case{"1", 0, 1},
+           Case{"3", 192, 3},  // GDK_SCALE before the dpi
+           Case{"1", 192, 1},
+           Case{"0", 0, 0},  // not a factor: ignored
+           Case{"-2", 0, 0},
+           Case{"2x", 0, 0},
+           Case{"", 0, 0},
+           Case{"1.5", 0, 0},
+           Case{"99", 0, 0},
+           Case{"abc", 192, 2},    // a spoilt GDK_SCALE leaves the dpi to decide
+           Case{nullptr, 96, 0},   // 96 is what many desktops write for any display
+           Case{nullptr, 120, 0},  // fractional scales round down to 1: no announcement
+           Case{nullptr, 144, 0},
+           Case{nullptr, 190, 2},
+           Case{nullptr, 192, 2},
+           Case{nullptr, 288, 3},
+           Case{nullptr, -5, 0},
+       }) {
+    EXPECT_EQ(DesktopScaleFactor(c.gdkScale, c.xftDpi), c.factor)
+        << "GDK_SCALE " << (c.gdkScale ? c.gdkScale : "unset") << ", Xft.dpi " << c.xftDpi;
+  }
+}
+
+// Where the 404 x 536 title window (808 x 1072 at scale 2) goes: Start and Exit lie in its
+// rows 504 to 529, so on a screen too low for the window its bottom edge stays on screen.
+TEST(PlaceTitleWindowTest, CentredWhereItFitsElseOnTheScreenFromTheLeftAndBottom) {
+  struct Case {
+    Rect usable;
+    int width, height;
+    render::Point at;
+  };
+  for (const Case& c : {
+           Case{{0, 0, 1920, 1080}, 404, 536, {758, 272}},
+           Case{{0, 28, 1920, 1052}, 404, 536, {758, 286}},     // below a panel
+           Case{{1920, 0, 2560, 1440}, 404, 536, {2998, 452}},  // a second screen
+           Case{{0, 0, 3840, 2160}, 808, 1072, {1516, 544}},
+           Case{{0, 0, 404, 536}, 404, 536, {0, 0}},
+           Case{{0, 0, 1024, 600}, 404, 536, {310, 32}},
+           Case{{0, 0, 640, 480}, 404, 536, {118, -56}},
+           Case{{0, 24, 640, 456}, 404, 536, {118, -56}},
+           Case{{0, 0, 320, 240}, 404, 536, {0, -296}},
+           Case{{100, 50, 300, 800}, 404, 536, {100, 182}},
+       }) {
+    const render::Point at = PlaceTitleWindow(c.usable, c.width, c.height);
+    EXPECT_EQ(at, c.at) << "usable " << c.usable.x << "," << c.usable.y << " " << c.usable.w
+                        << " x " << c.usable.h << ": at " << at.x << "," << at.y;
+  }
+}
+
+TEST(WindowedPlayAreaTest, TwoThirdsOfTheDisplayCentredOnIt) {
+  struct Case {
+    Rect display, window;
+  };
+  for (const Case& c : {
+           Case{{0, 0, 1920, 1080}, {320, 180, 1280, 720}},
+           Case{{0, 0, 1366, 768}, {228, 128, 910, 512}},
+           Case{{1920, 0, 3840, 2160}, {2560, 360, 2560, 1440}},
+       }) {
+    const Rect w = WindowedPlayArea(c.display);
+    EXPECT_EQ(w.x, c.window.x);
+    EXPECT_EQ(w.y, c.window.y);
+    EXPECT_EQ(w.w, c.window.w);
+    EXPECT_EQ(w.h, c.window.h);
+  }
+}
+
+}  // namespace
+}  // namespace talvek::platform

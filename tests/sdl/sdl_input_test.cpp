@@ -1,0 +1,382 @@
+// The keyboard and game controllers through SDL's own event queue: a virtual controller,
+// plugged in and out while the game runs, and key events pushed as the window system sends
+// them. Runs without a display on SDL's dummy video driver.
+
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_video.h"
+#include "platform/widgets/dialog.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::testing {
+namespace {
+
+using platform::GameEvent;
+using platform::Key;
+using Kind = GameEvent::Kind;
+
+constexpr int kTitle = 0;
+constexpr int kIntro = 1;
+constexpr int kBattle = 3;
+
+class SdlInputTest : public GameTest {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // No window has the focus here; controller input must still count.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  SdlInputTest() {
+    input_ = std::make_unique<platform::SdlInput>();
+    video_ = std::make_unique<platform::SdlVideo>();
+    host_.keyState = &input_->Keys();
+    OnScreen(kBattle, true);
+  }
+  ~SdlInputTest() override {
+    if (joystick_) Unplug();
+    input_.reset();
+  }
+
+  void OnScreen(int form, bool pauses = false) {
+    context_.titleForm = kTitle;
+    context_.topScreen = form;
+    context_.topPauses = pauses;
+  }
+  void OnTitle() { OnScreen(-1); }
+
+  // Takes every pending SDL event through the input, as the message loop does.
+  std::vector<GameEvent> Pump() {
+    std::vector<GameEvent> events;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (const auto game = input_->Translate(e, context_, *video_)) events.push_back(*game);
+    return events;
+  }
+
+  void PlugIn() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Talvek test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    joystick_ = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick_, nullptr) << SDL_GetError();
+    Pump();
+  }
+  void Unplug() {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    Pump();
+  }
+  std::vector<GameEvent> Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    return Pump();
+  }
+  void Stick(int x, int y) {
+    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    Pump();
+  }
+  std::vector<GameEvent> KeyEvent(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&e);
+    return Pump();
+  }
+
+  void EnterBattle() {
+    G().Form1.Button1Click();
+    G().Form2.Image1Click();
+  }
+  void TickBattle() {
+    Tick(G().Form4);
+    input_->ScreenTickEnded();
+  }
+  bool AnyKeyDown() {
+    for (Key k :
+         {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F4, Key::F5})
+      if (input_->KeyDown(k)) return true;
+    return false;
+  }
+
+  std::unique_ptr<platform::SdlInput> input_;
+  std::unique_ptr<platform::SdlVideo> video_;
+  platform::InputContext context_;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+struct Motion {
+  int velX, velY, x, y;
+  bool operator==(const Motion&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Motion& m) {
+  return out << "vel " << m.velX << "," << m.velY << " at " << m.x << "," << m.y;
+}
+
+TEST_F(SdlInputTest, TheStickAndTheDpadSteerExactlyAsTheCursorKeysInOneTick) {
+  EnterBattle();
+  PlugIn();
+  constexpr int kFar = 30000;
+  constexpr int kInsideDeadZone = 8000;  // below 30 % of the travel
+  struct Direction {
+    const char* name;
+    std::vector<SDL_Scancode> keys;
+    std::vector<SDL_GameControllerButton> dpad;
+    int stickX, stickY;
+  };
+  const std::vector<Direction> directions = {
+      {"left", {SDL_SCANCODE_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, -kFar, 0},
+      {"right", {SDL_SCANCODE_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, kFar, 0},
+      {"up", {SDL_SCANCODE_UP}, {SDL_CONTROLLER_BUTTON_DPAD_UP}, 0, -kFar},
+      {"down", {SDL_SCANCODE_DOWN}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, 0, kFar},
+      {"up and left",
+       {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT},
+       {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+       -kFar,
+       -kFar},
+      {"down and right",
+       {SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT},
+       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+       kFar,
+       kFar},
+      {"nothing, the stick inside its dead zone", {}, {}, -kInsideDeadZone, kInsideDeadZone},
+  };
+  // One tick from the same ship state; everything is released and seen released afterwards.
+  const auto steer = [&](const std::function<void(bool)>& hold) {
+    S().PlayerX = 300;
+    S().PlayerY = 400;
+    S().PlayerVelX = 0;
+    S().PlayerVelY = 0;
+    S().AfterburnerCycle = 0;
+    hold(true);
+    TickBattle();
+    const Motion m{S().PlayerVelX, S().PlayerVelY, S().PlayerX, S().PlayerY};
+    hold(false);
+    TickBattle();
+    EXPECT_FALSE(AnyKeyDown());
+    return m;
+  };
+  const Motion still = steer([](bool) {});
+  for (const Direction& d : directions) {
+    const Motion byKeys = steer([&](bool down) {
+      for (SDL_Scancode k : d.keys) KeyEvent(k, down);
+    });
+    const Motion byDpad = steer([&](bool down) {
+      for (SDL_GameControllerButton b : d.dpad) Button(b, down);
+    });
+    const Motion byStick =
+        steer([&](bool down) { Stick(down ? d.stickX : 0, down ? d.stickY : 0); });
+    EXPECT_EQ(byKeys == still, d.keys.empty()) << d.name << ": " << byKeys;
+    EXPECT_EQ(byDpad, byKeys) << d.name;
+    EXPECT_EQ(byStick, byKeys) << d.name;
+  }
+}
+
+TEST_F(SdlInputTest, FaceButtonsBackAndStartDriveTheModulesTheMusicTheSpeedAndThePause) {
+  EnterBattle();
+  PlugIn();
+  struct Case {
+    const char* name;
+    SDL_GameControllerButton button;
+    std::function<bool()> started;
+  };
+  const std::vector<Case> cases = {
+      {"a: guns", SDL_CONTROLLER_BUTTON_A, [&] { return S().GunCycle > 0; }},
+      {"b: repairer", SDL_CONTROLLER_BUTTON_B, [&] { return S().RepairerCycle > 0; }},
+      {"x: afterburner", SDL_CONTROLLER_BUTTON_X, [&] { return S().AfterburnerCycle > 0; }},
+      {"y: music", SDL_CONTROLLER_BUTTON_Y, [&] { return S().MusicSwitch == -1; }},
+      {"back: speed", SDL_CONTROLLER_BUTTON_BACK,
+       [&] { return G().Form4.Timer1.Interval() == 100; }},
+  };
+  for (const Case& c : cases) {
+    TickBattle();
+    EXPECT_FALSE(c.started()) << c.name;
+    EXPECT_TRUE(Button(c.button, true).empty()) << c.name;  // held, polled by the battle
+    Button(c.button, false);                                // released before the tick: a tap
+    TickBattle();
+    EXPECT_TRUE(c.started()) << c.name;
+  }
+
+  const auto start = Button(SDL_CONTROLLER_BUTTON_START, true);
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(start[0].kind, Kind::Pause);
+  EXPECT_EQ(start[0].form, kBattle);
+}
+
+TEST_F(SdlInputTest, AControllerUnpluggedMidBattleLeavesNoKeyStuck) {
+  EnterBattle();
+  // Pulled out for real, and removed with no release of its buttons before.
+  for (const bool cleanly : {true, false}) {
+    PlugIn();
+    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Stick(0, 30000);
+    TickBattle();
+    ASSERT_TRUE(input_->KeyDown(Key::Left) && input_->KeyDown(Key::F1) &&
+                input_->KeyDown(Key::Down));
+    if (cleanly) {
+      Unplug();
+    } else {
+      SDL_Event removed{};
+      removed.type = SDL_CONTROLLERDEVICEREMOVED;
+      removed.cdevice.which = SDL_JoystickInstanceID(joystick_);
+      SDL_PushEvent(&removed);
+      Pump();
+      EXPECT_FALSE(AnyKeyDown());
+      Unplug();
+    }
+    EXPECT_FALSE(AnyKeyDown()) << (cleanly ? "unplugged" : "removed");
+    const int velX = S().PlayerVelX;
+    TickBattle();
+    TickBattle();
+    EXPECT_FALSE(AnyKeyDown());
+    EXPECT_GE(S().PlayerVelX, velX);  // friction only: nothing pushes left any more
+  }
+}
+
+struct Translation {
+  const char* name;
+  int screen;  // the play screen on top, or -1 for the title window
+  std::function<std::vector<GameEvent>()> input;
+  std::optional<GameEvent> expected;
+};
+
+GameEvent Expect(Kind kind, int form, int x = 0, int value = 0) {
+  GameEvent e;
+  e.kind = kind;
+  e.form = static_cast<std::uint8_t>(form);
+  e.x = x;
+  e.value = value;
+  return e;
+}
+
+TEST_F(SdlInputTest, KeysAndButtonsMakeTheCommandsOfTheScreenOnTop) {
+  PlugIn();
+  const int effect = static_cast<int>(platform::SoundRole::Effect);
+  const int music = static_cast<int>(platform::SoundRole::Music);
+  // A press and its release; the events of the press.
+  const auto key = [this](SDL_Scancode code, bool repeat = false) {
+    return [=, this] {
+      auto events = KeyEvent(code, true, repeat);
+      KeyEvent(code, false);
+      return events;
+    };
+  };
+  const auto button = [this](SDL_GameControllerButton b) {
+    return [=, this] {
+      auto events = Button(b, true);
+      Button(b, false);
+      return events;
+    };
+  };
+  const auto dialog = [](platform::DialogKey k) {
+    return Expect(Kind::DialogKey, kTitle, 0, static_cast<int>(k));
+  };
+  // The play window loses the keyboard focus.
+  const auto focusLost = [this] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    return Pump();
+  };
+  const std::vector<Translation> cases = {
+      {"Escape leaves the battle", kBattle, key(SDL_SCANCODE_ESCAPE),
+       Expect(Kind::CloseRequest, kBattle)},
+      {"P pauses the battle", kBattle, key(SDL_SCANCODE_P), Expect(Kind::Pause, kBattle)},
+      {"Pause pauses the battle", kBattle, key(SDL_SCANCODE_PAUSE), Expect(Kind::Pause, kBattle)},
+      {"P does nothing on the intro", kIntro, key(SDL_SCANCODE_P), std::nullopt},
+      {"a lost focus reaches the battle", kBattle, focusLost, Expect(Kind::FocusLost, kBattle)},
+      {"and any screen on top", kIntro, focusLost, Expect(Kind::FocusLost, kIntro)},
+      {"but no screen when none shows", -1, focusLost, std::nullopt},
+      {"a repeated P does nothing", kBattle, key(SDL_SCANCODE_P, true), std::nullopt},
+      {"- lowers the effects", kBattle, key(SDL_SCANCODE_MINUS),
+       Expect(Kind::Volume, kTitle, effect, -1)},
+      {"a held = raises them again and again", kIntro, key(SDL_SCANCODE_EQUALS, true),
+       Expect(Kind::Volume, kTitle, effect, +1)},
+      {"keypad + raises the effects", kBattle, key(SDL_SCANCODE_KP_PLUS),
+       Expect(Kind::Volume, kTitle, effect, +1)},
+      {"[ lowers the music", kBattle, key(SDL_SCANCODE_LEFTBRACKET),
+       Expect(Kind::Volume, kTitle, music, -1)},
+      {"] raises the music", kBattle, key(SDL_SCANCODE_RIGHTBRACKET),
+       Expect(Kind::Volume, kTitle, music, +1)},
+      {"F1 is polled, not sent", kBattle, key(SDL_SCANCODE_F1), std::nullopt},
+      {"start moves on from the intro", kIntro, button(SDL_CONTROLLER_BUTTON_START),
+       Expect(Kind::Click, kIntro)},
+      {"start moves on from a result screen", 5, button(SDL_CONTROLLER_BUTTON_START),
+       Expect(Kind::Click, 5)},
+      {"the d-pad moves the title's focus on", -1, button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+       dialog(platform::DialogKey::NextButton)},
+      {"and back", -1, button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+       dialog(platform::DialogKey::PreviousButton)},
+      {"a presses the title's button", -1, button(SDL_CONTROLLER_BUTTON_A),
+       dialog(platform::DialogKey::PressButton)},
+      {"y presses it too", -1, button(SDL_CONTROLLER_BUTTON_Y),
+       dialog(platform::DialogKey::PressButton)},
+      {"start does not press it", -1, button(SDL_CONTROLLER_BUTTON_START), std::nullopt},
+  };
+  for (const Translation& c : cases) {
+    OnScreen(c.screen, c.screen == kBattle);
+    const std::vector<GameEvent> events = c.input();
+    if (!c.expected) {
+      EXPECT_TRUE(events.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u) << c.name;
+    EXPECT_EQ(events[0].kind, c.expected->kind) << c.name;
+    EXPECT_EQ(events[0].form, c.expected->form) << c.name;
+    EXPECT_EQ(events[0].x, c.expected->x) << c.name;
+    EXPECT_EQ(events[0].value, c.expected->value) << c.name;
+  }
+}
+
+TEST_F(SdlInputTest, KeysOfYourOwnReplaceTheDesignsKeys) {
+  platform::Bindings bindings = platform::Bindings::Defaults();
+  bindings.keys[platform::Index(platform::Action::Guns)] = {SDL_SCANCODE_SPACE};
+  bindings.buttons[platform::Index(platform::Action::Guns)] = {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+  bindings.keys[platform::Index(platform::Action::Leave)] = {SDL_SCANCODE_Q};
+  input_->Bind(bindings);
+  PlugIn();
+  KeyEvent(SDL_SCANCODE_F1, true);
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_FALSE(input_->KeyDown(Key::F1));
+  KeyEvent(SDL_SCANCODE_SPACE, true);
+  EXPECT_TRUE(input_->KeyDown(Key::F1));
+  KeyEvent(SDL_SCANCODE_SPACE, false);
+  input_->ScreenTickEnded();
+  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  EXPECT_TRUE(input_->KeyDown(Key::F1));
+  EXPECT_TRUE(KeyEvent(SDL_SCANCODE_ESCAPE, true).empty());
+  const auto leave = KeyEvent(SDL_SCANCODE_Q, true);
+  ASSERT_EQ(leave.size(), 1u);
+  EXPECT_EQ(leave[0].kind, Kind::CloseRequest);
+}
+
+}  // namespace
+}  // namespace talvek::testing
