@@ -19,7 +19,7 @@ shot() {
 start_xvfb
 start_game "$build" "$build/talvek"
 wait_title
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+click_start
 sleep 6
 shot intro
 

@@ -18,9 +18,8 @@ play() {
   E2E_WIDTH=$W E2E_HEIGHT=$H start_xvfb
   start_game "$game_dir" "$game_binary" --stats
   local title x y
-  title=$(wait_window $((404 * s)) $((536 * s)))
-  read -r x y < <(window_pos "$title")
-  click_at $((x + (8 + 37) * s)) $((y + (504 + 12) * s))
+  wait_title "$s"
+  click_start "$s"
   wait_window "$W" "$H" >/dev/null
   wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "${W}x${H}: intro frame"
   click_at $((W / 2)) $((H / 2))
@@ -46,9 +45,8 @@ play() {
 
   # Escape brings the title back; Exit ends the game and --stats reports the battle's client.
   xdotool key Escape
-  title=$(wait_window $((404 * s)) $((536 * s)))
-  read -r x y < <(window_pos "$title")
-  click_at $((x + (320 + 37) * s)) $((y + (504 + 12) * s))
+  wait_title "$s"
+  click_exit "$s"
   wait_exit
   [[ "$exit_status" == 0 ]] || fail "${W}x${H}: exit status $exit_status"
   grep -Eq "^battle +${cw}x${ch} " "$work/game.out" \

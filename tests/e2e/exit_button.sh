@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game "$1" "$2"
 wait_title
-click_at $((x + 320 + 37)) $((y + 504 + 12))
+click_exit
 wait_exit
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status"
 echo "exit button: ok"

@@ -25,20 +25,23 @@ top_text_row() {
 start_xvfb
 start_game "$1" "$2"
 
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_title
+click_start
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 
 # The bands; away from the centred logos only the bands are there.
 wait_pixel 5 50 0,0,0 "top band"
 wait_pixel 5 $((E2E_HEIGHT - 50)) 0,0,0 "bottom band"
-# The exhaust shows from the 30th tick and the credits clear the bottom band after about 60.
-sleep 3
-screenshot first
-# The credits rise on while the first screenshot is examined, which takes seconds on a busy
-# machine, and are gone before long: the next screenshot is taken at once.
-sleep 0.3
+# The exhaust shows from the 30th tick and the credits clear the bottom band after about 60:
+# the first screenshot is the first to show both. The credits rise on while it is examined,
+# which takes seconds on a busy machine, and are gone before long: the next one follows at once.
+cx=$((E2E_WIDTH / 2)) cy=$((E2E_HEIGHT / 2))
+exhaust_and_credits() {
+  screenshot first
+  (($(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000") >= 30)) &&
+    (($(top_text_row first $((E2E_WIDTH - 250)) 250) > 0))
+}
+wait_for "the exhaust and the credits" exhaust_and_credits
 screenshot soon
 # The red edge lines run across the width; the logos cover them in the middle.
 for row in 100 $((E2E_HEIGHT - 100)); do
@@ -53,7 +56,6 @@ silver=$(count first "120x20+$((E2E_WIDTH - 120))+10" "#C0C0C0")
 ((silver >= 20)) || fail "version text: only $silver silver pixels"
 
 # Sparks in white, yellow and red trail up and to the left of the ship's nozzles.
-cx=$((E2E_WIDTH / 2)) cy=$((E2E_HEIGHT / 2))
 sparks=$(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000")
 ((sparks >= 30)) || fail "exhaust: only $sparks yellow and red sparks left of the ship"
 
@@ -61,17 +63,15 @@ sparks=$(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000")
 # Screenshots are retried, since a busy machine slows the ticks down.
 top1=$(top_text_row first $((E2E_WIDTH - 250)) 250)
 ((top1 > 0)) || fail "credits: no text line at the right"
-risen=""
-top2=$(top_text_row soon $((E2E_WIDTH - 250)) 250)
-((top2 > 0 && top2 < top1 - 20)) && risen=yes
-for _ in $(seq 50); do
-  [[ -n "$risen" ]] && break
-  sleep 0.2
-  screenshot second
-  top2=$(top_text_row second $((E2E_WIDTH - 250)) 250)
-  if ((top2 > 0 && top2 < top1 - 20)); then risen=yes; fi
-done
-[[ -n "$risen" ]] || fail "credits did not rise: top line at row $top1, then $top2"
+# risen: whether the latest screenshot shows the top line 20 rows higher; takes the next.
+risen() {
+  local top2
+  top2=$(top_text_row soon $((E2E_WIDTH - 250)) 250)
+  ((top2 > 0 && top2 < top1 - 20)) && return 0
+  screenshot soon
+  return 1
+}
+wait_for "the credits to rise from row $top1" risen
 
 # A click anywhere starts the battle, whose black top band covers row 100 where the intro's
 # red line ran.

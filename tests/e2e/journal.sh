@@ -17,9 +17,8 @@ for key in Up Right F1 Down; do
   xdotool keyup "$key"
 done
 xdotool key Escape
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-click_at $((x + 320 + 37)) $((y + 504 + 12))
+wait_title
+click_exit
 wait_exit
 [[ "$exit_status" == 0 ]] || fail "the recorded run ended with status $exit_status"
 frames=$(wc -l <"$work/live.txt")

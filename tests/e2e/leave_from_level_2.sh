@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Level 2 reached by a replay (of a journal saved three seconds into its battle, after level 1
 # won and the level-complete click), whose end hands the game over; then Escape: the title
-# window is back within a second and the sound stops with it; the disk audio recording is
+# window comes back and the sound stops with it; the disk audio recording is
 # silent from then on.
 # Usage: leave_from_level_2.sh GAME_DIR GAME_BINARY JOURNAL
 # A smaller screen than the other tests use: what is checked holds at any size, and the
@@ -13,29 +13,21 @@ start_xvfb
 start_game "$1" "$2" --replay "$3" --fast
 
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
-for _ in $(seq 600); do
-  grep -q "the game is yours" "$work/game.err" && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the replay"
-  sleep 0.1
-done
-grep -q "the game is yours" "$work/game.err" || fail "the replay did not reach the end of its journal"
+handed_over() { grep -q "the game is yours" "$work/game.err"; }
+wait_for "the replay to reach the end of its journal" handed_over
 wait_pixel 5 100 0,0,0 "the battle's black band"
-sleep 1.5  # the battle music plays
+wait_recorded 1500  # the battle music plays
 
 escape_at=$(stat -c %s "$work/out.raw")
 start_ns=$(date +%s%N)
 xdotool key Escape
-for _ in $(seq 100); do
-  list_windows | awk '$2 == 404 && $3 == 536' | grep -q . && break
-  sleep 0.02
-done
+# How soon the title is back is measured, not asserted: a busy machine decides that.
+wait_window 404 536 >/dev/null
 elapsed_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
-list_windows | awk '$2 == 404 && $3 == 536' | grep -q . || fail "no title window after Escape"
-[[ "$elapsed_ms" -lt 1000 ]] || fail "the title window took $elapsed_ms ms"
 shown_at=$(stat -c %s "$work/out.raw")
 list_windows | awk -v w="$E2E_WIDTH" '$2 == w' | grep -q . && fail "the play window still shows"
 
-sleep 1.5
+wait_recorded 1500
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""

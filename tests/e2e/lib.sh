@@ -1,16 +1,21 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: a private Xvfb display, the game started on it, windows
 # found by geometry, clicks, and pixels read back from screenshots.
 set -euo pipefail
 
 E2E_WIDTH=${E2E_WIDTH:-1920}
 E2E_HEIGHT=${E2E_HEIGHT:-1080}
+# How long, in seconds, any one wait for the game may take before the test fails. Generous:
+# on a busy 2-core machine a dozen of these tests and two builds may be running at once, and
+# a test that waits on the state it needs passes as soon as that state is there.
+E2E_PATIENCE=${E2E_PATIENCE:-90}
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 
 cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -90,34 +95,47 @@ list_windows() {
   done
 }
 
-# Prints the id of the first shown window of the given size, waiting up to ~10 s, or as many
-# tries of 50 ms as the third argument says.
+# Prints the id of the first shown window of the given size, waiting up to E2E_PATIENCE
+# seconds, or as many as the third argument says.
 wait_window() {
-  local w=$1 h=$2
-  for _ in $(seq "${3:-200}"); do
-    local found
+  local w=$1 h=$2 deadline=$((SECONDS + ${3:-$E2E_PATIENCE})) found
+  while ((SECONDS < deadline)); do
     found=$(list_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h {print $1; exit}')
     [[ -n "$found" ]] && { echo "$found"; return 0; }
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
+    game_running || fail "the game ended early"
     sleep 0.05
   done
   fail "no window of ${w}x${h}"
 }
 
-# Waits for the title window to show and paint (clicks count from then on: it is mapped and
-# taking input). Sets x and y to its top-left corner.
-wait_title() {
-  local title
-  title=$(wait_window 404 536)
-  read -r x y < <(window_pos "$title")
-  wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box"
+# Whether the game started by start_game is still running (true when none was started).
+game_running() {
+  [[ -z "$game_pid" ]] || kill -0 "$game_pid" 2>/dev/null
 }
+
+# The title window's buttons, 75 x 25 at client (8, 504) and (320, 504): their centres.
+TITLE_START=(45 516)
+TITLE_EXIT=(357 516)
+
+# Waits for the title window to show and paint (clicks count from then on: it is mapped and
+# taking input). Sets x and y to its top-left corner. SCALE: the display's pixel scale.
+wait_title() {
+  local scale=${1:-1} title
+  title=$(wait_window $((404 * scale)) $((536 * scale)))
+  read -r x y < <(window_pos "$title")
+  wait_pixel $((x + 200 * scale)) $((y + 300 * scale)) 255,255,255 "instruction text box"
+}
+
+# click_start [SCALE], click_exit [SCALE]: a click on Start or Exit of the title window that
+# wait_title found.
+click_start() { click_at $((x + TITLE_START[0] * ${1:-1})) $((y + TITLE_START[1] * ${1:-1})); }
+click_exit() { click_at $((x + TITLE_EXIT[0] * ${1:-1})) $((y + TITLE_EXIT[1] * ${1:-1})); }
 
 # From the title through Start and the intro's click into the battle; returns once the
 # battle's black band shows. Leaves x and y at the title window's top-left corner.
 start_battle() {
   wait_title
-  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  click_start
   wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
   wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
   click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
@@ -146,30 +164,57 @@ expect_pixel() {  # expect_pixel SHOT X Y R,G,B WHAT
   [[ "$got" == "$4" ]] || fail "$5: pixel ($2, $3) is $got, expected $4"
 }
 
-# Waits until a screenshot shows the colour at a point, up to ~5 s.
+# Waits until a screenshot shows the colour at a point.
 wait_pixel() {  # wait_pixel X Y R,G,B WHAT
-  for _ in $(seq 50); do
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  while ((SECONDS < deadline)); do
     screenshot wait
     [[ "$(pixel wait "$1" "$2")" == "$3" ]] && return 0
+    game_running || fail "the game ended while waiting for $4"
     sleep 0.1
   done
   fail "$4: pixel ($1, $2) is $(pixel wait "$1" "$2"), expected $3"
 }
 
-# Waits until a screenshot shows anything but the colour at a point, up to ~5 s.
+# Waits until a screenshot shows anything but the colour at a point.
 wait_not_pixel() {  # wait_not_pixel X Y R,G,B WHAT
-  for _ in $(seq 50); do
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  while ((SECONDS < deadline)); do
     screenshot wait
     [[ "$(pixel wait "$1" "$2")" != "$3" ]] && return 0
+    game_running || fail "the game ended while waiting for $4"
     sleep 0.1
   done
   fail "$4: pixel ($1, $2) stays $3"
 }
 
-# Waits up to ~10 s for the game to end and sets exit_status. (Not in a subshell: only the
-# shell that started the game can wait for it.)
+# wait_for WHAT CHECK...: runs CHECK every 50 ms until it succeeds.
+wait_for() {
+  local what=$1 deadline=$((SECONDS + E2E_PATIENCE))
+  shift
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    game_running || fail "the game ended while waiting for $what"
+    sleep 0.05
+  done
+  fail "$what: not within $E2E_PATIENCE s"
+}
+
+# recorded_bytes: how much the disk audio driver has recorded so far.
+recorded_bytes() { stat -c %s "${SDL_DISKAUDIOFILE:-$work/out.raw}" 2>/dev/null || echo 0; }
+# wait_recorded MS: waits until the mixer has handed the driver MS more milliseconds of sound
+# (352.8 bytes each), whatever time that takes on a busy machine.
+wait_recorded() {
+  wait_for "$1 ms of recorded sound" recorded_at_least $(($(recorded_bytes) + $1 * 3528 / 10))
+}
+recorded_at_least() { (($(recorded_bytes) >= $1)); }
+
+# Waits for the game to end and sets exit_status. (Not in a subshell: only the shell that
+# started the game can wait for it.)
+# shellcheck disable=SC2034 # exit_status is for the caller
 wait_exit() {
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  while ((SECONDS < deadline)); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       exit_status=0
       wait "$game_pid" || exit_status=$?

@@ -20,18 +20,19 @@ white_pixels() {  # white_pixels SHOT WxH+X+Y
 bytes() { stat -c %s "$work/out.raw"; }
 
 start_battle
-sleep 1
+wait_recorded 1000  # the battle plays and sounds for a second
 
 # "Paused" lies across the middle of the screen, just above it.
 middle="400x120+$((E2E_WIDTH / 2 - 200))+$((E2E_HEIGHT / 2 - 90))"
-xdotool key p
-for _ in $(seq 50); do
+paused_shows() {
   screenshot paused
-  [[ $(white_pixels paused "$middle") -gt 200 ]] && break
-  sleep 0.1
-done
-[[ $(white_pixels paused "$middle") -gt 200 ]] || fail "no \"Paused\" on the screen after P"
-sleep 0.2  # what the mixer had already handed the driver
+  [[ $(white_pixels paused "$middle") -gt 200 ]]
+}
+xdotool key p
+wait_for "\"Paused\" on the screen after P" paused_shows
+# What the mixer had already handed the driver when the pause came is still to be recorded:
+# the paused part starts a fifth of a second of recording later.
+wait_recorded 200
 paused_at=$(bytes)
 screenshot first
 sleep 1
@@ -42,17 +43,20 @@ silent=$(recording "$paused_at" $(($(bytes) - paused_at)) | amplitude 'Maximum a
 awk -v m="$silent" 'BEGIN { exit !(m < 0.001) }' || fail "sound while paused (maximum amplitude $silent)"
 
 xdotool key p
-sleep 1
-screenshot resumed
-[[ $(differing second resumed) -gt 1000 ]] || fail "the battle stood still after P again"
+resumed_moves() {
+  screenshot resumed
+  [[ $(differing second resumed) -gt 1000 ]]
+}
+wait_for "the battle to move on after P again" resumed_moves
 [[ $(white_pixels resumed "$middle") -lt 200 ]] || fail "\"Paused\" stays after P again"
 resumed_at=$(bytes)
-sleep 1
+wait_recorded 1000
 sounding=$(recording "$resumed_at" $(($(bytes) - resumed_at)) | amplitude 'RMS +amplitude')
 awk -v r="${sounding:-0}" 'BEGIN { exit !(r > 0.01) }' || fail "silent after P again (RMS $sounding)"
 
+# Paused once more, and Escape from the pause reaches the title.
 xdotool key p
-sleep 0.3
+wait_for "\"Paused\" on the screen before Escape" paused_shows
 xdotool key Escape
 wait_window 404 536 >/dev/null
 echo "pause: ok (maximum amplitude $silent paused, RMS $sounding resumed)"

@@ -10,14 +10,13 @@ W=$E2E_WIDTH H=$E2E_HEIGHT
 
 # battle PATH: a screenshot named after the path, taken once the battle shows. On a machine
 # without a GPU the texture path makes its renderers in software, which a busy machine slows
-# down a lot: the windows get a minute.
+# down a lot: every wait is a generous one.
 battle() {
   TALVEK_PRESENT=$1 start_game "$game_dir" "$game_binary"
-  local title x y
-  title=$(wait_window 404 536 1200)
-  read -r x y < <(window_pos "$title")
-  click_at $((x + 8 + 37)) $((y + 504 + 12))
-  wait_window "$W" "$H" 1200 >/dev/null
+  local x y
+  wait_title
+  click_start
+  wait_window "$W" "$H" >/dev/null
   wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "$1: intro frame"
   click_at $((W / 2)) $((H / 2))
   # The battle's black top band covers row 100, where the intro draws its red line.

@@ -15,7 +15,7 @@ wait_title
 grep -qxF "talvek: $file:3: unknown setting 'sound.loudness'; ignored" "$work/game.err" \
   || fail "no warning for the unknown setting"
 
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+click_start
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
 click_at $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2))
@@ -38,16 +38,12 @@ while [[ $presses -lt 5 && -z "$shown" ]]; do
   [[ $(level_strip) -gt 200 ]] && shown=yes
 done
 [[ -n "$shown" ]] || fail "the effects level does not show after the volume key"
-gone=""
-for _ in $(seq 50); do
-  [[ $(level_strip) -lt 40 ]] && { gone=yes; break; }
-  sleep 0.1
-done
-[[ -n "$gone" ]] || fail "the effects level still shows"
+level_gone() { [[ $(level_strip) -lt 40 ]]; }
+wait_for "the effects level to go from the screen" level_gone
 
 xdotool key Escape
 wait_title
-click_at $((x + 320 + 37)) $((y + 504 + 12))
+click_exit
 wait_exit
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status"
 

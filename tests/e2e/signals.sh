@@ -13,34 +13,44 @@ mkdir -p "$work/broken"
 for f in "$1"/*.wav "$1"/*.WAV "$1"/*.aif; do cp "$f" "$work/broken/"; done
 rm "$work/broken/webber.wav"
 
+# Each screen to signal on, and what the run must have kept after the signal.
 to_title() { wait_title; }
 to_battle() { start_battle; }
+# "Paused" lies across the middle of the screen, in white.
+paused_shows() {
+  screenshot paused
+  (($(convert "$work/paused.png" -crop "400x120+$((E2E_WIDTH / 2 - 200))+$((E2E_HEIGHT / 2 - 90))" \
+      +repage txt:- | grep -c '#FFFFFF ' || true) > 200))
+}
 to_paused_battle() {
   to_battle
   xdotool key p
-  sleep 0.3
+  wait_for "\"Paused\" on the screen" paused_shows
 }
-# A volume step just before the signal: the run still saves it.
+# A volume step just before the signal: the run still saves it. The settings file it starts
+# from is written before the game starts, so that the game reads it.
 settings="$XDG_CONFIG_HOME/talvek/settings.toml"
-to_volume_step() {
+before_volume_step() {
   mkdir -p "$(dirname "$settings")"
   printf '[sound]\neffects_volume = 50\n' >"$settings"
+}
+to_volume_step() {
   to_battle
   xdotool key minus
-  sleep 0.3
+  wait_for "the new effects level on the screen" level_shows
+}
+# The level shows in the top band, in white, for a moment after a volume key.
+level_shows() {
+  screenshot level
+  (($(convert "$work/level.png" -crop "400x30+$((E2E_WIDTH / 2 - 200))+36" -colorspace Gray \
+      -format "%[fx:int(255*maxima)]" info:) > 200))
 }
 saved_volume_step() {
   grep -qx "effects_volume = 40" "$settings" || fail "the volume step is not saved: $(cat "$settings")"
   rm "$settings"
 }
-to_error_box() {
-  for _ in $(seq 200); do
-    [[ -n "$(list_windows)" ]] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without its error box"
-    sleep 0.05
-  done
-  fail "no error box"
-}
+error_box_shows() { [[ -n "$(list_windows)" ]]; }
+to_error_box() { wait_for "the start-up error box" error_box_shows; }
 
 # Each signal on a waiting loop, a ticking one and the message box's loop.
 for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:to_volume_step \
@@ -50,16 +60,16 @@ for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:t
   [[ "$screen" == to_error_box ]] && folder=$work/broken
   # With job control, as in a terminal: without it the shell starts background jobs with
   # SIGINT ignored.
+  if [[ "$screen" == to_volume_step ]]; then before_volume_step; fi
   set -m
   start_game "$folder" "$2"
   set +m
   "$screen"
+  # The game must end, not hang; how promptly is measured by bench/ending.sh.
   start_ns=$(date +%s%N)
   kill -s "$signal" "$game_pid"
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.02
-  done
+  deadline=$((SECONDS + E2E_PATIENCE))
+  while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
   elapsed_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
   kill -0 "$game_pid" 2>/dev/null && fail "SIG$signal on $screen: still running after $elapsed_ms ms"
   status=0

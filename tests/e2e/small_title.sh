@@ -6,12 +6,11 @@ E2E_WIDTH=640 E2E_HEIGHT=480
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game "$1" "$2"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
+wait_title
 [[ "$x" == 118 && "$y" == -56 ]] || fail "title window at ($x, $y), not at (118, -56)"
 # Start's face, grey, lies wholly on the screen.
-wait_pixel $((x + 8 + 37)) $((y + 504 + 4)) 212,208,200 "Start's face"
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_pixel $((x + TITLE_START[0])) $((y + TITLE_START[1] - 8)) 212,208,200 "Start's face"
+click_start
 wait_window 640 480 >/dev/null
 wait_not_pixel 320 240 0,0,0 "intro frame"
 echo "small title: ok"

@@ -33,7 +33,7 @@ reason_for() {  # reason_for FAULT FILE
 }
 
 # Writes 4 bytes at an offset of a file: put_bytes FILE OFFSET '\xNN\xNN\xNN\xNN'
-put_bytes() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+put_bytes() { printf '%b' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 offset_of() { grep -obUaF "$2" "$1" | head -n1 | cut -d: -f1; }
 
 sox -n -r 44100 -c 2 "$work/any.ogg" synth 0.5 sine 440 2>/dev/null || fail "sox cannot write Ogg"

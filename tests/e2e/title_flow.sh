@@ -7,15 +7,14 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game "$1" "$2"
 
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
+wait_title
 [[ "$x" == $(( (E2E_WIDTH - 404) / 2 )) && "$y" == $(( (E2E_HEIGHT - 536) / 2 )) ]] \
   || fail "title window at ($x, $y), not centred"
 
 wait_pixel $((x + 200)) $((y + 300)) 255,255,255 "instruction text box background"
 expect_pixel wait $((x + 2)) $((y + 520)) 0,0,0 "black title window"
 
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+click_start
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 # The play window is black until the intro paints its first frame.
 wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"

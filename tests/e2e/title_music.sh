@@ -7,10 +7,10 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 start_xvfb
 start_game "$1" "$2"
 wait_title
-sleep 0.5
-before=$(stat -c %s "$work/out.raw")
-click_at $((x + 8 + 37)) $((y + 504 + 12))
-sleep 3
+wait_recorded 500  # the silent title, as the driver records it
+before=$(recorded_bytes)
+click_start
+wait_recorded 3000
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""

@@ -10,13 +10,14 @@ source "$(dirname "$0")/lib.sh"
 W=$E2E_WIDTH H=$E2E_HEIGHT
 
 # wait_colour X Y WIDTH HEIGHT "#RRGGBB" MIN WHAT: waits until a screenshot shows at least MIN
-# pixels of the colour in the region, up to ~5 s.
+# pixels of the colour in the region.
 wait_colour() {
-  local n=0
-  for _ in $(seq 50); do
+  local n=0 deadline=$((SECONDS + E2E_PATIENCE))
+  while ((SECONDS < deadline)); do
     screenshot wait
     n=$(convert "$work/wait.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c " $5 " || true)
     ((n >= $6)) && return 0
+    game_running || fail "the game ended while waiting for $7"
     sleep 0.1
   done
   fail "$7: $n pixels of $5 in $3x$4+$1+$2"
@@ -29,9 +30,8 @@ score_at() {
 
 start_xvfb
 start_game "$1" "$2"
-title=$(wait_window 404 536)
-read -r x y < <(window_pos "$title")
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_title
+click_start
 wait_window "$W" "$H" >/dev/null
 wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "intro frame"
 click_at $((W / 2)) $((H / 2))
@@ -78,14 +78,12 @@ settings_file="$XDG_CONFIG_HOME/talvek/settings.toml"
 
 # play_then_exit CHECK: Start, the check of the play window, then Escape and Exit.
 play_then_exit() {
-  title=$(wait_window 404 536)
-  read -r x y < <(window_pos "$title")
-  click_at $((x + 8 + 37)) $((y + 504 + 12))
+  wait_title
+  click_start
   "$@"
   xdotool key Escape
-  title=$(wait_window 404 536)
-  read -r x y < <(window_pos "$title")
-  click_at $((x + 320 + 37)) $((y + 504 + 12))
+  wait_title
+  click_exit
   wait_exit
 }
 

@@ -21,6 +21,6 @@ run --version
   fail "--version: status $status, $(cat "$work/out")"
 run --no-such-option
 [[ $status == 2 && ! -s "$work/out" ]] || fail "unknown option: status $status"
-grep -q -- '--no-such-option' "$work/err" && grep -q '^Usage: talvek' "$work/err" ||
+{ grep -q -- '--no-such-option' "$work/err" && grep -q '^Usage: talvek' "$work/err"; } ||
   fail "unknown option: $(cat "$work/err")"
 echo "command line: ok"

@@ -22,9 +22,9 @@ grep -q 'talvek' "$work/off/build.ninja" || fail "no build of the game"
 ! grep -qi 'gtest\|benchmark' "$work/off/build.ninja" || fail "the build still uses a test library"
 
 configure tests ON OFF
-[[ $status != 0 ]] && grep -q GTest "$work/tests.log" ||
+{ [[ $status != 0 ]] && grep -q GTest "$work/tests.log"; } ||
   fail "configured the tests without GoogleTest: $(tail -5 "$work/tests.log")"
 configure benchmarks OFF ON
-[[ $status != 0 ]] && grep -q 'GTest\|benchmark' "$work/benchmarks.log" ||
+{ [[ $status != 0 ]] && grep -q 'GTest\|benchmark' "$work/benchmarks.log"; } ||
   fail "configured the benchmarks without their libraries: $(tail -5 "$work/benchmarks.log")"
 echo "configure without tests: ok"

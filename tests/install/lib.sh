@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the tests of the installed game: what an install must hold, and the game started
 # as a desktop starts it, from / with a clean environment, on a private Xvfb display.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
@@ -9,7 +10,7 @@ expect_installed() {
     share/applications/"$id".desktop share/metainfo/"$id".metainfo.xml
     share/icons/hicolor/scalable/apps/"$id".svg share/man/man6/talvek.6.gz
     share/doc/talvek/LICENSE share/doc/talvek/README.md)
-  for each in 32 48 64 128 256; do files+=(share/icons/hicolor/${each}x${each}/apps/"$id".png); done
+  for each in 32 48 64 128 256; do files+=("share/icons/hicolor/${each}x${each}/apps/$id.png"); done
   for each in talvektitle2.WAV canon.aif painter.wav explo1.aif laser1.wav Energy_Whip_2.wav \
               webber.wav dronepop.wav talvektitle.WAV powerup.wav teleport.wav; do
     files+=(share/talvek/"$each")
@@ -47,10 +48,10 @@ stop_game() {
 expect_title_music() {
   local x y before rms
   wait_title
-  sleep 0.5
-  before=$(stat -c %s "$work/out.raw")
-  click_at $((x + 8 + 37)) $((y + 504 + 12))
-  sleep 3
+  wait_recorded 500  # the silent title, as the driver records it
+  before=$(recorded_bytes)
+  click_start
+  wait_recorded 3000
   stop_game
   rms=$(recording "$before" | amplitude 'RMS +amplitude')
   [[ -n "$rms" ]] || fail "nothing recorded after Start"
