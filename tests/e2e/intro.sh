@@ -33,13 +33,14 @@ wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 wait_pixel 5 50 0,0,0 "top band"
 wait_pixel 5 $((E2E_HEIGHT - 50)) 0,0,0 "bottom band"
 # The exhaust shows from the 30th tick and the credits clear the bottom band after about 60:
-# the first screenshot is the first to show both. The credits rise on while it is examined,
-# which takes seconds on a busy machine, and are gone before long: the next one follows at once.
+# the first screenshot is the first to show both, with the credits' top line still low enough
+# to be seen rising. They rise on while it is examined, which takes seconds on a busy machine,
+# and are gone before long: the next one follows at once.
 cx=$((E2E_WIDTH / 2)) cy=$((E2E_HEIGHT / 2))
 exhaust_and_credits() {
   screenshot first
   (($(count first "$((cx - 412))x300+0+$((cy - 300))" "#FFFF00" "#FF0000") >= 30)) &&
-    (($(top_text_row first $((E2E_WIDTH - 250)) 250) > 0))
+    (($(top_text_row first $((E2E_WIDTH - 250)) 250) > 160))
 }
 wait_for "the exhaust and the credits" exhaust_and_credits
 screenshot soon

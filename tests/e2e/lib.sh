@@ -151,7 +151,9 @@ click_at() {
   xdotool click 1
 }
 
-screenshot() { import -window root "$work/$1.png"; }
+# Screenshots are PNGs compressed at zlib's fastest level, unfiltered: eight times as quick to
+# take as the default (a busy machine spends seconds on each at 1920 x 1080), and still small.
+screenshot() { import -window root -quality 10 "$work/$1.png"; }
 
 # pixel SHOT X Y: prints the colour as "R,G,B".
 pixel() {
