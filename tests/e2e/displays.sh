@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 # white SHOT WxH+X+Y: how many pure white pixels the region holds.
 white() {
-  convert "$work/$1.png" -crop "$2" +repage txt:- | grep -c " #FFFFFF " || true
+  colour_count "$1" "$2" "#FFFFFF"
 }
 
 # play W H SCALE

@@ -7,19 +7,21 @@ source "$(dirname "$0")/lib.sh"
 
 # count SHOT WxH+X+Y "#RRGGBB"...: prints how many pixels of the region have one of the colours.
 count() {
-  local shot=$1 region=$2
+  local shot=$1 region=$2 total=0 colour
   shift 2
-  local pattern
-  pattern=$(IFS='|'; echo "$*")
-  convert "$work/$shot.png" -crop "$region" +repage txt:- | grep -cE " ($pattern) " || true
+  for colour in "$@"; do total=$((total + $(colour_count "$shot" "$region" "$colour"))); done
+  echo "$total"
 }
 
 # top_text_row SHOT X WIDTH: the first row from 101 down to the bottom band's edge with at
 # least 8 pure white pixels in the columns X to X + WIDTH - 1, as a line of text has; stray
-# stars of the backdrop do not make a row.
+# stars of the backdrop do not make a row. Each row is averaged to one pixel, whose level
+# tells how many of its pixels are white.
 top_text_row() {
-  convert "$work/$1.png" -crop "$3x$((E2E_HEIGHT - 201))+$2+101" +repage txt:- |
-    awk -F'[,:]' '/#FFFFFF /{n[$2]++} END{best=-1; for (y in n) if (n[y] >= 8 && (best < 0 || y + 0 < best)) best = y + 0; print best < 0 ? -1 : best + 101}'
+  convert "$work/$1.png" -crop "$3x$((E2E_HEIGHT - 201))+$2+101" +repage -fill black \
+    +opaque white -colorspace Gray -scale "1x$((E2E_HEIGHT - 201))!" -depth 16 txt:- |
+    awk -F'[,:() ]+' -v need="$((8 * 65535 / $3))" 'NR > 1 && $4 >= need {print $2 + 101; found = 1; exit}
+      END {if (!found) print -1}'
 }
 
 start_xvfb

@@ -160,6 +160,14 @@ pixel() {
   convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# colour_count SHOT WxH+X+Y "#RRGGBB": how many pixels of the region have exactly the colour.
+# ImageMagick counts them itself (every other pixel made black, the mean taken): listing a
+# region pixel by pixel takes a busy machine seconds, and what is looked for may not wait.
+colour_count() {
+  convert "$work/$1.png" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace Gray -format '%[fx:round(mean * w * h)]' info:
+}
+
 expect_pixel() {  # expect_pixel SHOT X Y R,G,B WHAT
   local got
   got=$(pixel "$1" "$2" "$3")

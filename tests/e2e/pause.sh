@@ -15,7 +15,7 @@ differing() {  # differing SHOT SHOT: how many pixels differ
   { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } | awk '{printf "%d\n", $1}'
 }
 white_pixels() {  # white_pixels SHOT WxH+X+Y
-  convert "$work/$1.png" -crop "$2" +repage txt:- | grep -c '#FFFFFF ' || true
+  colour_count "$1" "$2" "#FFFFFF"
 }
 bytes() { stat -c %s "$work/out.raw"; }
 

@@ -19,8 +19,7 @@ to_battle() { start_battle; }
 # "Paused" lies across the middle of the screen, in white.
 paused_shows() {
   screenshot paused
-  (($(convert "$work/paused.png" -crop "400x120+$((E2E_WIDTH / 2 - 200))+$((E2E_HEIGHT / 2 - 90))" \
-      +repage txt:- | grep -c '#FFFFFF ' || true) > 200))
+  (($(colour_count paused "400x120+$((E2E_WIDTH / 2 - 200))+$((E2E_HEIGHT / 2 - 90))" "#FFFFFF") > 200))
 }
 to_paused_battle() {
   to_battle

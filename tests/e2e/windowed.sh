@@ -15,7 +15,7 @@ wait_colour() {
   local n=0 deadline=$((SECONDS + E2E_PATIENCE))
   while ((SECONDS < deadline)); do
     screenshot wait
-    n=$(convert "$work/wait.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c " $5 " || true)
+    n=$(colour_count wait "$3x$4+$1+$2" "$5")
     ((n >= $6)) && return 0
     game_running || fail "the game ended while waiting for $7"
     sleep 0.1
