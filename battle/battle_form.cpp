@@ -2,14 +2,14 @@
 
 #include "app/frame_cycle.h"
 #include "app/game.h"
-#include "app/transitions.h"
 #include "battle/pause.h"
 #include "battle/player.h"
 #include "battle/tick.h"
 
 namespace talvek::battle {
 
-TForm4::TForm4(app::Game& game) : ScreenForm(game.host, "Form4", kInterval), game_(game) {
+TForm4::TForm4(platform::Host& host, app::Game& game)
+    : ScreenForm(host, "Form4", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -38,7 +38,7 @@ void TForm4::FocusLost() {
 }
 
 void TForm4::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 void TForm4::ForgetPause() {

@@ -18,7 +18,7 @@ class TForm4 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 30;
 
-  explicit TForm4(app::Game& game);
+  TForm4(platform::Host& host, app::Game& game);
 
   void Timer1Timer();
   void Image1Click();

@@ -1,7 +1,6 @@
 // Damage through shield, armour and structure on both sides, and the end of the battle.
 
 #include "app/game.h"
-#include "app/transitions.h"
 #include "battle/missiles.h"
 #include "battle/phases.h"
 
@@ -30,7 +29,7 @@ void BossCascade(Game& game) {
   GameState& s = game.state;
   Overflow(s.BossShield, s.BossArmour);
   Overflow(s.BossArmour, s.BossStructure);
-  if (s.BossStructure < kLastStructurePoint) app::ShowLevelComplete(game);
+  if (s.BossStructure < kLastStructurePoint) game.flow.ShowLevelComplete();
 }
 
 // ---- The player ---------------------------------------------------------------------------
@@ -48,7 +47,7 @@ void PlayerCascade(Game& game) {
   GameState& s = game.state;
   if (Overflow(s.PlayerShield, s.PlayerArmour) && Overflow(s.PlayerArmour, s.PlayerStructure) &&
       s.PlayerStructure < kLastStructurePoint) {
-    app::ShowDefeat(game);
+    game.flow.ShowDefeat();
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/frame_cycle.h"
 #include "app/game.h"
-#include "app/transitions.h"
 #include "intro/intro.h"
 
 namespace talvek::intro {
 
-TForm2::TForm2(app::Game& game) : ScreenForm(game.host, "Form2", kInterval), game_(game) {
+TForm2::TForm2(platform::Host& host, app::Game& game)
+    : ScreenForm(host, "Form2", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -21,15 +21,11 @@ void TForm2::Timer1Timer() {
 
 // Leaves the intro for the battle.
 void TForm2::Image1Click() {
-  game_.Form4.Show();
-  Timer1.Enabled(false);
-  game_.Form4.Timer1.Enabled(true);
-  Hide();
-  game_.Form1.MediaPlayer1().Stop();
+  game_.flow.EnterBattle();
 }
 
 void TForm2::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 }  // namespace talvek::intro

@@ -13,7 +13,7 @@ class TForm2 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 25;
 
-  explicit TForm2(app::Game& game);
+  TForm2(platform::Host& host, app::Game& game);
 
   void Timer1Timer();
   void Image1Click();

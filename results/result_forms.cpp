@@ -2,8 +2,6 @@
 
 #include "app/frame_cycle.h"
 #include "app/game.h"
-#include "app/resets.h"
-#include "app/transitions.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"
 
@@ -16,7 +14,8 @@ void DrawResultBackground(app::Game& game, const platform::Form& form) {
 }
 }  // namespace
 
-TForm5::TForm5(app::Game& game) : ScreenForm(game.host, "Form5", kInterval), game_(game) {
+TForm5::TForm5(platform::Host& host, app::Game& game)
+    : ScreenForm(host, "Form5", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -31,19 +30,13 @@ void TForm5::Timer1Timer() {
   app::EndFrame(game_, *this);
 }
 
-// A retry: back to the intro, from level 1. Both result screens close, since a tick that
-// destroyed both ships opened both.
+// A retry: back to the intro, from level 1.
 void TForm5::Image1Click() {
-  game_.Form2.Show();
-  Timer1.Enabled(false);
-  game_.Form2.Timer1.Enabled(true);
-  Hide();
-  game_.Form6.Hide();
-  game_.Form6.Timer1.Enabled(false);
-  app::RetryReset(game_);
+  game_.flow.RetryFromLevelOne();
 }
 
-TForm6::TForm6(app::Game& game) : ScreenForm(game.host, "Form6", kInterval), game_(game) {
+TForm6::TForm6(platform::Host& host, app::Game& game)
+    : ScreenForm(host, "Form6", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -58,27 +51,17 @@ void TForm6::Timer1Timer() {
   app::EndFrame(game_, *this);
 }
 
-// The intro window is shown but its timer stays stopped: it lies black and still behind the
-// battle, which is shown after it.
+// Straight into the battle of the next level.
 void TForm6::Image1Click() {
-  game_.state.Level += 1;
-  game_.Form2.Show();
-  Timer1.Enabled(false);
-  Hide();
-  app::NextLevelReset(game_);
-  game_.Form4.Timer1.Enabled(true);
-  game_.Form5.Timer1.Enabled(false);
-  game_.Form2.Timer1.Enabled(false);
-  game_.Form4.Show();
-  game_.Form5.Hide();
+  game_.flow.GoToNextLevel();
 }
 
 void TForm5::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 void TForm6::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 }  // namespace talvek::results

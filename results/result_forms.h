@@ -13,7 +13,7 @@ class TForm5 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  explicit TForm5(app::Game& game);
+  TForm5(platform::Host& host, app::Game& game);
 
   void Timer1Timer();
   void Image1Click();
@@ -30,7 +30,7 @@ class TForm6 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  explicit TForm6(app::Game& game);
+  TForm6(platform::Host& host, app::Game& game);
 
   void Timer1Timer();
   void Image1Click();
