@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::intro {
 
@@ -47,14 +48,14 @@ void Dot(FrameSurface& surface, Point p) {
   Line(surface, p.x, p.y, p.x + 1, p.y + 1);
 }
 
-void Backdrop(app::Game& game) {
+void Backdrop(game::Context& game) {
   const GameState& s = game.state;
   game.FrameSurface.Draw(-s.IntroPanX, 100 - s.IntroPanX / 3, game.pictures.Get("Form3.Image1"));
 }
 
 // One pixel on every second tick until the backdrop's right edge meets the window's; the new
 // position shows from the next tick.
-void Pan(app::Game& game, const platform::Form& form) {
+void Pan(game::Context& game, const platform::Form& form) {
   GameState& s = game.state;
   if (s.IntroPanPhase > 1) s.IntroPanPhase = 0;
   if (s.IntroPanPhase == 0 && form.ClientWidth() < kBackdropWidth - s.IntroPanX) ++s.IntroPanX;
@@ -75,7 +76,7 @@ render::Colour SparkColour(int age) {
   return c;
 }
 
-void Jitter(app::Game& game, std::size_t i) {
+void Jitter(game::Context& game, std::size_t i) {
   GameState& s = game.state;
   switch (game.random.Random(4) + 1) {
     case 1:
@@ -93,7 +94,7 @@ void Jitter(app::Game& game, std::size_t i) {
   }
 }
 
-void Respawn(app::Game& game, std::size_t i) {
+void Respawn(game::Context& game, std::size_t i) {
   GameState& s = game.state;
   s.ExhaustX[i] = 219;
   s.ExhaustY[i] = 114;
@@ -105,7 +106,7 @@ void Respawn(app::Game& game, std::size_t i) {
 // the top band's edge), judged from where it stood before this tick's move; a respawned
 // particle is drawn at its spawn points in the colour of its old age. The random draws keep
 // this order: flicker, jitter direction and amount, respawn speed.
-void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i) {
+void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_t i) {
   GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
 
@@ -128,12 +129,12 @@ void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i)
   }
 }
 
-void Exhaust(app::Game& game, const platform::Form& form) {
+void Exhaust(game::Context& game, const platform::Form& form) {
   for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) ExhaustParticle(game, form, i);
 }
 
 // Each line carries a black shadow one pixel right and down.
-void Credits(app::Game& game, const platform::Form& form) {
+void Credits(game::Context& game, const platform::Form& form) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   surface.Font.Color(colour::White);
@@ -154,7 +155,7 @@ void Scroll(GameState& s) {
   if (s.CreditsTop > kCreditsEnd) s.CreditsTop -= 2;
 }
 
-void LetterboxBands(app::Game& game, const platform::Form& form) {
+void LetterboxBands(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Black);
   for (int y = 0; y <= kBandDepth; ++y) {
@@ -164,12 +165,12 @@ void LetterboxBands(app::Game& game, const platform::Form& form) {
 }
 
 // Drawn over the exhaust, so the trails seem to leave from behind the ship.
-void LargeShip(app::Game& game, const platform::Form& form) {
+void LargeShip(game::Context& game, const platform::Form& form) {
   const Point c = Centre(form);
   game.FrameSurface.Draw(c.x - 412, c.y - 214, game.pictures.Get("Form3.Image2"));
 }
 
-void BorderLines(app::Game& game, const platform::Form& form) {
+void BorderLines(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Red);
   Line(surface, 0, kBandDepth, form.ClientWidth(), kBandDepth);
@@ -179,7 +180,7 @@ void BorderLines(app::Game& game, const platform::Form& form) {
 
 // A streak that lands exactly on the right edge stays there for the tick, drawn just outside
 // the window; only one beyond it starts over at the left.
-void StarStreaks(app::Game& game, const platform::Form& form) {
+void StarStreaks(game::Context& game, const platform::Form& form) {
   GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Yellow);
@@ -193,16 +194,16 @@ void StarStreaks(app::Game& game, const platform::Form& form) {
   }
 }
 
-void TitleLogo(app::Game& game, const platform::Form& form) {
+void TitleLogo(game::Context& game, const platform::Form& form) {
   game.FrameSurface.Draw(Centre(form).x - 365, 10, game.pictures.Get("Form3.Image3"));
 }
 
-void SecondLogo(app::Game& game, const platform::Form& form) {
+void SecondLogo(game::Context& game, const platform::Form& form) {
   game.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
                          game.pictures.Get("Form3.Image4"));
 }
 
-void VersionText(app::Game& game, const platform::Form& form) {
+void VersionText(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Font.Size(12);
   surface.Brush.Style(render::BrushStyle::Clear);
@@ -214,7 +215,7 @@ void VersionText(app::Game& game, const platform::Form& form) {
 
 // The intro clears nothing: the backdrop and the bands cover what the window shows. The order
 // decides what covers what and which value of the state each step sees.
-void DrawIntro(app::Game& game, const platform::Form& form) {
+void DrawIntro(game::Context& game, const platform::Form& form) {
   Backdrop(game);
   Pan(game, form);
   Countdown(game.state);

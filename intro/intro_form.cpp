@@ -1,12 +1,13 @@
 #include "intro/intro_form.h"
 
-#include "app/frame_cycle.h"
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
+#include "game/frame_cycle.h"
 #include "intro/intro.h"
 
 namespace talvek::intro {
 
-TForm2::TForm2(platform::Host& host, app::Game& game)
+TForm2::TForm2(platform::Host& host, game::Context& game)
     : ScreenForm(host, "Form2", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
@@ -14,9 +15,9 @@ TForm2::TForm2(platform::Host& host, app::Game& game)
 
 void TForm2::Timer1Timer() {
   StretchClickTarget();
-  app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] { DrawIntro(game_, *this); });
-  app::EndFrame(game_, *this);
+  game::BeginFrame(game_, *this);
+  game::Guarded(game_, [this] { DrawIntro(game_, *this); });
+  game::EndFrame(game_, *this);
 }
 
 // Leaves the intro for the battle.

@@ -1,7 +1,8 @@
 #include "results/result_forms.h"
 
-#include "app/frame_cycle.h"
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
+#include "game/frame_cycle.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"
 
@@ -9,12 +10,12 @@ namespace talvek::results {
 
 namespace {
 // Both result screens paint black rows over the whole client area, the bottom row included.
-void DrawResultBackground(app::Game& game, const platform::Form& form) {
-  app::ClearRows(game, form, 0, form.ClientHeight());
+void DrawResultBackground(game::Context& game, const platform::Form& form) {
+  game::ClearRows(game, form, 0, form.ClientHeight());
 }
 }  // namespace
 
-TForm5::TForm5(platform::Host& host, app::Game& game)
+TForm5::TForm5(platform::Host& host, game::Context& game)
     : ScreenForm(host, "Form5", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
@@ -22,12 +23,12 @@ TForm5::TForm5(platform::Host& host, app::Game& game)
 
 void TForm5::Timer1Timer() {
   StretchClickTarget();
-  app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] {
+  game::BeginFrame(game_, *this);
+  game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawDefeat(game_, *this);
   });
-  app::EndFrame(game_, *this);
+  game::EndFrame(game_, *this);
 }
 
 // A retry: back to the intro, from level 1.
@@ -35,7 +36,7 @@ void TForm5::Image1Click() {
   game_.flow.RetryFromLevelOne();
 }
 
-TForm6::TForm6(platform::Host& host, app::Game& game)
+TForm6::TForm6(platform::Host& host, game::Context& game)
     : ScreenForm(host, "Form6", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
@@ -43,12 +44,12 @@ TForm6::TForm6(platform::Host& host, app::Game& game)
 
 void TForm6::Timer1Timer() {
   StretchClickTarget();
-  app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] {
+  game::BeginFrame(game_, *this);
+  game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawLevelComplete(game_, *this);
   });
-  app::EndFrame(game_, *this);
+  game::EndFrame(game_, *this);
 }
 
 // Straight into the battle of the next level.
