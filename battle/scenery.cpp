@@ -1,6 +1,8 @@
 // The scrolling backdrop, the dust, the black bands, the cans and the asteroid. Only the cans
 // touch the game: the rest is scenery that no ship or shot meets.
 
+#include "battle/scenery.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -22,6 +24,8 @@ constexpr int kBandDepth = 100;
 constexpr int kBackdropTop = assets::backdrop::kTop;
 
 constexpr int kDustStep = 3;
+// The first row below the top band, and as many rows kept clear at the far end of the range.
+constexpr int kDustRowMargin = kBandDepth + 1;
 
 // A can enters when its count falls below kCanEntryCount, and the count restarts at 2000 to
 // 2999, so cans of one colour come 2101 to 3100 ticks apart.
@@ -44,13 +48,11 @@ using render::Line;
 
 // ---- Dust ---------------------------------------------------------------------------------
 
-// The new row is drawn from the window's width, not its height: on a wide window a particle
-// may come back below the visible area and stays hidden until its next pass. It is drawn at
-// x = ClientWidth first, just outside the window.
+// A respawned particle is drawn at x = ClientWidth first, just outside the window.
 void RespawnDust(Context& game, std::size_t i) {
   GameState& s = game.state;
   s.DustX[i] = game.Form4.ClientWidth();
-  s.DustY[i] = game.random.Random(game.Form4.ClientWidth() - 202) + 101;
+  s.DustY[i] = DustRow(game);
 }
 
 // Drawn where it stood before this tick's move.
@@ -140,6 +142,10 @@ void AsteroidRespawn(Context& game) {
 }
 
 }  // namespace
+
+Int DustRow(Context& game) {
+  return game.random.Random(game.Form4.ClientWidth() - 2 * kDustRowMargin) + kDustRowMargin;
+}
 
 // The backdrop has no wrap: once it has scrolled past its right end, the cleared black
 // playfield shows beyond it.

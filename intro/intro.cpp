@@ -41,6 +41,13 @@ Point SecondEmitter(Point c) {
   return {c.x - 306, c.y - 245};
 }
 
+// A particle spawns at this offset from the bases, which puts its two dots on the large ship's
+// nozzles, the points (180, 136) and (325, 83) of its picture; it leaves them at 10 to 29
+// pixels a tick.
+constexpr Point kExhaustSpawn{219, 114};
+constexpr int kExhaustSlowest = 10;
+constexpr int kExhaustSpeeds = 20;
+
 using render::Line;
 
 // A line to the diagonal neighbour sets exactly the one pixel p.
@@ -94,14 +101,6 @@ void Jitter(game::Context& game, std::size_t i) {
   }
 }
 
-void Respawn(game::Context& game, std::size_t i) {
-  GameState& s = game.state;
-  s.ExhaustX[i] = 219;
-  s.ExhaustY[i] = 114;
-  s.ExhaustSpeed[i] = game.random.Random(20) + 10;
-  s.ExhaustAge[i] = 0;
-}
-
 // A particle respawns once its test point has left the open area (left of the window or above
 // the top band's edge), judged from where it stood before this tick's move; a respawned
 // particle is drawn at its spawn points in the colour of its old age. The random draws keep
@@ -119,7 +118,7 @@ void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_
   s.ExhaustY[i] -= s.ExhaustSpeed[i] / 3;
   ++s.ExhaustAge[i];
   Jitter(game, i);
-  if (t.x < 0 || t.y < kBandDepth) Respawn(game, i);
+  if (t.x < 0 || t.y < kBandDepth) SpawnExhaustParticle(game, i);
 
   if (s.IntroCountdown < 1) {
     const Point first = FirstEmitter(Centre(form));
@@ -229,6 +228,14 @@ void DrawIntro(game::Context& game, const platform::Form& form) {
   TitleLogo(game, form);
   SecondLogo(game, form);
   VersionText(game, form);
+}
+
+void SpawnExhaustParticle(game::Context& game, std::size_t i) {
+  GameState& s = game.state;
+  s.ExhaustX[i] = kExhaustSpawn.x;
+  s.ExhaustY[i] = kExhaustSpawn.y;
+  s.ExhaustSpeed[i] = game.random.Random(kExhaustSpeeds) + kExhaustSlowest;
+  s.ExhaustAge[i] = 0;
 }
 
 }  // namespace talvek::intro
