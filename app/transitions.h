@@ -5,9 +5,10 @@ namespace talvek::app {
 struct Game;
 
 // The screen flow: every change of screen, each with its steps in the order in which they run.
-// The handlers of the windows call these, and nothing else shows or hides a window or starts
-// or stops a screen's timer. Of the four play screens only the one the player sees has its
-// timer running, except after a battle tick that destroyed both ships.
+// The windows' handlers call these for every change of screen (the screens below app/ through
+// the context's flow); the only other start or stop of a screen's timer is a battle's pause.
+// Of the four play screens only the one the player sees has its timer running, except after a
+// battle tick that destroyed both ships.
 
 // Start (T2): the title music plays on from where it is, and the intro opens. The start reset
 // runs after the intro window is shown, so it reads the intro's full-screen client size.
