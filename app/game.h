@@ -2,34 +2,24 @@
 
 #include "app/store_form.h"
 #include "app/title_form.h"
-#include "app/volume.h"
 #include "assets/pictures.h"
 #include "battle/battle_form.h"
 #include "battle/state.h"
+#include "game/context.h"
+#include "game/screen_flow.h"
 #include "intro/intro_form.h"
 #include "platform/host.h"
-#include "render/frame_surface.h"
-#include "render/random.h"
 #include "render/text.h"
 #include "results/result_forms.h"
 
 namespace talvek::app {
 
-// Everything the screens share: the services they draw and sound with, the one game state,
-// and the six windows, created in this order at start-up. Creating Form1 opens the sound
-// channels, so a sound file that cannot be opened ends start-up before any window shows.
-struct Game {
-  Game(platform::Host& host, render::Typeface& typeface, assets::PictureStore& pictures);
+struct Game;
 
-  platform::Host& host;
-  render::Typeface& typeface;
-  assets::PictureStore& pictures;
-  render::FrameSurface FrameSurface;
-  // The screen whose tick last began a frame: the picture that the surface still holds.
-  const platform::Form* framePainter = nullptr;
-  render::RandomGenerator random;
-  battle::GameState state;
-  Volumes volumes;
+// The six windows, created in this order at start-up. Creating Form1 opens the sound
+// channels, so a sound file that cannot be opened ends start-up before any window shows.
+struct Windows {
+  Windows(platform::Host& host, render::Typeface& typeface, Game& game);
 
   TForm1 Form1;
   intro::TForm2 Form2;
@@ -37,6 +27,29 @@ struct Game {
   battle::TForm4 Form4;
   results::TForm5 Form5;
   results::TForm6 Form6;
+};
+
+// The whole game: the six windows, the one battle state, the context that the screens share,
+// and the screen flow between the windows (app/transitions.cpp). The windows come first, so
+// that the context is made with them; the screens keep the context, and use it only once the
+// game is made.
+struct Game final : Windows, game::Context, private game::ScreenFlow {
+  Game(platform::Host& host, render::Typeface& typeface, assets::PictureStore& pictures);
+
+  // The context knows the title window and the battle screen as the screens see them; here
+  // they are the windows themselves.
+  using Windows::Form1;
+  using Windows::Form4;
+
+  battle::GameState state;
+
+ private:
+  void EnterBattle() override;
+  void ShowLevelComplete() override;
+  void ShowDefeat() override;
+  void RetryFromLevelOne() override;
+  void GoToNextLevel() override;
+  void LeaveForTitle() override;
 };
 
 }  // namespace talvek::app

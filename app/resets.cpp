@@ -2,6 +2,8 @@
 
 #include "app/game.h"
 #include "app/texts.h"
+#include "battle/scenery.h"
+#include "intro/intro.h"
 
 namespace talvek::app {
 
@@ -9,14 +11,31 @@ namespace {
 
 using battle::GameState;
 
-// The dust lies over the battle screen's width, in rows chosen by its width too, as the dust
-// that drifts off respawns.
+// A new game's dust lies anywhere in the first 2400 columns, more than a full-HD window is
+// wide: what lies past the right edge drifts in during the first seconds of the battle.
+constexpr int kDustSpread = 2400;
+
+// The talvek starts in the left part of the area it may fly in (x 5 to 500), low in the
+// playfield.
+constexpr int kPlayerStartX = 100;
+constexpr int kPlayerStartY = 600;
+
+// The boss warps in near the top-left corner of the box it drifts in, when the window is at
+// least 1200 x 750; on a smaller one the start lies outside the box and the boss jitters there.
+constexpr int kBossStartX = 700;
+constexpr int kBossStartY = 150;
+
+// Achievements 1 to 12 are earned again in every game from the title; Great Accuracy, Killing
+// Time and Rep Free (13 to 15) stay earned over a new Start, and only a retry clears them.
+constexpr std::size_t kAchievementsOfAStart = 12;
+
+// The dust lies over the first columns, in rows chosen by the battle screen's width, as the
+// dust that drifts off respawns.
 void ScatterDust(Game& game) {
   GameState& s = game.state;
-  const int width = game.Form4.ClientWidth();
   for (std::size_t i = 0; i < s.DustX.size(); ++i) {
-    s.DustX[i] = game.random.Random(2400);
-    s.DustY[i] = game.random.Random(width - 202) + 101;
+    s.DustX[i] = game.random.Random(kDustSpread);
+    s.DustY[i] = battle::DustRow(game);
   }
 }
 
@@ -30,23 +49,17 @@ void ScatterStreaks(Game& game) {
 }
 
 void GatherExhaust(Game& game) {
-  GameState& s = game.state;
-  for (std::size_t i = 0; i < s.ExhaustX.size(); ++i) {
-    s.ExhaustX[i] = 219;
-    s.ExhaustY[i] = 114;
-    s.ExhaustSpeed[i] = game.random.Random(20) + 10;
-    s.ExhaustAge[i] = 0;
-  }
+  for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) intro::SpawnExhaustParticle(game, i);
 }
 
 void PlacePlayer(GameState& s) {
-  s.PlayerX = 100;
-  s.PlayerY = 600;
+  s.PlayerX = kPlayerStartX;
+  s.PlayerY = kPlayerStartY;
 }
 
 void PlaceBoss(GameState& s) {
-  s.BossX = 700;
-  s.BossY = 150;
+  s.BossX = kBossStartX;
+  s.BossY = kBossStartY;
 }
 
 void GroundDrones(GameState& s) {
@@ -145,7 +158,7 @@ void NextLevel(Game& game, TitleMusic titleMusic) {
 
 void StartReset(Game& game) {
   GameState& s = game.state;
-  for (int i = 0; i < 12; ++i) s.Achievements[i] = 0;
+  for (std::size_t i = 0; i < kAchievementsOfAStart; ++i) s.Achievements[i] = 0;
   ScatterDust(game);
   ReturnToLevelStart(game);
   for (std::size_t i = 0; i < s.CreditLines.size(); ++i) s.CreditLines[i] = kCreditLines[i];

@@ -4,11 +4,37 @@ namespace talvek::app {
 
 struct Game;
 
-// The two ends of a battle, run inside the battle tick; the rest of that tick still runs and
-// paints into the battle window, which is hidden by then. A tick that destroys both ships
-// runs both, and the defeat screen, shown last, lies on top.
+// The screen flow: every change of screen, each with its steps in the order in which they run.
+// The windows' handlers call these for every change of screen (the screens below app/ through
+// the context's flow); the only other start or stop of a screen's timer is a battle's pause.
+// Of the four play screens only the one the player sees has its timer running, except after a
+// battle tick that destroyed both ships.
+
+// Start (T2): the title music plays on from where it is, and the intro opens. The start reset
+// runs after the intro window is shown, so it reads the intro's full-screen client size.
+void StartGame(Game& game);
+// Exit (T3): closing the main window ends the application.
+void ExitGame(Game& game);
+// The click on the intro (T4): the battle begins with the state that the last reset left.
+void EnterBattle(Game& game);
+
+// The two ends of a battle (T5, T6), run inside the battle tick; the rest of that tick still
+// runs and paints into the battle window, which is hidden by then. A tick that destroys both
+// ships runs both, and the defeat screen, shown last, lies on top.
 void ShowLevelComplete(Game& game);  // the boss is destroyed
 void ShowDefeat(Game& game);         // the player's ship is destroyed
+
+// The click on the defeat screen (T7): a retry, back to the intro, from level 1. Both result
+// screens close, since a tick that destroyed both ships opened both.
+void RetryFromLevelOne(Game& game);
+// The click on the level-complete screen (T8, and T9 after the last level): straight into the
+// battle of the next level. The intro window is shown but its timer stays stopped: it lies
+// black and still behind the battle, which is shown after it.
+void GoToNextLevel(Game& game);
+
+// The title watchdog (T10): whenever no screen is shown, the title comes back. The sprite
+// store is never shown and does not count.
+void ShowTitleIfNoScreen(Game& game);
 
 // Escape or the window manager's close on any play screen leaves for the title: every play
 // screen is hidden with its timer stopped and every sound channel stops, music and effects,

@@ -1,63 +1,20 @@
 #include "app/volume.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstring>
-#include <string_view>
 
 #include "app/game.h"
-#include "render/colour.h"
 
 namespace talvek::app {
 
-namespace {
-
 using platform::SoundRole;
 
-constexpr int kFontPoints = 18;
-constexpr int kTop = 36;
-constexpr int kMargin = 6;
-
-int& Level(Volumes& v, SoundRole role) {
-  return role == SoundRole::Music ? v.music : v.effects;
-}
-
-}  // namespace
-
 void StepVolume(Game& game, SoundRole role, int steps) {
-  Volumes& v = game.volumes;
-  int& level = Level(v, role);
-  level = std::clamp(level + steps * Volumes::kStep, 0, platform::SoundSettings::kMaxVolume);
+  game::Volumes& v = game.volumes;
+  int& level = v.Level(role);
+  level = std::clamp(level + steps * game::Volumes::kStep, 0, platform::SoundSettings::kMaxVolume);
   game.host.SetVolume(role, level);
   v.shown = role;
-  v.shownMsLeft = Volumes::kShownMs;
-}
-
-// Formatted in place: this runs in every tick while the level shows.
-void DrawVolumeLevel(Game& game, const platform::Form& form) {
-  Volumes& v = game.volumes;
-  if (v.shownMsLeft <= 0) return;
-  v.shownMsLeft -= form.Timer1.Interval();
-
-  std::array<char, 16> text{};
-  const std::string_view name = v.shown == SoundRole::Music ? "Music " : "Effects ";
-  std::memcpy(text.data(), name.data(), name.size());
-  char* end =
-      std::to_chars(text.data() + name.size(), text.data() + text.size() - 1, Level(v, v.shown))
-          .ptr;
-  *end++ = '%';
-  const std::string_view label(text.data(), static_cast<std::size_t>(end - text.data()));
-
-  render::FrameSurface& surface = game.FrameSurface;
-  surface.Font.Size(kFontPoints);
-  surface.Font.Color(render::colour::White);
-  surface.Brush.Style(render::BrushStyle::Clear);
-  const int width = surface.TextWidth(label);
-  const int x = form.ClientWidth() / 2 - width / 2;
-  surface.FillRect(x - kMargin, kTop - kMargin, x + width + kMargin,
-                   kTop + surface.TextHeight() + kMargin, render::colour::Black);
-  surface.TextOut(x, kTop, label);
+  v.shownMsLeft = game::Volumes::kShownMs;
 }
 
 void ApplySoundSettings(Game& game, const platform::SoundSettings& sound) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "game/volumes.h"
 #include "platform/media_player.h"
 #include "platform/settings/sound_settings.h"
 
@@ -8,23 +8,8 @@ namespace talvek::app {
 
 struct Game;
 
-// The volumes of the music and of the effects, which the player steps with the volume keys;
-// after a step the new level shows for a moment over the frames of the play screens.
-struct Volumes {
-  static constexpr int kStep = 10;       // percent
-  static constexpr int kShownMs = 1500;  // of the showing screen's ticks
-
-  int music = platform::SoundSettings::kMaxVolume;
-  int effects = platform::SoundSettings::kMaxVolume;
-  platform::SoundRole shown = platform::SoundRole::Music;
-  int shownMsLeft = 0;
-};
-
-// Steps the role's volume, within 0 to 100, hands it to the host and shows it.
+// The volume keys: steps the role's volume, within 0 to 100, hands it to the host and shows it.
 void StepVolume(Game& game, platform::SoundRole role, int steps);
-
-// Draws the level last stepped, as "Music 70%", while it is shown, over the top of the frame.
-void DrawVolumeLevel(Game& game, const platform::Form& form);
 
 // The settings the game starts with: both volumes, handed to the host, and the battle music
 // switch.

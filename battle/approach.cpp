@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "sound/channels.h"
 
 namespace talvek::battle {
@@ -46,14 +47,14 @@ render::Colour BlinkColour(const GameState& s) {
 // ---- Boss step ----------------------------------------------------------------------------
 
 // A level outside the five bosses draws nothing.
-void DrawBoss(Game& game) {
+void DrawBoss(Context& game) {
   const GameState& s = game.state;
   if (s.Level < 1 || s.Level > static_cast<Int>(kBossPictures.size())) return;
   game.FrameSurface.Draw(s.BossX, s.BossY, game.pictures.Get(kBossPictures[s.Level - 1]));
 }
 
 // Shown on the first two boss ticks; the warp sound starts with the first.
-void WarpFlash(Game& game) {
+void WarpFlash(Context& game) {
   GameState& s = game.state;
   if (s.WarpFlash <= 0) return;
   game.FrameSurface.Draw(s.BossX, kWarpFlashTop, game.pictures.Get("Form4.Image23"));
@@ -63,14 +64,14 @@ void WarpFlash(Game& game) {
 
 // ---- Approach-wave step -------------------------------------------------------------------
 
-bool FrigateGone(const Game& game) {
+bool FrigateGone(const Context& game) {
   const GameState& s = game.state;
   return s.FrigateX < kFrigateGoneX || s.FrigateY > game.Form4.ClientHeight();
 }
 
 // An escaped frigate and a shot-down one count alike. The frigate placed when the count
 // reaches 0 still flies this one tick: the hand-over to the boss.
-void ReplaceFrigate(Game& game) {
+void ReplaceFrigate(Context& game) {
   GameState& s = game.state;
   if (!FrigateGone(game)) return;
   s.FrigatesLeft -= 1;
@@ -86,7 +87,7 @@ void MoveFrigate(GameState& s) {
 }
 
 // Base, tip, base: a polyline, a MoveTo and a LineTo to each further point.
-void EngineTrail(Game& game) {
+void EngineTrail(Context& game) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(BlinkColour(s));
@@ -96,13 +97,13 @@ void EngineTrail(Game& game) {
   }
 }
 
-void DrawFrigate(Game& game) {
+void DrawFrigate(Context& game) {
   const GameState& s = game.state;
   game.FrameSurface.Draw(s.FrigateX, s.FrigateY, game.pictures.Get("Form4.Image22"));
 }
 
 // Given once between two next-level resets, as the last frigate's flight starts.
-void LevelOneBoost(Game& game) {
+void LevelOneBoost(Context& game) {
   GameState& s = game.state;
   if (s.FrigatesLeft != 1 || s.Level != 1 || s.BoostRing != 0) return;
   s.BoostRing = 1;
@@ -116,7 +117,7 @@ bool InZapReach(int gx, int gy, int tx, int ty) {
 
 // Costs a point on every tick in reach; the line and its sound come on every second one.
 // Aims at the ship where the previous tick left it, where this frame draws it.
-void Zap(Game& game) {
+void Zap(Context& game) {
   GameState& s = game.state;
   const int gx = s.FrigateX + frigate::kGun.x;
   const int gy = s.FrigateY + frigate::kGun.y;
@@ -133,12 +134,12 @@ void Zap(Game& game) {
 
 }  // namespace
 
-void BossSprite(Game& game) {
+void BossSprite(Context& game) {
   DrawBoss(game);
   WarpFlash(game);
 }
 
-void ApproachWave(Game& game) {
+void ApproachWave(Context& game) {
   ReplaceFrigate(game);
   MoveFrigate(game.state);
   EngineTrail(game);
@@ -150,7 +151,7 @@ void ApproachWave(Game& game) {
 
 // The tick runs this only while 0 < BoostRing < 500: 25 frames with outer radii 1 to 481,
 // each with an inner ring of half the radius, both hollow.
-void BoostRing(Game& game) {
+void BoostRing(Context& game) {
   GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   const int cx = s.PlayerX + talvek_ship::kCentre.x;

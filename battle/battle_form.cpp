@@ -1,15 +1,16 @@
 #include "battle/battle_form.h"
 
-#include "app/frame_cycle.h"
-#include "app/game.h"
-#include "app/transitions.h"
 #include "battle/pause.h"
 #include "battle/player.h"
+#include "battle/state.h"
 #include "battle/tick.h"
+#include "game/context.h"
+#include "game/frame_cycle.h"
 
 namespace talvek::battle {
 
-TForm4::TForm4(app::Game& game) : ScreenForm(game.host, "Form4", kInterval), game_(game) {
+TForm4::TForm4(platform::Host& host, game::Context& game)
+    : ScreenForm(host, "Form4", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -38,7 +39,7 @@ void TForm4::FocusLost() {
 }
 
 void TForm4::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 void TForm4::ForgetPause() {
@@ -52,7 +53,7 @@ void TForm4::Pause() {
   Timer1.Enabled(false);
   game_.host.PauseSound(true);
   DrawPausePicture(game_);
-  app::EndFrame(game_, *this);
+  game::EndFrame(game_, *this);
 }
 
 // The next tick follows one interval after resuming, as after any start of the timer.

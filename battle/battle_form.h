@@ -2,8 +2,8 @@
 
 #include "platform/form.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::battle {
@@ -18,7 +18,7 @@ class TForm4 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 30;
 
-  explicit TForm4(app::Game& game);
+  TForm4(platform::Host& host, game::Context& game);
 
   void Timer1Timer();
   void Image1Click();
@@ -41,7 +41,7 @@ class TForm4 : public platform::ScreenForm {
   void Pause();
   void Resume();
 
-  app::Game& game_;
+  game::Context& game_;
   bool paused_ = false;
 };
 

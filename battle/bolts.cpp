@@ -4,9 +4,10 @@
 #include <array>
 #include <tuple>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "render/colour.h"
 #include "sound/channels.h"
 
@@ -39,12 +40,12 @@ const Fan* FanOfLevel(Int level) {
   return nullptr;
 }
 
-Int ChargeTime(Game& game) {
+Int ChargeTime(Context& game) {
   return game.random.Random(10) + 20;
 }
 
 // A bolt with slope 0 is unarmed: the next tick arms it again, so no bolt fires level.
-void ArmingPass(Game& game, const Fan& fan, int bolts) {
+void ArmingPass(Context& game, const Fan& fan, int bolts) {
   GameState& s = game.state;
   for (int i = 0; i < bolts; ++i) {
     if (s.BoltTimer[i] < kIdleLimit) s.BoltSlope[i] = 0;
@@ -56,12 +57,12 @@ void ArmingPass(Game& game, const Fan& fan, int bolts) {
 }
 
 // The test comes before each step, so the last point may lie past the limit.
-bool OnField(Game& game, Int x, Int y) {
+bool OnField(Context& game, Int x, Int y) {
   return x > 0 && y > kBandMargin && y < game.Form4.ClientHeight() - kBandMargin;
 }
 
 // The dots take the brush colour last set in this tick; the trace leaves the brush alone.
-void TracePass(Game& game, assets::Offset trace, int bolts) {
+void TracePass(Context& game, assets::Offset trace, int bolts) {
   const GameState& s = game.state;
   render::FrameSurface& surface = game.FrameSurface;
   for (int i = 0; i < bolts; ++i) {
@@ -91,7 +92,7 @@ void HitPlayer(GameState& s, Int x, Int y) {
 // Line k starts k rows below the fire base and runs k - 1 rows below its own points, so the
 // three lines start one pixel apart and run two apart. Only line 1 is tested against the
 // ship, at each point but the last drawn.
-void FireLine(Game& game, Int slope, Int x, Int y, int k) {
+void FireLine(Context& game, Int slope, Int x, Int y, int k) {
   render::FrameSurface& surface = game.FrameSurface;
   surface.MoveTo(x, y);
   surface.Pen.Color(colour::White);
@@ -104,7 +105,7 @@ void FireLine(Game& game, Int slope, Int x, Int y, int k) {
   }
 }
 
-void FirePass(Game& game, assets::Offset fire, int bolts) {
+void FirePass(Context& game, assets::Offset fire, int bolts) {
   const GameState& s = game.state;
   for (int i = 0; i < bolts; ++i) {
     if (s.BoltTimer[i] == kCueAt) sound::Cue(game.Form1.MediaPlayer6());
@@ -120,7 +121,7 @@ void FirePass(Game& game, assets::Offset fire, int bolts) {
 
 // Bolts carry their timers and slopes from one level and one game into the next: the fourth
 // boss's first three bolts resume where the first boss left them.
-void BoltFan(Game& game, int bolts) {
+void BoltFan(Context& game, int bolts) {
   const Fan* fan = FanOfLevel(game.state.Level);
   if (fan == nullptr) return;
   const assets::BossGeometry& boss = assets::kBosses[fan->level - 1];

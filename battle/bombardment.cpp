@@ -8,10 +8,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/explosion.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "render/colour.h"
 #include "sound/channels.h"
 
@@ -63,7 +64,7 @@ constexpr Offset kHurtPoint{85, 56};
 constexpr int kHurtRange = 75;
 
 // A count of f frames left shows explosion frame 11 - f: the flash at 10, dark smoke at 1.
-const render::Picture& BlastPicture(Game& game, Int framesLeft) {
+const render::Picture& BlastPicture(Context& game, Int framesLeft) {
   return game.pictures.Get(
       kExplosionFrames.at(static_cast<std::size_t>(kBlastFrames - framesLeft)));
 }
@@ -87,7 +88,7 @@ void BurnFuse(GameState& s, std::size_t i) {
 
 // The random draws keep this order: fuse, column, row, aim. An aimed shot overrides the random
 // point with where the talvek is at this moment.
-void NewTarget(Game& game, std::size_t i) {
+void NewTarget(Context& game, std::size_t i) {
   GameState& s = game.state;
   if (s.BombFuse[i] >= kRetargetBelow) return;
   s.BombFuse[i] = game.random.Random(kFuseLengths) + kShortestFuse;
@@ -99,7 +100,7 @@ void NewTarget(Game& game, std::size_t i) {
   }
 }
 
-void Cross(Game& game, std::size_t i) {
+void Cross(Context& game, std::size_t i) {
   const GameState& s = game.state;
   const int f = s.BombFuse[i];
   if (f <= 0) return;
@@ -110,7 +111,7 @@ void Cross(Game& game, std::size_t i) {
 }
 
 // The fuse falls by 2, so exactly one tick of each cycle sees it at 1 or 2.
-void Detonate(Game& game, const BombardmentLevel& rules, std::size_t i) {
+void Detonate(Context& game, const BombardmentLevel& rules, std::size_t i) {
   GameState& s = game.state;
   if (s.BombFuse[i] != 1 && s.BombFuse[i] != 2) return;
   s.BombBlastFrame[i] = kBlastFrames;
@@ -121,7 +122,7 @@ void Detonate(Game& game, const BombardmentLevel& rules, std::size_t i) {
     sound::Cue(game.Form1.MediaPlayer5());
 }
 
-void ShotLine(Game& game, std::size_t i) {
+void ShotLine(Context& game, std::size_t i) {
   const GameState& s = game.state;
   if (!(0 < s.BombFuse[i] && s.BombFuse[i] < kShotLineBelow)) return;
   render::FrameSurface& surface = game.FrameSurface;
@@ -140,7 +141,7 @@ void HurtPlayer(GameState& s, std::size_t i) {
     s.PlayerDamage += 1;
 }
 
-void Explosion(Game& game, std::size_t i) {
+void Explosion(Context& game, std::size_t i) {
   GameState& s = game.state;
   if (s.BombBlastFrame[i] <= 0) return;
   game.FrameSurface.Draw(s.BombBlastX[i], s.BombBlastY[i], BlastPicture(game, s.BombBlastFrame[i]));
@@ -148,7 +149,7 @@ void Explosion(Game& game, std::size_t i) {
   HurtPlayer(s, i);
 }
 
-void Bomb(Game& game, const BombardmentLevel& rules, std::size_t i) {
+void Bomb(Context& game, const BombardmentLevel& rules, std::size_t i) {
   BurnFuse(game.state, i);
   NewTarget(game, i);
   Cross(game, i);
@@ -162,7 +163,7 @@ void Bomb(Game& game, const BombardmentLevel& rules, std::size_t i) {
 // Each bomb is handled in full before the next, so later bombs' crosses and explosions cover
 // earlier ones', and a bomb's shot line lies over its own cross and under its own explosion.
 // A level without a bombardment has no rules and no bombs.
-void Bombardment(Game& game, int targets) {
+void Bombardment(Context& game, int targets) {
   const BombardmentLevel* rules = LevelRules(game.state.Level);
   if (rules == nullptr) return;
   if (rules->firstDamageSource) game.state.PlayerDamage = 0;

@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "render/colour.h"
 #include "sound/channels.h"
 
@@ -29,14 +30,14 @@ void StepBoss(GameState& s) {
   s.BossY += s.BossStepY;
 }
 
-void BounceAcross(Game& game) {
+void BounceAcross(Context& game) {
   GameState& s = game.state;
   if (s.BossX < kDriftLeft || s.BossX > game.Form4.ClientWidth() - kDriftRightMargin) {
     s.BossStepX = -s.BossStepX;
   }
 }
 
-void BounceDown(Game& game) {
+void BounceDown(Context& game) {
   GameState& s = game.state;
   if (s.BossY < kDriftTop || s.BossY > game.Form4.ClientHeight() - kDriftBottomMargin) {
     s.BossStepY = -s.BossStepY;
@@ -45,7 +46,7 @@ void BounceDown(Game& game) {
 
 // ---- Line weapons -----------------------------------------------------------------------------
 
-using Channel = platform::MediaPlayer& (app::TForm1::*)();
+using Channel = platform::MediaPlayer& (game::SoundChannels::*)();
 using GunPoint = assets::Offset assets::BossGeometry::*;
 
 // Where the timer counts down: the beams and the level-2 web before the restart test, the
@@ -74,19 +75,19 @@ struct LineWeapon {
 using Boss = assets::BossGeometry;
 
 constexpr std::array<LineWeapon, 2> kBeams{{
-    {1, &GameState::BeamTimer, -100, &app::TForm1::MediaPlayer3, &Boss::beam, colour::Maroon,
-     colour::Red, Effect::PaintPlayer, Countdown::First, false},
-    {4, &GameState::BeamTimer, -200, &app::TForm1::MediaPlayer3, &Boss::beam, colour::Maroon,
-     colour::Red, Effect::PaintPlayer, Countdown::First, false},
+    {1, &GameState::BeamTimer, -100, &game::SoundChannels::MediaPlayer3, &Boss::beam,
+     colour::Maroon, colour::Red, Effect::PaintPlayer, Countdown::First, false},
+    {4, &GameState::BeamTimer, -200, &game::SoundChannels::MediaPlayer3, &Boss::beam,
+     colour::Maroon, colour::Red, Effect::PaintPlayer, Countdown::First, false},
 }};
 
 // The level-5 web sounds like the painter beam; the webs of levels 2 and 4 have their own cue.
 constexpr std::array<LineWeapon, 3> kWebs{{
-    {2, &GameState::BeamTimer, -100, &app::TForm1::MediaPlayer7, &Boss::web, colour::Teal,
+    {2, &GameState::BeamTimer, -100, &game::SoundChannels::MediaPlayer7, &Boss::web, colour::Teal,
      colour::Blue, Effect::HalveVelocity, Countdown::First, true},
-    {4, &GameState::WebTimer, -150, &app::TForm1::MediaPlayer7, &Boss::web, colour::Blue,
+    {4, &GameState::WebTimer, -150, &game::SoundChannels::MediaPlayer7, &Boss::web, colour::Blue,
      colour::Teal, Effect::HalveVelocity, Countdown::Last, false},
-    {5, &GameState::WebTimer, -150, &app::TForm1::MediaPlayer3, &Boss::web, colour::Blue,
+    {5, &GameState::WebTimer, -150, &game::SoundChannels::MediaPlayer3, &Boss::web, colour::Blue,
      colour::Teal, Effect::HalveVelocity, Countdown::Last, false},
 }};
 
@@ -98,12 +99,12 @@ const LineWeapon* OfLevel(const std::array<LineWeapon, N>& weapons, Int level) {
   return nullptr;
 }
 
-void CountDown(Game& game, const LineWeapon& w) {
+void CountDown(Context& game, const LineWeapon& w) {
   game.state.*w.timer -= 1;
 }
 
 // A spent timer restarts with an on-time of 50 to 99 ticks, and the line's sound starts.
-void RestartIfSpent(Game& game, const LineWeapon& w) {
+void RestartIfSpent(Context& game, const LineWeapon& w) {
   Int& timer = game.state.*w.timer;
   if (timer < w.resetBelow) {
     timer = game.random.Random(50) + 50;
@@ -111,7 +112,7 @@ void RestartIfSpent(Game& game, const LineWeapon& w) {
   }
 }
 
-void DrawLine(Game& game, const LineWeapon& w) {
+void DrawLine(Context& game, const LineWeapon& w) {
   const GameState& s = game.state;
   render::FrameSurface& surface = game.FrameSurface;
   const assets::Offset gun = assets::kBosses[s.Level - 1].*w.gun;
@@ -135,14 +136,14 @@ void ApplyEffect(GameState& s, const LineWeapon& w) {
   }
 }
 
-void LineIfOn(Game& game, const LineWeapon& w) {
+void LineIfOn(Context& game, const LineWeapon& w) {
   if (game.state.*w.timer > 0) {
     DrawLine(game, w);
     ApplyEffect(game.state, w);
   }
 }
 
-void RunLineWeapon(Game& game, const LineWeapon* w) {
+void RunLineWeapon(Context& game, const LineWeapon* w) {
   if (w == nullptr) return;
   if (w->clearsPaintFirst) game.state.BeamOnPlayer = 0;
   if (w->countdown == Countdown::First) CountDown(game, *w);
@@ -155,7 +156,7 @@ void RunLineWeapon(Game& game, const LineWeapon* w) {
 
 // Runs after the boss's picture of this tick is drawn: the picture shows the old position,
 // while this tick's hit boxes and gun points use the new one.
-void BossMovement(Game& game) {
+void BossMovement(Context& game) {
   StepBoss(game.state);
   BounceAcross(game);
   BounceDown(game);
@@ -163,11 +164,11 @@ void BossMovement(Game& game) {
 
 // The weapons run after the ship has moved and been held in bounds, so the lines end at the
 // ship's new position.
-void Beam(Game& game) {
+void Beam(Context& game) {
   RunLineWeapon(game, OfLevel(kBeams, game.state.Level));
 }
 
-void Web(Game& game) {
+void Web(Context& game) {
   RunLineWeapon(game, OfLevel(kWebs, game.state.Level));
 }
 

@@ -1,9 +1,9 @@
 // Damage through shield, armour and structure on both sides, and the end of the battle.
 
-#include "app/game.h"
-#include "app/transitions.h"
 #include "battle/missiles.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::battle {
 
@@ -26,29 +26,29 @@ bool Overflow(Int& pool, Int& next) {
 // ---- The boss -----------------------------------------------------------------------------
 
 // Each test runs on every boss-fight tick, whether or not this tick's damage reached its pool.
-void BossCascade(Game& game) {
+void BossCascade(Context& game) {
   GameState& s = game.state;
   Overflow(s.BossShield, s.BossArmour);
   Overflow(s.BossArmour, s.BossStructure);
-  if (s.BossStructure < kLastStructurePoint) app::ShowLevelComplete(game);
+  if (s.BossStructure < kLastStructurePoint) game.flow.ShowLevelComplete();
 }
 
 // ---- The player ---------------------------------------------------------------------------
 
 // Over everything drawn so far, at the ship's position after this tick's move, on every
 // second tick of damage.
-void DamageFlash(Game& game) {
+void DamageFlash(Context& game) {
   const GameState& s = game.state;
   if (s.BlinkPhase != 1) return;
   game.FrameSurface.Draw(s.PlayerX, s.PlayerY, game.pictures.Get("Form4.Image18"));
 }
 
 // Unlike the boss's, each test runs only when the damage of this tick reached its pool.
-void PlayerCascade(Game& game) {
+void PlayerCascade(Context& game) {
   GameState& s = game.state;
   if (Overflow(s.PlayerShield, s.PlayerArmour) && Overflow(s.PlayerArmour, s.PlayerStructure) &&
       s.PlayerStructure < kLastStructurePoint) {
-    app::ShowDefeat(game);
+    game.flow.ShowDefeat();
   }
 }
 
@@ -56,13 +56,13 @@ void PlayerCascade(Game& game) {
 
 // The painter beam marks the player anew in each tick's weapons; no mark carries over to the
 // weapons of the next tick.
-void BossDamage(Game& game) {
+void BossDamage(Context& game) {
   BlastDrain(game);
   BossCascade(game);
   game.state.BeamOnPlayer = 0;
 }
 
-void PlayerDamage(Game& game) {
+void PlayerDamage(Context& game) {
   GameState& s = game.state;
   if (s.PlayerDamage <= 0) return;
   s.PlayerShield -= s.PlayerDamage;
@@ -72,7 +72,7 @@ void PlayerDamage(Game& game) {
 
 // One point every 42 ticks, when the slow-event tick falls on blink phase 1; the cap holds
 // on every tick, so a shield raised above full by anything else is brought back at once.
-void PlayerShieldRegeneration(Game& game) {
+void PlayerShieldRegeneration(Context& game) {
   GameState& s = game.state;
   if (s.TickPhase == kShieldRegenerationPhase && s.BlinkPhase == 1) s.PlayerShield += 1;
   if (s.PlayerShield > kPlayerShieldFull) s.PlayerShield = kPlayerShieldFull;

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "render/colour.h"
 #include "sound/channels.h"
 
@@ -36,7 +37,7 @@ Offset LaunchPoint(const GameState& s) {
 }
 
 // Every drone of the level gets its own x step, so they spread out as they fly right.
-void Launch(Game& game, std::size_t i) {
+void Launch(Context& game, std::size_t i) {
   GameState& s = game.state;
   if (s.DroneActive[i] != 0) return;
   const Offset at = LaunchPoint(s);
@@ -54,7 +55,7 @@ void Fly(GameState& s, std::size_t i) {
 
 // The bounds are read from the window at the moment of the move; a top or bottom bounce may
 // grow the y step by 1, a side bounce keeps the x step's size.
-void Bounce(Game& game, std::size_t i) {
+void Bounce(Context& game, std::size_t i) {
   GameState& s = game.state;
   const auto& form = game.Form4;
   if (s.DroneY[i] < kTopBounce) s.DroneStepY[i] = game.random.Random(2) - s.DroneStepY[i];
@@ -64,14 +65,14 @@ void Bounce(Game& game, std::size_t i) {
   if (s.DroneX[i] > form.ClientWidth() - kRightMargin) s.DroneStepX[i] = -s.DroneStepX[i];
 }
 
-void Move(Game& game, std::size_t i) {
+void Move(Context& game, std::size_t i) {
   Launch(game, i);
   Fly(game.state, i);
   Bounce(game, i);
 }
 
 // A silver disc with a red rim, 8 pixels across.
-void DrawDrone(Game& game, std::size_t i) {
+void DrawDrone(Context& game, std::size_t i) {
   const GameState& s = game.state;
   render::FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Red);
@@ -86,7 +87,7 @@ void ClampStepY(GameState& s, std::size_t i) {
 }
 
 // One chance in 100 per drone and tick. The new steps first show in the next tick's move.
-void NewHeading(Game& game, std::size_t i) {
+void NewHeading(Context& game, std::size_t i) {
   GameState& s = game.state;
   if (game.random.Random(100) <= 98) return;
   s.DroneStepY[i] = game.random.Random(10) - 5;
@@ -99,7 +100,7 @@ void AvoidStillSteps(GameState& s, std::size_t i) {
   if (s.DroneStepY[i] == 0) s.DroneStepY[i] = 5;
 }
 
-void Draw(Game& game, std::size_t i) {
+void Draw(Context& game, std::size_t i) {
   DrawDrone(game, i);
   ClampStepY(game.state, i);
   NewHeading(game, i);
@@ -113,7 +114,7 @@ void ClearZaps(GameState& s) {
 }
 
 // The line is drawn on every second tick only; the damage counts on every tick in range.
-void Zap(Game& game, std::size_t i) {
+void Zap(Context& game, std::size_t i) {
   GameState& s = game.state;
   render::FrameSurface& surface = game.FrameSurface;
   const int cx = s.PlayerX + assets::talvek_ship::kCentre.x;
@@ -130,7 +131,7 @@ void Zap(Game& game, std::size_t i) {
 }
 
 // One cue per tick however many drones zap, heard on the ticks that show the lines.
-void ZapSound(Game& game) {
+void ZapSound(Context& game) {
   const GameState& s = game.state;
   if (s.DroneZapFlag == 1 && s.BlinkPhase == 1) sound::Cue(game.Form1.MediaPlayer8());
 }
@@ -138,7 +139,7 @@ void ZapSound(Game& game) {
 }  // namespace
 
 // Each pass runs over all drones before the next begins, so every zap line lies over every drone.
-void Drones(Game& game, int drones) {
+void Drones(Context& game, int drones) {
   const auto count = static_cast<std::size_t>(drones);
   for (std::size_t i = 0; i < count; ++i) Move(game, i);
   for (std::size_t i = 0; i < count; ++i) Draw(game, i);

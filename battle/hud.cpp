@@ -7,8 +7,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "app/game.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::battle {
 
@@ -36,7 +37,7 @@ constexpr int kStructureColumn = assets::hud_text::kColumns[2];
 constexpr int kGaugeHalfWidth = 100;
 constexpr int kGaugeHeight = 100;
 
-int CentreX(const Game& game) {
+int CentreX(const Context& game) {
   return game.Form4.ClientWidth() / 2;
 }
 
@@ -81,13 +82,13 @@ void KillClockElapsed(FrameSurface& surface, int cx, int killClock) {
 
 // ---- Capacitor gauge and module icons -----------------------------------------------------
 
-void GaugePicture(Game& game, int cx, int h) {
+void GaugePicture(Context& game, int cx, int h) {
   game.FrameSurface.Draw(cx - kGaugeHalfWidth, h - kGaugeHeight, game.pictures.Get("Form4.Image6"));
 }
 
 // Used capacitor blacks the gauge out from both ends towards the middle; the right end's first
 // line falls just outside the picture, so that end loses one column less.
-void CapacitorUsage(Game& game, int cx, int h) {
+void CapacitorUsage(Context& game, int cx, int h) {
   FrameSurface& surface = game.FrameSurface;
   const int load = game.state.CapacitorLoad;
   surface.Pen.Color(colour::Black);
@@ -109,7 +110,7 @@ void CentreLine(FrameSurface& surface, int cx, int h) {
   Line(surface, cx - kGaugeHalfWidth, h - 50, cx + kGaugeHalfWidth, h - 50);
 }
 
-void ModuleIcons(Game& game, int h) {
+void ModuleIcons(Context& game, int h) {
   constexpr std::array<std::string_view, 3> kIcons{"Form3.Image11", "Form3.Image12",
                                                    "Form3.Image13"};
   for (std::size_t m = 0; m < kIcons.size(); ++m) {
@@ -119,7 +120,7 @@ void ModuleIcons(Game& game, int h) {
 }
 
 // A running module's box blinks: it shows only on ticks with `BlinkPhase` = 1.
-void ModuleHighlights(Game& game, int h) {
+void ModuleHighlights(Context& game, int h) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   const std::array<int, 3> cycles{s.GunCycle, s.RepairerCycle, s.AfterburnerCycle};
@@ -133,7 +134,7 @@ void ModuleHighlights(Game& game, int h) {
 }
 
 // Drawn right to left: structure, armour, shield.
-void StatusIcons(Game& game, int w, int h) {
+void StatusIcons(Context& game, int w, int h) {
   FrameSurface& surface = game.FrameSurface;
   surface.Draw(w - kStructureColumn, h - kStatusIconRise, game.pictures.Get("Form3.Image16"));
   surface.Draw(w - kArmourColumn, h - kStatusIconRise, game.pictures.Get("Form3.Image15"));
@@ -148,7 +149,7 @@ void NumberFont(FrameSurface& surface) {
   surface.Font.Size(assets::hud_text::kPointSize);
 }
 
-void BossNumbers(Game& game, int w, int h) {
+void BossNumbers(Context& game, int w, int h) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   const int y = h - kBossNumbersRise;
@@ -158,7 +159,7 @@ void BossNumbers(Game& game, int w, int h) {
 }
 
 // Shown in the approach wave too.
-void PlayerNumbers(Game& game, int w, int h) {
+void PlayerNumbers(Context& game, int w, int h) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   const int y = h - kPlayerNumbersRise;
@@ -172,7 +173,7 @@ void PlayerNumbers(Game& game, int w, int h) {
 
 // The bar shrinks from 301 green pixels by one every 10 ticks; the rows between frame and fill
 // are left undrawn, and the dust drawn later passes over the bar.
-void KillClockBar(Game& game) {
+void KillClockBar(Context& game) {
   FrameSurface& surface = game.FrameSurface;
   const int cx = CentreX(game);
   KillClockFrame(surface, cx);
@@ -181,13 +182,13 @@ void KillClockBar(Game& game) {
 }
 
 // It reaches from the top band into the playfield, rows 50 to 125.
-void SmallTitleLogo(Game& game) {
+void SmallTitleLogo(Context& game) {
   game.FrameSurface.Draw(10, 50, game.pictures.Get("Form3.Image17"));
 }
 
 // Drawn before the keys of the tick are read: a module started by them shows from the next
 // tick on.
-void LowerHud(Game& game) {
+void LowerHud(Context& game) {
   FrameSurface& surface = game.FrameSurface;
   const int cx = CentreX(game);
   const int h = game.Form4.ClientHeight();
@@ -202,7 +203,7 @@ void LowerHud(Game& game) {
 
 // The boss's numbers only in the boss fight. The player's shield regeneration follows this
 // phase, so its number shows the value before regeneration.
-void Numbers(Game& game) {
+void Numbers(Context& game) {
   const int w = game.Form4.ClientWidth();
   const int h = game.Form4.ClientHeight();
   NumberFont(game.FrameSurface);
@@ -212,7 +213,7 @@ void Numbers(Game& game) {
 
 // In the font the numbers left: teal, 12 points, no background. A level outside 1 to 5 has no
 // caption.
-void BossCaption(Game& game) {
+void BossCaption(Context& game) {
   const int level = game.state.Level;
   if (level < 1 || level > static_cast<int>(kBossCaptions.size())) return;
   game.FrameSurface.TextOut(game.Form4.ClientWidth() - kShieldColumn,
@@ -221,7 +222,7 @@ void BossCaption(Game& game) {
 }
 
 // The brush is still clear from the numbers.
-void ScoreText(Game& game) {
+void ScoreText(Context& game) {
   FrameSurface& surface = game.FrameSurface;
   surface.Font.Color(colour::White);
   surface.Font.Size(36);

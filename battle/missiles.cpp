@@ -5,10 +5,11 @@
 #include <array>
 #include <cstddef>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/explosion.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "render/colour.h"
 #include "sound/channels.h"
 
@@ -79,20 +80,20 @@ void Empty(Missile missile) {
 // ---- Launch and flight ----------------------------------------------------------------------
 
 // From the ship's position after this tick's movement and before its bounds.
-void Launch(Game& game, Missile missile, Offset port) {
+void Launch(Context& game, Missile missile, Offset port) {
   const GameState& s = game.state;
   missile.x = s.PlayerX + port.x;
   missile.y = s.PlayerY + port.y;
   sound::Cue(game.Form1.MediaPlayer2());
 }
 
-void LaunchA(Game& game) {
+void LaunchA(Context& game) {
   if (game.state.GunCycle == kLaunchA) {
     Launch(game, MissileA(game.state), assets::talvek_ship::kMissilePortA);
   }
 }
 
-void LaunchB(Game& game) {
+void LaunchB(Context& game) {
   if (game.state.GunCycle == kLaunchB) {
     Launch(game, MissileB(game.state), assets::talvek_ship::kMissilePortB);
   }
@@ -100,7 +101,7 @@ void LaunchB(Game& game) {
 
 // The sparks lie around the position the missile had at the start of the tick, the head at
 // its new one, so the sparks trail behind. Each spark draws dx before dy.
-void Fly(Game& game, Missile missile) {
+void Fly(Context& game, Missile missile) {
   if (missile.y <= 0) return;
   render::FrameSurface& surface = game.FrameSurface;
 
@@ -123,7 +124,7 @@ void Fly(Game& game, Missile missile) {
 }
 
 // Run for both slots in every tick, in flight or not; an empty slot stays empty.
-void RemoveIfGone(Game& game, Missile missile) {
+void RemoveIfGone(Context& game, Missile missile) {
   if (missile.x > game.Form4.ClientWidth() || missile.y < kFieldTop) Empty(missile);
 }
 
@@ -140,7 +141,7 @@ bool Inside(const Box& box, Int originX, Int originY, Missile missile) {
 
 // Emptying the slot keeps a missile from scoring twice: its later tests see (0, 0), which lies
 // in no box.
-void HitBoss(Game& game, Missile missile, Blast blast) {
+void HitBoss(Context& game, Missile missile, Blast blast) {
   GameState& s = game.state;
   blast.x = missile.x;
   blast.y = missile.y;
@@ -151,13 +152,13 @@ void HitBoss(Game& game, Missile missile, Blast blast) {
   s.ShotsHit += 1;
 }
 
-void TestBossBox(Game& game, const Box& box, Missile missile, Blast blast) {
+void TestBossBox(Context& game, const Box& box, Missile missile, Blast blast) {
   if (Inside(box, game.state.BossX, game.state.BossY, missile)) HitBoss(game, missile, blast);
 }
 
 // One blast at the missile, the other at the frigate's gun point; either replaces a blast
 // still running in its slot. A frigate kill does not count as a shot that hit.
-void HitFrigate(Game& game, Missile missile, Blast atMissile, Blast atGun) {
+void HitFrigate(Context& game, Missile missile, Blast atMissile, Blast atGun) {
   GameState& s = game.state;
   atMissile.x = missile.x;
   atMissile.y = missile.y;
@@ -173,7 +174,7 @@ void HitFrigate(Game& game, Missile missile, Blast atMissile, Blast atGun) {
 
 // Once the frigate is parked at -200 its boxes lie left of the screen, so the later tests of
 // the same tick cannot hit again.
-void TestFrigateBox(Game& game, const Box& box, Missile missile, Blast atMissile, Blast atGun) {
+void TestFrigateBox(Context& game, const Box& box, Missile missile, Blast atMissile, Blast atGun) {
   if (Inside(box, game.state.FrigateX, game.state.FrigateY, missile)) {
     HitFrigate(game, missile, atMissile, atGun);
   }
@@ -183,7 +184,7 @@ void TestFrigateBox(Game& game, const Box& box, Missile missile, Blast atMissile
 
 // A blast shows frames 0 to 9 in ten consecutive ticks, the first in the tick of its hit, and
 // is idle at the end of the tenth.
-void RunBlast(Game& game, Blast blast) {
+void RunBlast(Context& game, Blast blast) {
   if (blast.x <= 0) return;
   const auto frame = static_cast<std::size_t>(blast.frame);
   game.FrameSurface.Draw(blast.x - kBlastHalfSize, blast.y - kBlastHalfSize,
@@ -197,7 +198,7 @@ void RunBlast(Game& game, Blast blast) {
 
 }  // namespace
 
-void Missiles(Game& game) {
+void Missiles(Context& game) {
   GameState& s = game.state;
   LaunchA(game);
   LaunchB(game);
@@ -210,7 +211,7 @@ void Missiles(Game& game) {
 
 // Against the boss's position after this tick's movement. A level without a boss of its own
 // has no boxes to hit.
-void BossHits(Game& game) {
+void BossHits(Context& game) {
   GameState& s = game.state;
   if (s.Level < 1 || s.Level > static_cast<Int>(assets::kBosses.size())) return;
   const auto& boxes = assets::kBosses[static_cast<std::size_t>(s.Level - 1)].hitBoxes;
@@ -221,7 +222,7 @@ void BossHits(Game& game) {
 }
 
 // Box 1 with both missiles first, then box 2.
-void FrigateHits(Game& game) {
+void FrigateHits(Context& game) {
   GameState& s = game.state;
   const auto& boxes = assets::frigate::kHitBoxes;
   TestFrigateBox(game, boxes[0], MissileA(s), BlastA(s), BlastB(s));
@@ -230,12 +231,12 @@ void FrigateHits(Game& game) {
   TestFrigateBox(game, boxes[1], MissileB(s), BlastB(s), BlastA(s));
 }
 
-void HitBlasts(Game& game) {
+void HitBlasts(Context& game) {
   RunBlast(game, BlastA(game.state));
   RunBlast(game, BlastB(game.state));
 }
 
-void BlastDrain(Game& game) {
+void BlastDrain(Context& game) {
   GameState& s = game.state;
   if (s.HitBlastAX > 0) s.BossShield -= kBlastDrain;
   if (s.HitBlastBX > 0) s.BossShield -= kBlastDrain;

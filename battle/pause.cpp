@@ -1,6 +1,7 @@
 #include "battle/pause.h"
 
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::battle {
 
@@ -10,7 +11,7 @@ constexpr int kHintPoints = 14;
 constexpr int kHintGap = 12;  // pixels between the two lines
 }  // namespace
 
-void DrawPausePicture(app::Game& game) {
+void DrawPausePicture(game::Context& game) {
   render::FrameSurface& surface = game.FrameSurface;
   const platform::Form& form = game.Form4;
   const int width = form.ClientWidth();

@@ -1,7 +1,7 @@
 #pragma once
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::battle {
@@ -12,6 +12,6 @@ inline constexpr const char* kPausedHint = "P to resume, Escape for the title";
 // The picture of a paused battle on the frame surface: the last battle frame dimmed, or black
 // if the battle has not painted one since it came up, with "Paused" in large white letters
 // and the keys below it, both centred.
-void DrawPausePicture(app::Game& game);
+void DrawPausePicture(game::Context& game);
 
 }  // namespace talvek::battle

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstddef>
 
-#include "app/game.h"
 #include "assets/geometry.h"
+#include "battle/battle_form.h"
 #include "battle/hud.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::battle {
 
@@ -54,7 +56,7 @@ const ModuleRules& RulesOf(Module module) {
 
 // ---- Engine flames (phase 9) ---------------------------------------------------------------
 
-void DrawFlames(Game& game, const char* picture, const std::array<assets::Offset, 2>& at) {
+void DrawFlames(Context& game, const char* picture, const std::array<assets::Offset, 2>& at) {
   const GameState& s = game.state;
   for (const assets::Offset& offset : at) {
     game.FrameSurface.Draw(s.PlayerX + offset.x, s.PlayerY + offset.y, game.pictures.Get(picture));
@@ -63,7 +65,7 @@ void DrawFlames(Game& game, const char* picture, const std::array<assets::Offset
 
 // Each flame jitters afresh, its vertical offset drawn from the generator before the
 // horizontal one.
-void DrawAfterburnerFlames(Game& game) {
+void DrawAfterburnerFlames(Context& game) {
   const GameState& s = game.state;
   for (const assets::Offset& offset : flame::kBrightAt) {
     const int ry = game.random.Random(flame::kLongJitter + 1);
@@ -75,11 +77,11 @@ void DrawAfterburnerFlames(Game& game) {
 
 // ---- The ship (phase 15) -------------------------------------------------------------------
 
-void DrawShip(Game& game) {
+void DrawShip(Context& game) {
   game.FrameSurface.Draw(game.state.PlayerX, game.state.PlayerY, game.pictures.Get("Form3.Image5"));
 }
 
-void DrawRepairerGlow(Game& game) {
+void DrawRepairerGlow(Context& game) {
   const GameState& s = game.state;
   if (s.RepairerCycle > 0 && s.BlinkPhase == 1) {
     game.FrameSurface.Draw(s.PlayerX, s.PlayerY, game.pictures.Get("Form4.Image5"));
@@ -111,7 +113,7 @@ constexpr std::array<Push, 4> kSteering{{
     {Key::Up, +1, -1},
 }};
 
-void Steer(Game& game, int bonus) {
+void Steer(Context& game, int bonus) {
   GameState& s = game.state;
   for (const Push& push : kSteering) {
     if (!game.host.KeyDown(push.key)) continue;
@@ -121,18 +123,18 @@ void Steer(Game& game, int bonus) {
 }
 
 // Only the guns started by their key count towards the accuracy, and only in the boss fight.
-void GunsKey(Game& game) {
+void GunsKey(Context& game) {
   GameState& s = game.state;
   if (!game.host.KeyDown(Key::F1)) return;
   if (StartModule(s, Module::Guns) && s.FrigatesLeft == 0) s.ShotsFired += 2;
 }
 
-void ModuleKey(Game& game, Key key, Module module) {
+void ModuleKey(Context& game, Key key, Module module) {
   if (game.host.KeyDown(key)) StartModule(game.state, module);
 }
 
 // F4 is not even read while its delay runs.
-void MusicKey(Game& game) {
+void MusicKey(Context& game) {
   GameState& s = game.state;
   if (s.MusicKeyDelay != 0) return;
   if (game.host.KeyDown(Key::F4)) {
@@ -142,7 +144,7 @@ void MusicKey(Game& game) {
 }
 
 // F5 is read in every tick, delay or not. The new interval takes effect from the next tick.
-void SpeedKey(Game& game) {
+void SpeedKey(Context& game) {
   GameState& s = game.state;
   platform::Timer& timer = game.Form4.Timer1;
   const bool held = game.host.KeyDown(Key::F5);
@@ -190,7 +192,7 @@ bool StartModule(GameState& s, Module module) {
   return true;
 }
 
-void ClickModuleIcon(Game& game, render::Point at) {
+void ClickModuleIcon(Context& game, render::Point at) {
   for (Module module : {Module::Guns, Module::Repairer, Module::Afterburner}) {
     const assets::Box box = hud::ModuleBox(static_cast<int>(module), game.Form4.ClientHeight());
     if (box.Contains(at.x, at.y)) StartModule(game.state, module);
@@ -199,7 +201,7 @@ void ClickModuleIcon(Game& game, render::Point at) {
 
 // Sees BlinkPhase and AfterburnerCycle before this tick's counters change them, so the flames
 // blink opposite to every other blinking element of the frame.
-void EngineFlames(Game& game) {
+void EngineFlames(Context& game) {
   const GameState& s = game.state;
   if (s.BlinkPhase == 0 && s.AfterburnerCycle == 0) {
     DrawFlames(game, "Form4.Image4", flame::kDimAt);
@@ -211,20 +213,20 @@ void EngineFlames(Game& game) {
 }
 
 // Drawn at the position the previous tick left; the ship moves later in the tick.
-void PlayerShip(Game& game) {
+void PlayerShip(Context& game) {
   DrawShip(game);
   DrawRepairerGlow(game);
   CountDownRepairer(game.state);
   RepairArmour(game.state);
 }
 
-int AfterburnerBonus(const Game& game) {
+int AfterburnerBonus(const Context& game) {
   return game.state.AfterburnerCycle > 0 ? kAfterburnerBonus : 0;
 }
 
 // Keys are read in the order left, right, down, up, F1 to F5. A gun cycle started here fires
 // its first missile later in this tick; the repairer and the afterburner act from the next.
-void Controls(Game& game, int bonus) {
+void Controls(Context& game, int bonus) {
   Steer(game, bonus);
   GunsKey(game);
   ModuleKey(game, Key::F2, Module::Repairer);
@@ -234,7 +236,7 @@ void Controls(Game& game, int bonus) {
   CountDownKeyDelays(game.state);
 }
 
-void MovePlayer(Game& game, int bonus) {
+void MovePlayer(Context& game, int bonus) {
   GameState& s = game.state;
   LimitVelocity(s.PlayerVelX, bonus);
   LimitVelocity(s.PlayerVelY, bonus);
@@ -244,7 +246,7 @@ void MovePlayer(Game& game, int bonus) {
 }
 
 // On a window lower than 355 rows both vertical bounds apply and the bottom one wins.
-void PlayerBounds(Game& game) {
+void PlayerBounds(Context& game) {
   GameState& s = game.state;
   if (s.PlayerX < kLeftBound) {
     s.PlayerX = kLeftBound;

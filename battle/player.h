@@ -2,8 +2,8 @@
 
 #include "render/frame_surface.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::battle {
@@ -21,6 +21,6 @@ bool StartModule(GameState& s, Module module);
 // A click at `at`, in the battle window's client coordinates: starts the module whose icon's
 // inside it hits. The window is maximised and borderless, so screen and client coordinates
 // agree. The change shows from the next tick on.
-void ClickModuleIcon(app::Game& game, render::Point at);
+void ClickModuleIcon(game::Context& game, render::Point at);
 
 }  // namespace talvek::battle

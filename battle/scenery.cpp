@@ -1,12 +1,15 @@
 // The scrolling backdrop, the dust, the black bands, the cans and the asteroid. Only the cans
 // touch the game: the rest is scenery that no ship or shot meets.
 
+#include "battle/scenery.h"
+
 #include <cstddef>
 #include <string_view>
 
-#include "app/game.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "sound/channels.h"
 
 namespace talvek::battle {
@@ -21,6 +24,8 @@ constexpr int kBandDepth = 100;
 constexpr int kBackdropTop = assets::backdrop::kTop;
 
 constexpr int kDustStep = 3;
+// The first row below the top band, and as many rows kept clear at the far end of the range.
+constexpr int kDustRowMargin = kBandDepth + 1;
 
 // A can enters when its count falls below kCanEntryCount, and the count restarts at 2000 to
 // 2999, so cans of one colour come 2101 to 3100 ticks apart.
@@ -43,17 +48,15 @@ using render::Line;
 
 // ---- Dust ---------------------------------------------------------------------------------
 
-// The new row is drawn from the window's width, not its height: on a wide window a particle
-// may come back below the visible area and stays hidden until its next pass. It is drawn at
-// x = ClientWidth first, just outside the window.
-void RespawnDust(Game& game, std::size_t i) {
+// A respawned particle is drawn at x = ClientWidth first, just outside the window.
+void RespawnDust(Context& game, std::size_t i) {
   GameState& s = game.state;
   s.DustX[i] = game.Form4.ClientWidth();
-  s.DustY[i] = game.random.Random(game.Form4.ClientWidth() - 202) + 101;
+  s.DustY[i] = DustRow(game);
 }
 
 // Drawn where it stood before this tick's move.
-void DustParticle(Game& game, std::size_t i) {
+void DustParticle(Context& game, std::size_t i) {
   GameState& s = game.state;
   game.FrameSurface.Ellipse(s.DustX[i], s.DustY[i], s.DustX[i] + 2, s.DustY[i] + 2);
   s.DustX[i] -= kDustStep;
@@ -77,7 +80,7 @@ Can BlueCan(GameState& s) {
 }
 
 // A new entry moves a can still on its way back to the right edge: one can per colour at most.
-void CanEntry(Game& game, const Can& can) {
+void CanEntry(Context& game, const Can& can) {
   if (can.timer < kCanEntryCount) {
     can.timer = game.random.Random(1000) + 2000;
     can.x = game.Form4.ClientWidth();
@@ -86,7 +89,7 @@ void CanEntry(Game& game, const Can& can) {
 }
 
 // A can at x = 0 or left of it is gone: neither drawn nor moved.
-void CanDrift(Game& game, const Can& can) {
+void CanDrift(Context& game, const Can& can) {
   if (can.x > 0) {
     game.FrameSurface.Draw(can.x, can.y, game.pictures.Get(can.picture));
     can.x -= kCanStep;
@@ -102,7 +105,7 @@ bool InPickupReach(const GameState& s, const Can& can) {
          can.y < py + kPickupReach;
 }
 
-void BluePickup(Game& game) {
+void BluePickup(Context& game) {
   GameState& s = game.state;
   if (!InPickupReach(s, BlueCan(s))) return;
   s.BlueCanX = kCanGoneX;
@@ -112,7 +115,7 @@ void BluePickup(Game& game) {
   s.Achievements[9] += 1;
 }
 
-void RedPickup(Game& game) {
+void RedPickup(Context& game) {
   GameState& s = game.state;
   if (!InPickupReach(s, RedCan(s))) return;
   s.RedCanX = kCanGoneX;
@@ -130,7 +133,7 @@ void CanTimers(GameState& s) {
 
 // ---- Asteroid -----------------------------------------------------------------------------
 
-void AsteroidRespawn(Game& game) {
+void AsteroidRespawn(Context& game) {
   GameState& s = game.state;
   if (s.AsteroidX < kAsteroidGoneX) {
     s.AsteroidX = game.random.Random(5000) + 5000;
@@ -140,9 +143,13 @@ void AsteroidRespawn(Game& game) {
 
 }  // namespace
 
+Int DustRow(Context& game) {
+  return game.random.Random(game.Form4.ClientWidth() - 2 * kDustRowMargin) + kDustRowMargin;
+}
+
 // The backdrop has no wrap: once it has scrolled past its right end, the cleared black
 // playfield shows beyond it.
-void Backdrop(Game& game) {
+void Backdrop(Context& game) {
   GameState& s = game.state;
   game.FrameSurface.Draw(-s.BackdropX, kBackdropTop, game.pictures.Get("Form4.Image2"));
   s.BackdropX += 1;
@@ -150,14 +157,14 @@ void Backdrop(Game& game) {
 
 // The brush is still the frame's default white solid one here, so every particle is a filled
 // white 2 x 2 dot.
-void Dust(Game& game) {
+void Dust(Context& game) {
   game.FrameSurface.Pen.Color(colour::White);
   for (std::size_t i = 0; i < game.state.DustX.size(); ++i) DustParticle(game, i);
 }
 
 // Covers everything drawn so far in the top 101 and the bottom 100 rows; what comes later
 // (display, cans, shots, explosions, asteroid) shows on the bands.
-void BlackBands(Game& game) {
+void BlackBands(Context& game) {
   FrameSurface& surface = game.FrameSurface;
   const int w = game.Form4.ClientWidth();
   const int h = game.Form4.ClientHeight();
@@ -170,7 +177,7 @@ void BlackBands(Game& game) {
 
 // The ship picks cans up at the position the previous tick left it; both cans can go in one
 // tick, and the achievement counters count every pickup.
-void Cans(Game& game) {
+void Cans(Context& game) {
   GameState& s = game.state;
   CanEntry(game, RedCan(s));
   CanDrift(game, RedCan(s));
@@ -182,7 +189,7 @@ void Cans(Game& game) {
 }
 
 // Drawn over ships, shots and explosions, under the display's texts.
-void Asteroid(Game& game) {
+void Asteroid(Context& game) {
   GameState& s = game.state;
   game.FrameSurface.Draw(s.AsteroidX, game.Form4.ClientHeight() - kAsteroidBase - s.AsteroidLift,
                          game.pictures.Get("Form4.Image21"));

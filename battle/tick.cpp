@@ -1,8 +1,9 @@
 #include "battle/tick.h"
 
-#include "app/frame_cycle.h"
-#include "app/game.h"
 #include "battle/phases.h"
+#include "battle/state.h"
+#include "game/context.h"
+#include "game/frame_cycle.h"
 
 namespace talvek::battle {
 
@@ -15,19 +16,19 @@ bool InApproachWave(const GameState& s) {
 }
 }  // namespace
 
-void Tick(Game& game) {
+void Tick(Context& game) {
   auto& form = game.Form4;
   const GameState& s = game.state;
 
   form.StretchClickTarget();
   KillClock(game);
   EarlyRepairerFlag(game);
-  app::BeginFrame(game, form);
+  game::BeginFrame(game, form);
   Music(game);
 
   // Each condition is read as the phase begins: the approach wave can end the wave in
   // phase 13, and the later phases of that tick already run as the boss fight.
-  app::Guarded(game, [&] {
+  game::Guarded(game, [&] {
     ClearPlayfield(game);
     Backdrop(game);
     if (s.KillClock < 3000 && s.Level == 2 && InBossFight(s)) KillClockBar(game);
@@ -61,31 +62,31 @@ void Tick(Game& game) {
     ScoreText(game);
   });
 
-  app::EndFrame(game, form);
+  game::EndFrame(game, form);
 }
 
-void KillClock(Game& game) {
+void KillClock(Context& game) {
   GameState& s = game.state;
   if (s.Level == 2 && s.FrigatesLeft == 0) s.KillClock += 1;
 }
 
-void EarlyRepairerFlag(Game& game) {
+void EarlyRepairerFlag(Context& game) {
   GameState& s = game.state;
   if (s.RepairerCycle > 0 && s.Level < 3) s.RepairerUsedEarly = 1;
 }
 
 // Play rewinds a finished channel, so the battle music loops; Stop keeps its position, so
 // switching the music back on resumes it where it stopped.
-void Music(Game& game) {
+void Music(Context& game) {
   if (game.state.MusicSwitch == 1) game.Form1.MediaPlayer9().Play();
   if (game.state.MusicSwitch == -1) game.Form1.MediaPlayer9().Stop();
 }
 
-void ClearPlayfield(Game& game) {
-  app::ClearRows(game, game.Form4, 99, game.Form4.ClientHeight() - 99);
+void ClearPlayfield(Context& game) {
+  game::ClearRows(game, game.Form4, 99, game.Form4.ClientHeight() - 99);
 }
 
-void Counters(Game& game) {
+void Counters(Context& game) {
   GameState& s = game.state;
   s.TickPhase += 1;
   if (s.TickPhase > 20) s.TickPhase = 0;
@@ -96,7 +97,7 @@ void Counters(Game& game) {
   if (s.TickPhase == 5 && s.BossShield < s.BossShieldMax) s.BossShield += 1;
 }
 
-void BossWeapons(Game& game) {
+void BossWeapons(Context& game) {
   switch (game.state.Level) {
     case 1:
       Beam(game);

@@ -1,12 +1,12 @@
 #pragma once
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::battle {
 
 // One battle tick: advances the whole battle by one step and paints one frame.
-void Tick(app::Game& game);
+void Tick(game::Context& game);
 
 }  // namespace talvek::battle

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::intro {
 
@@ -40,6 +41,13 @@ Point SecondEmitter(Point c) {
   return {c.x - 306, c.y - 245};
 }
 
+// A particle spawns at this offset from the bases, which puts its two dots on the large ship's
+// nozzles, the points (180, 136) and (325, 83) of its picture; it leaves them at 10 to 29
+// pixels a tick.
+constexpr Point kExhaustSpawn{219, 114};
+constexpr int kExhaustSlowest = 10;
+constexpr int kExhaustSpeeds = 20;
+
 using render::Line;
 
 // A line to the diagonal neighbour sets exactly the one pixel p.
@@ -47,14 +55,14 @@ void Dot(FrameSurface& surface, Point p) {
   Line(surface, p.x, p.y, p.x + 1, p.y + 1);
 }
 
-void Backdrop(app::Game& game) {
+void Backdrop(game::Context& game) {
   const GameState& s = game.state;
   game.FrameSurface.Draw(-s.IntroPanX, 100 - s.IntroPanX / 3, game.pictures.Get("Form3.Image1"));
 }
 
 // One pixel on every second tick until the backdrop's right edge meets the window's; the new
 // position shows from the next tick.
-void Pan(app::Game& game, const platform::Form& form) {
+void Pan(game::Context& game, const platform::Form& form) {
   GameState& s = game.state;
   if (s.IntroPanPhase > 1) s.IntroPanPhase = 0;
   if (s.IntroPanPhase == 0 && form.ClientWidth() < kBackdropWidth - s.IntroPanX) ++s.IntroPanX;
@@ -75,7 +83,7 @@ render::Colour SparkColour(int age) {
   return c;
 }
 
-void Jitter(app::Game& game, std::size_t i) {
+void Jitter(game::Context& game, std::size_t i) {
   GameState& s = game.state;
   switch (game.random.Random(4) + 1) {
     case 1:
@@ -93,19 +101,11 @@ void Jitter(app::Game& game, std::size_t i) {
   }
 }
 
-void Respawn(app::Game& game, std::size_t i) {
-  GameState& s = game.state;
-  s.ExhaustX[i] = 219;
-  s.ExhaustY[i] = 114;
-  s.ExhaustSpeed[i] = game.random.Random(20) + 10;
-  s.ExhaustAge[i] = 0;
-}
-
 // A particle respawns once its test point has left the open area (left of the window or above
 // the top band's edge), judged from where it stood before this tick's move; a respawned
 // particle is drawn at its spawn points in the colour of its old age. The random draws keep
 // this order: flicker, jitter direction and amount, respawn speed.
-void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i) {
+void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_t i) {
   GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
 
@@ -118,7 +118,7 @@ void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i)
   s.ExhaustY[i] -= s.ExhaustSpeed[i] / 3;
   ++s.ExhaustAge[i];
   Jitter(game, i);
-  if (t.x < 0 || t.y < kBandDepth) Respawn(game, i);
+  if (t.x < 0 || t.y < kBandDepth) SpawnExhaustParticle(game, i);
 
   if (s.IntroCountdown < 1) {
     const Point first = FirstEmitter(Centre(form));
@@ -128,12 +128,12 @@ void ExhaustParticle(app::Game& game, const platform::Form& form, std::size_t i)
   }
 }
 
-void Exhaust(app::Game& game, const platform::Form& form) {
+void Exhaust(game::Context& game, const platform::Form& form) {
   for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) ExhaustParticle(game, form, i);
 }
 
 // Each line carries a black shadow one pixel right and down.
-void Credits(app::Game& game, const platform::Form& form) {
+void Credits(game::Context& game, const platform::Form& form) {
   const GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   surface.Font.Color(colour::White);
@@ -154,7 +154,7 @@ void Scroll(GameState& s) {
   if (s.CreditsTop > kCreditsEnd) s.CreditsTop -= 2;
 }
 
-void LetterboxBands(app::Game& game, const platform::Form& form) {
+void LetterboxBands(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Black);
   for (int y = 0; y <= kBandDepth; ++y) {
@@ -164,12 +164,12 @@ void LetterboxBands(app::Game& game, const platform::Form& form) {
 }
 
 // Drawn over the exhaust, so the trails seem to leave from behind the ship.
-void LargeShip(app::Game& game, const platform::Form& form) {
+void LargeShip(game::Context& game, const platform::Form& form) {
   const Point c = Centre(form);
   game.FrameSurface.Draw(c.x - 412, c.y - 214, game.pictures.Get("Form3.Image2"));
 }
 
-void BorderLines(app::Game& game, const platform::Form& form) {
+void BorderLines(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Red);
   Line(surface, 0, kBandDepth, form.ClientWidth(), kBandDepth);
@@ -179,7 +179,7 @@ void BorderLines(app::Game& game, const platform::Form& form) {
 
 // A streak that lands exactly on the right edge stays there for the tick, drawn just outside
 // the window; only one beyond it starts over at the left.
-void StarStreaks(app::Game& game, const platform::Form& form) {
+void StarStreaks(game::Context& game, const platform::Form& form) {
   GameState& s = game.state;
   FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(colour::Yellow);
@@ -193,16 +193,16 @@ void StarStreaks(app::Game& game, const platform::Form& form) {
   }
 }
 
-void TitleLogo(app::Game& game, const platform::Form& form) {
+void TitleLogo(game::Context& game, const platform::Form& form) {
   game.FrameSurface.Draw(Centre(form).x - 365, 10, game.pictures.Get("Form3.Image3"));
 }
 
-void SecondLogo(app::Game& game, const platform::Form& form) {
+void SecondLogo(game::Context& game, const platform::Form& form) {
   game.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
                          game.pictures.Get("Form3.Image4"));
 }
 
-void VersionText(app::Game& game, const platform::Form& form) {
+void VersionText(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   surface.Font.Size(12);
   surface.Brush.Style(render::BrushStyle::Clear);
@@ -214,7 +214,7 @@ void VersionText(app::Game& game, const platform::Form& form) {
 
 // The intro clears nothing: the backdrop and the bands cover what the window shows. The order
 // decides what covers what and which value of the state each step sees.
-void DrawIntro(app::Game& game, const platform::Form& form) {
+void DrawIntro(game::Context& game, const platform::Form& form) {
   Backdrop(game);
   Pan(game, form);
   Countdown(game.state);
@@ -228,6 +228,14 @@ void DrawIntro(app::Game& game, const platform::Form& form) {
   TitleLogo(game, form);
   SecondLogo(game, form);
   VersionText(game, form);
+}
+
+void SpawnExhaustParticle(game::Context& game, std::size_t i) {
+  GameState& s = game.state;
+  s.ExhaustX[i] = kExhaustSpawn.x;
+  s.ExhaustY[i] = kExhaustSpawn.y;
+  s.ExhaustSpeed[i] = game.random.Random(kExhaustSpeeds) + kExhaustSlowest;
+  s.ExhaustAge[i] = 0;
 }
 
 }  // namespace talvek::intro

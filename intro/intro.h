@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/form.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::intro {
 
 // The guarded drawing of one intro tick: backdrop and pan, exhaust, credits, bands, ship,
 // streaks and logos.
-void DrawIntro(app::Game& game, const platform::Form& form);
+void DrawIntro(game::Context& game, const platform::Form& form);
+
+// Puts exhaust particle i back at its spawn point, new and with a new speed, one draw of the
+// generator. The intro respawns a particle so, and every reset spawns them all anew.
+void SpawnExhaustParticle(game::Context& game, std::size_t i);
 
 }  // namespace talvek::intro

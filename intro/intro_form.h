@@ -2,8 +2,8 @@
 
 #include "platform/form.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::intro {
@@ -13,7 +13,7 @@ class TForm2 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 25;
 
-  explicit TForm2(app::Game& game);
+  TForm2(platform::Host& host, game::Context& game);
 
   void Timer1Timer();
   void Image1Click();
@@ -21,7 +21,7 @@ class TForm2 : public platform::ScreenForm {
   void CloseRequest() override;
 
  private:
-  app::Game& game_;
+  game::Context& game_;
 };
 
 }  // namespace talvek::intro

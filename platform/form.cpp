@@ -4,12 +4,6 @@
 
 namespace talvek::platform {
 
-namespace {
-// The size the play screens report before their window is first shown (maximised).
-constexpr int kLaidOutWidth = 971;
-constexpr int kLaidOutHeight = 536;
-}  // namespace
-
 Form::Form(Host& host, FormKind kind, std::string caption, int clientWidth, int clientHeight,
            int timerInterval, bool timerEnabled)
     : Timer1(timerInterval, timerEnabled),

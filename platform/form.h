@@ -9,6 +9,10 @@
 
 namespace talvek::platform {
 
+// The size the play screens report before their window is first shown (maximised).
+inline constexpr int kLaidOutWidth = 971;
+inline constexpr int kLaidOutHeight = 536;
+
 enum class FormKind {
   Dialog,  // a fixed-size window of its own (the title window)
   Screen,  // a view of the one borderless full-screen play window

@@ -1,13 +1,14 @@
 #include "results/defeat.h"
 
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
 #include "results/level_complete.h"
 
 namespace talvek::results {
 
 namespace {
 
-void LargeShip(app::Game& game) {
+void LargeShip(game::Context& game) {
   game.FrameSurface.Draw(250, 250, game.pictures.Get("Form3.Image2"));
 }
 
@@ -19,13 +20,13 @@ void HeadlineStyle(render::FrameSurface& surface) {
   surface.Brush.Style(render::BrushStyle::Clear);
 }
 
-void Headline(app::Game& game) {
+void Headline(game::Context& game) {
   game.FrameSurface.TextOut(10, 10, "Fatal Damage!");
 }
 
 }  // namespace
 
-void DrawDefeat(app::Game& game, const platform::Form& form) {
+void DrawDefeat(game::Context& game, const platform::Form& form) {
   DrawResultBackdrop(game);
   LargeShip(game);
   HeadlineStyle(game.FrameSurface);

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/game.h"
+#include "battle/state.h"
+#include "game/context.h"
 
 namespace talvek::results {
 
@@ -78,22 +79,22 @@ void TextStyle(FrameSurface& surface) {
 }
 
 // Only the levels 1 to 5 have a boss to show.
-void DefeatedBoss(app::Game& game) {
+void DefeatedBoss(game::Context& game) {
   const Int level = game.state.Level;
   if (level < 1 || level > kLastLevel) return;
   game.FrameSurface.Draw(150, 150,
                          game.pictures.Get(kBossPictures[static_cast<std::size_t>(level - 1)]));
 }
 
-void Talvek(app::Game& game) {
+void Talvek(game::Context& game) {
   game.FrameSurface.Draw(150, 600, game.pictures.Get("Form3.Image5"));
 }
 
-void LevelText(app::Game& game) {
+void LevelText(game::Context& game) {
   NumberText(game.FrameSurface, 10, 10, "Level ", game.state.Level, " Complete!");
 }
 
-void FinalLevelText(app::Game& game) {
+void FinalLevelText(game::Context& game) {
   if (game.state.Level == kLastLevel) {
     game.FrameSurface.TextOut(10, 80, "You have defeated all of the enemy ships!");
   }
@@ -109,7 +110,7 @@ void EvaluateAchievements(GameState& state) {
   }
 }
 
-void DrawBadgeColumn(app::Game& game, const platform::Form& form) {
+void DrawBadgeColumn(game::Context& game, const platform::Form& form) {
   FrameSurface& surface = game.FrameSurface;
   for (int n = 1; n <= static_cast<int>(kAchievements.size()); ++n) {
     if (!Earned(game.state, n)) continue;
@@ -121,17 +122,17 @@ void DrawBadgeColumn(app::Game& game, const platform::Form& form) {
   }
 }
 
-void DrawResultBackdrop(app::Game& game) {
+void DrawResultBackdrop(game::Context& game) {
   game.FrameSurface.Draw(0, 0, game.pictures.Get("Form5.Image3"));
 }
 
-void DrawScore(app::Game& game) {
+void DrawScore(game::Context& game) {
   NumberText(game.FrameSurface, 10, 45, "Score: ", game.state.Score, "");
 }
 
 // The level's texts are drawn at the size the badge column left, 12: the achievement of the
 // level just completed is always in the column.
-void DrawLevelComplete(app::Game& game, const platform::Form& form) {
+void DrawLevelComplete(game::Context& game, const platform::Form& form) {
   EvaluateAchievements(game.state);
   TextStyle(game.FrameSurface);
   DrawResultBackdrop(game);

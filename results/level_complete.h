@@ -6,8 +6,8 @@
 #include "battle/state.h"
 #include "platform/form.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::results {
@@ -45,16 +45,16 @@ void EvaluateAchievements(battle::GameState& state);
 // The column of earned badges with their captions down the right edge, shared with the defeat
 // screen. Every achievement keeps its own row, 55 pixels apart, so a badge covers the bottom
 // rows of the one above it. Leaves the font at size 12 once any badge is shown.
-void DrawBadgeColumn(app::Game& game, const platform::Form& form);
+void DrawBadgeColumn(game::Context& game, const platform::Form& form);
 
 // The explosion backdrop at (0, 0), on both result screens.
-void DrawResultBackdrop(app::Game& game);
+void DrawResultBackdrop(game::Context& game);
 
 // "Score: " and the score at (10, 45) in the current font, on both result screens.
-void DrawScore(app::Game& game);
+void DrawScore(game::Context& game);
 
 // The guarded drawing of one level-complete tick after the black background: the rules,
 // backdrop, the defeated boss, the talvek, the badge column, level and score.
-void DrawLevelComplete(app::Game& game, const platform::Form& form);
+void DrawLevelComplete(game::Context& game, const platform::Form& form);
 
 }  // namespace talvek::results

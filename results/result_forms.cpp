@@ -1,9 +1,8 @@
 #include "results/result_forms.h"
 
-#include "app/frame_cycle.h"
-#include "app/game.h"
-#include "app/resets.h"
-#include "app/transitions.h"
+#include "battle/state.h"
+#include "game/context.h"
+#include "game/frame_cycle.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"
 
@@ -11,74 +10,59 @@ namespace talvek::results {
 
 namespace {
 // Both result screens paint black rows over the whole client area, the bottom row included.
-void DrawResultBackground(app::Game& game, const platform::Form& form) {
-  app::ClearRows(game, form, 0, form.ClientHeight());
+void DrawResultBackground(game::Context& game, const platform::Form& form) {
+  game::ClearRows(game, form, 0, form.ClientHeight());
 }
 }  // namespace
 
-TForm5::TForm5(app::Game& game) : ScreenForm(game.host, "Form5", kInterval), game_(game) {
+TForm5::TForm5(platform::Host& host, game::Context& game)
+    : ScreenForm(host, "Form5", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
 
 void TForm5::Timer1Timer() {
   StretchClickTarget();
-  app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] {
+  game::BeginFrame(game_, *this);
+  game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawDefeat(game_, *this);
   });
-  app::EndFrame(game_, *this);
+  game::EndFrame(game_, *this);
 }
 
-// A retry: back to the intro, from level 1. Both result screens close, since a tick that
-// destroyed both ships opened both.
+// A retry: back to the intro, from level 1.
 void TForm5::Image1Click() {
-  game_.Form2.Show();
-  Timer1.Enabled(false);
-  game_.Form2.Timer1.Enabled(true);
-  Hide();
-  game_.Form6.Hide();
-  game_.Form6.Timer1.Enabled(false);
-  app::RetryReset(game_);
+  game_.flow.RetryFromLevelOne();
 }
 
-TForm6::TForm6(app::Game& game) : ScreenForm(game.host, "Form6", kInterval), game_(game) {
+TForm6::TForm6(platform::Host& host, game::Context& game)
+    : ScreenForm(host, "Form6", kInterval), game_(game) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
 
 void TForm6::Timer1Timer() {
   StretchClickTarget();
-  app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] {
+  game::BeginFrame(game_, *this);
+  game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawLevelComplete(game_, *this);
   });
-  app::EndFrame(game_, *this);
+  game::EndFrame(game_, *this);
 }
 
-// The intro window is shown but its timer stays stopped: it lies black and still behind the
-// battle, which is shown after it.
+// Straight into the battle of the next level.
 void TForm6::Image1Click() {
-  game_.state.Level += 1;
-  game_.Form2.Show();
-  Timer1.Enabled(false);
-  Hide();
-  app::NextLevelReset(game_);
-  game_.Form4.Timer1.Enabled(true);
-  game_.Form5.Timer1.Enabled(false);
-  game_.Form2.Timer1.Enabled(false);
-  game_.Form4.Show();
-  game_.Form5.Hide();
+  game_.flow.GoToNextLevel();
 }
 
 void TForm5::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 void TForm6::CloseRequest() {
-  app::LeaveForTitle(game_);
+  game_.flow.LeaveForTitle();
 }
 
 }  // namespace talvek::results

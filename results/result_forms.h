@@ -2,8 +2,8 @@
 
 #include "platform/form.h"
 
-namespace talvek::app {
-struct Game;
+namespace talvek::game {
+struct Context;
 }
 
 namespace talvek::results {
@@ -13,7 +13,7 @@ class TForm5 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  explicit TForm5(app::Game& game);
+  TForm5(platform::Host& host, game::Context& game);
 
   void Timer1Timer();
   void Image1Click();
@@ -21,7 +21,7 @@ class TForm5 : public platform::ScreenForm {
   void CloseRequest() override;
 
  private:
-  app::Game& game_;
+  game::Context& game_;
 };
 
 // The level-complete screen; a click goes straight into the battle of the next level, and
@@ -30,7 +30,7 @@ class TForm6 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  explicit TForm6(app::Game& game);
+  TForm6(platform::Host& host, game::Context& game);
 
   void Timer1Timer();
   void Image1Click();
@@ -38,7 +38,7 @@ class TForm6 : public platform::ScreenForm {
   void CloseRequest() override;
 
  private:
-  app::Game& game_;
+  game::Context& game_;
 };
 
 }  // namespace talvek::results

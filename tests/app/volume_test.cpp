@@ -109,7 +109,7 @@ TEST_F(VolumeTest, TheNewLevelShowsOverTheBattleForAMomentAndGoes) {
   Tick(G().Form4);
   EXPECT_EQ(WhiteInTopBand(), effects);
   Step(SoundRole::Music, -1);  // the last step shows, from its own moment
-  const int ticks = app::Volumes::kShownMs / G().Form4.Timer1.Interval();
+  const int ticks = game::Volumes::kShownMs / G().Form4.Timer1.Interval();
   for (int i = 0; i < ticks; ++i) {
     Tick(G().Form4);
     ASSERT_EQ(WhiteInTopBand(), music) << "tick " << i;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -31,7 +31,7 @@ class BoltFanTest : public GameTest {
     S().BoltSlope.fill(0);
   }
   void BeginTick() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     host_.sounds.clear();
   }
   // A bolt that charges beyond the ticks a test runs: it shows its trace and never fires.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "render/random.h"
 #include "tests/support/game_fixture.h"
@@ -42,7 +42,7 @@ class BombardmentTest : public GameTest {
   }
 
   void StartFrame() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     host_.sounds.clear();
   }
   // Between explosion and next target: nothing shows and nothing is drawn at random.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -27,7 +27,7 @@ class BossTest : public GameTest {
     S().BossY = 150;
   }
   void BeginTick() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     host_.sounds.clear();
   }
   render::Pixel At(int x, int y) { return G().FrameSurface.PixelAt(x, y); }

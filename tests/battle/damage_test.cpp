@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -26,7 +26,7 @@ class DamageTest : public GameTest {
   }
 
   void StartFrame() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     battle::ClearPlayfield(G());
     host_.sounds.clear();
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "render/random.h"
 #include "tests/support/game_fixture.h"
@@ -33,7 +33,7 @@ class DronesTest : public GameTest {
   }
 
   void StartFrame() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     host_.sounds.clear();
   }
   void Place(std::size_t i, int x, int y, int stepX, int stepY) {

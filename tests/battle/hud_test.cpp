@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/battle/phase_fixture.h"
 
@@ -82,7 +82,7 @@ TEST_F(HudTest, KillClockBarShrinksOneColumnEveryTenTicks) {
     int killClock, greenPixels;
   };
   for (const Case& c : {Case{0, 301}, Case{19, 300}, Case{1234, 178}, Case{2999, 2}}) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     S().KillClock = c.killClock;
     battle::KillClockBar(G());
     const int cx = Cx();
@@ -128,7 +128,7 @@ TEST_F(HudTest, CapacitorGaugeIsBlackedOutFromBothEnds) {
     int load, leftBlack, rightBlack;
   };
   for (const Case& c : {Case{-1, 0, 0}, Case{0, 1, 0}, Case{30, 31, 30}, Case{100, 101, 100}}) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     S().CapacitorLoad = c.load;
     battle::LowerHud(G());
     const int gaugeX = Cx() - 100;
@@ -177,7 +177,7 @@ TEST_F(HudTest, RunningModulesGetABlinkingTealBoxOverTheirIcon) {
   const char* icons[] = {"Form3.Image11", "Form3.Image12", "Form3.Image13"};
   for (const Case& c : {Case{100, 0, 0, 1}, Case{0, 25, 0, 1}, Case{0, 0, 50, 1},
                         Case{100, 25, 50, 0}, Case{0, 0, 0, 1}}) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     S().GunCycle = c.gun;
     S().RepairerCycle = c.repairer;
     S().AfterburnerCycle = c.afterburner;
@@ -280,7 +280,7 @@ TEST_F(HudTest, BossCaptionNamesTheBossOfTheLevel) {
        {Case{1, "Sovrak - Vessic Battlecruiser"}, Case{2, "Elvaris - Torlain Command"},
         Case{3, "Tyvan - Dathric Battleship"}, Case{4, "Ostrane - Vessic Battleship"},
         Case{5, "Brevannon - Torlain Battleship"}}) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     S().Level = c.level;
     S().FrigatesLeft = 0;
     battle::Numbers(G());
@@ -291,7 +291,7 @@ TEST_F(HudTest, BossCaptionNamesTheBossOfTheLevel) {
 
 TEST_F(HudTest, NoCaptionForALevelOutsideOneToFive) {
   for (int level : {0, 6}) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     S().Level = level;
     S().FrigatesLeft = 0;
     battle::Numbers(G());

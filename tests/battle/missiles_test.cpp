@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -36,7 +36,7 @@ class MissilesTest : public GameTest {
   }
 
   void NewFrame() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     G().FrameSurface.FillRect(0, 0, G().Form4.ClientWidth(), G().Form4.ClientHeight(),
                               colour::Black);
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frame_cycle.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -13,7 +13,7 @@ class PhaseTest : public GameTest {
   PhaseTest() {
     G().Form1.Button1Click();
     G().Form2.Image1Click();
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
   }
 
   int W() { return G().Form4.ClientWidth(); }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/random.h"
 #include "tests/support/game_fixture.h"
 
@@ -29,7 +29,7 @@ class PlayerTest : public GameTest {
     host_.keysDown.clear();
     for (Key key : keys) host_.keysDown.insert(key);
   }
-  void BeginFrame() { app::BeginFrame(G(), G().Form4); }
+  void BeginFrame() { game::BeginFrame(G(), G().Form4); }
 
   // Whether the picture's opaque pixels in its first `rows` rows are on the frame at (x, y).
   bool Shows(const char* name, int x, int y, int rows = -1) {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "render/random.h"
 #include "tests/battle/phase_fixture.h"
@@ -77,7 +77,7 @@ TEST_F(SceneryTest, BackdropScrollsOneColumnPerTickFromRow100) {
 
 TEST_F(SceneryTest, PastTheBackdropsEndsTheBlackPlayfieldShows) {
   G().Form4.SetClientSize(800, 1800);
-  app::BeginFrame(G(), G().Form4);
+  game::BeginFrame(G(), G().Form4);
   S().BackdropX = 10000 - 800 + 10;  // its right end 10 columns inside the window
   battle::ClearPlayfield(G());
   battle::Backdrop(G());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/frame_cycle.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "tests/support/game_fixture.h"
 
@@ -85,7 +85,7 @@ TEST_F(BattleTickTest, EarlyRepairerFlagOnlyOnTheFirstTwoLevels) {
 
 // The clearing lines lie under everything else the tick draws, so they are tested on their own.
 TEST_F(BattleTickTest, PlayfieldIsClearedBlackBetweenRows99AndHeightMinus99) {
-  app::BeginFrame(G(), G().Form4);
+  game::BeginFrame(G(), G().Form4);
   battle::ClearPlayfield(G());
   const int h = G().Form4.ClientHeight();
   const int w = G().Form4.ClientWidth();
@@ -98,7 +98,7 @@ TEST_F(BattleTickTest, PlayfieldIsClearedBlackBetweenRows99AndHeightMinus99) {
 
 TEST_F(BattleTickTest, ALowWindowGetsNoClearingLines) {
   G().Form4.SetClientSize(800, 197);
-  app::BeginFrame(G(), G().Form4);
+  game::BeginFrame(G(), G().Form4);
   battle::ClearPlayfield(G());
   for (int y = 0; y < 197; ++y) ASSERT_NE(At(400, y), render::ToPixel(render::colour::Black)) << y;
 }
@@ -112,16 +112,16 @@ TEST_F(BattleTickTest, EveryTickPresentsItsFrameToTheBattleWindow) {
 using FrameCycleTest = GameTest;
 
 TEST_F(FrameCycleTest, AFailureInTheGuardedPartIsReportedAndTheTickGoesOn) {
-  EXPECT_NO_THROW(app::Guarded(G(), [] { throw std::runtime_error("Access violation"); }));
+  EXPECT_NO_THROW(game::Guarded(G(), [] { throw std::runtime_error("Access violation"); }));
   EXPECT_EQ(host_.errors, std::vector<std::string>{"Access violation"});
 }
 
 TEST_F(FrameCycleTest, EachTickReseedsTheGeneratorFromTheTimeOfDay) {
   host_.timeOfDay = 45'296'789;  // 12:34:56.789
-  app::BeginFrame(G(), G().Form2);
+  game::BeginFrame(G(), G().Form2);
   const int first = G().random.Random(1000000);
   G().random.Random(5);
-  app::BeginFrame(G(), G().Form2);
+  game::BeginFrame(G(), G().Form2);
   EXPECT_EQ(G().random.Random(1000000), first);
 }
 

@@ -4,29 +4,29 @@
 
 #include "platform/form.h"
 
-namespace talvek::app {
+namespace talvek::game {
 
-struct Game;
+struct Context;
 
 // The frame cycle that every tick of every play screen runs:
 //   StretchClickTarget; [battle bookkeeping]; BeginFrame; [battle music]; Guarded(draw); EndFrame.
 
 // A white surface over what the window shows, pen black, and the generator reseeded from the
 // time of day. The frame is drawn in the window's own buffer where the host offers one.
-void BeginFrame(Game& game, platform::Form& form);
+void BeginFrame(Context& game, platform::Form& form);
 
 // Runs the screen's drawing and updating. A failure skips the rest of the tick and is reported;
 // the partly drawn frame is still shown by EndFrame, and the next tick starts afresh.
 template <typename Draw>
-void Guarded(Game& game, Draw&& draw);
+void Guarded(Context& game, Draw&& draw);
 
 // Copies the finished frame onto the form's window, with a volume level just stepped over it.
-void EndFrame(Game& game, platform::Form& form);
+void EndFrame(Context& game, platform::Form& form);
 
-void ReportTickFailure(Game& game, const char* what);
+void ReportTickFailure(Context& game, const char* what);
 
 template <typename Draw>
-void Guarded(Game& game, Draw&& draw) {
+void Guarded(Context& game, Draw&& draw) {
   try {
     draw();
   } catch (const std::exception& e) {
@@ -37,6 +37,6 @@ void Guarded(Game& game, Draw&& draw) {
 }
 
 // Pen black, one line across the width for every row from `first` to `last` inclusive.
-void ClearRows(Game& game, const platform::Form& form, int first, int last);
+void ClearRows(Context& game, const platform::Form& form, int first, int last);
 
-}  // namespace talvek::app
+}  // namespace talvek::game

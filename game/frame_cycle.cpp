@@ -1,12 +1,12 @@
-#include "app/frame_cycle.h"
+#include "game/frame_cycle.h"
 
 #include <string>
 
-#include "app/game.h"
+#include "game/context.h"
 
-namespace talvek::app {
+namespace talvek::game {
 
-void BeginFrame(Game& game, platform::Form& form) {
+void BeginFrame(Context& game, platform::Form& form) {
   // The intro shows the play window's width before the first battle frame needs the
   // backdrop's left end that wide.
   game.pictures.ExpectViewWidth(form.ClientWidth());
@@ -20,16 +20,16 @@ void BeginFrame(Game& game, platform::Form& form) {
   game.random.Seed(static_cast<std::uint32_t>(game.host.TimeOfDayMs()));
 }
 
-void EndFrame(Game& game, platform::Form& form) {
+void EndFrame(Context& game, platform::Form& form) {
   DrawVolumeLevel(game, form);
   game.host.Present(form, game.FrameSurface);
 }
 
-void ReportTickFailure(Game& game, const char* what) {
+void ReportTickFailure(Context& game, const char* what) {
   game.host.ReportError(what);
 }
 
-void ClearRows(Game& game, const platform::Form& form, int first, int last) {
+void ClearRows(Context& game, const platform::Form& form, int first, int last) {
   render::FrameSurface& surface = game.FrameSurface;
   surface.Pen.Color(render::colour::Black);
   for (int y = first; y <= last; ++y) {
@@ -38,4 +38,4 @@ void ClearRows(Game& game, const platform::Form& form, int first, int last) {
   }
 }
 
-}  // namespace talvek::app
+}  // namespace talvek::game

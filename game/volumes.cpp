@@ -1,0 +1,44 @@
+#include "game/volumes.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "game/context.h"
+#include "render/colour.h"
+
+namespace talvek::game {
+
+namespace {
+constexpr int kFontPoints = 18;
+constexpr int kTop = 36;
+constexpr int kMargin = 6;
+}  // namespace
+
+// Formatted in place: this runs in every tick while the level shows.
+void DrawVolumeLevel(Context& game, const platform::Form& form) {
+  Volumes& v = game.volumes;
+  if (v.shownMsLeft <= 0) return;
+  v.shownMsLeft -= form.Timer1.Interval();
+
+  std::array<char, 16> text{};
+  const std::string_view name = v.shown == platform::SoundRole::Music ? "Music " : "Effects ";
+  std::memcpy(text.data(), name.data(), name.size());
+  char* end =
+      std::to_chars(text.data() + name.size(), text.data() + text.size() - 1, v.Level(v.shown)).ptr;
+  *end++ = '%';
+  const std::string_view label(text.data(), static_cast<std::size_t>(end - text.data()));
+
+  render::FrameSurface& surface = game.FrameSurface;
+  surface.Font.Size(kFontPoints);
+  surface.Font.Color(render::colour::White);
+  surface.Brush.Style(render::BrushStyle::Clear);
+  const int width = surface.TextWidth(label);
+  const int x = form.ClientWidth() / 2 - width / 2;
+  surface.FillRect(x - kMargin, kTop - kMargin, x + width + kMargin,
+                   kTop + surface.TextHeight() + kMargin, render::colour::Black);
+  surface.TextOut(x, kTop, label);
+}
+
+}  // namespace talvek::game
