@@ -184,14 +184,24 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
   return 0;
 }
 
+// The settings are read with fatal signals caught, as the run is later: a file that crashes
+// the reading leaves a message and a journal (of a run with no events yet), not a silent end.
+// The run's own journal starts once the settings give it its sound.
+platform::SettingsStore ReadSettings() {
+  journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), {}}, 64u << 10);
+  journal::CrashJournal crash(writer);
+  crash.CatchFatalSignals();
+  std::optional<platform::SettingsFile> file;
+  if (const auto path = platform::SettingsPath()) file.emplace(*path);
+  return platform::SettingsStore(std::move(file), Warn);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  std::optional<platform::SettingsFile> file;
-  if (const auto path = platform::SettingsPath()) file.emplace(*path);
-  platform::SettingsStore settings(std::move(file), Warn);
+  platform::SettingsStore settings = ReadSettings();
   if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);
   if (parsed.options.printSettings) return PrintSettings(settings);
   return Play(parsed.options, settings);

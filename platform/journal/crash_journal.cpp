@@ -15,7 +15,12 @@ namespace talvek::platform::journal {
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// SIGQUIT too: a player's Ctrl+\ on a game that hangs asks for what a crash leaves.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGQUIT};
+
+// The handler runs on a stack of its own, so that a stack overflow (deep recursion) is caught
+// as well as any other crash.
+constexpr std::size_t kSignalStackBytes = 64u << 10;
 
 // What the signal handler needs, made before any signal can come.
 struct SignalTarget {
@@ -24,6 +29,8 @@ struct SignalTarget {
   std::vector<std::string> folders;  // the folders to create, outermost first
   std::string message;
   struct sigaction previous[std::size(kFatalSignals)];
+  std::vector<char> stack = std::vector<char>(kSignalStackBytes);
+  stack_t previousStack{};
 };
 SignalTarget* target = nullptr;
 
@@ -75,6 +82,7 @@ CrashJournal::~CrashJournal() {
   if (!catching_) return;
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     sigaction(kFatalSignals[i], &target->previous[i], nullptr);
+  sigaltstack(&target->previousStack, nullptr);
   delete target;
   target = nullptr;
 }
@@ -100,8 +108,13 @@ void CrashJournal::CatchFatalSignals() {
     if (folder != "/") target->folders.push_back(folder.string());
   }
   target->message = "talvek: " + Telling(path_) + "\n";
+  stack_t stack{};
+  stack.ss_sp = target->stack.data();
+  stack.ss_size = target->stack.size();
+  sigaltstack(&stack, &target->previousStack);
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
+  action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     sigaction(kFatalSignals[i], &action, &target->previous[i]);

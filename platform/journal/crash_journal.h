@@ -24,9 +24,9 @@ class CrashJournal {
   // player, naming the file; empty when it could not be saved.
   std::string SaveAfterFailure();
 
-  // From now on a fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) first saves the
-  // journal and says where on standard error, then takes its usual course. One instance at a
-  // time may do this.
+  // From now on a fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGQUIT) first saves
+  // the journal and says where on standard error, then takes its usual course; in the calling
+  // thread, a stack overflow too. One instance at a time may do this.
   void CatchFatalSignals();
 
  private:

@@ -2,6 +2,9 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,11 +66,11 @@ std::string NoDisplayReason() {
   return reason;
 }
 
-// SIGTERM and SIGINT. In the message loop they end the loop, within its longest wait, so that
-// the run ends as by Exit and saves what it has to save; the process then ends by the signal
-// (EndAsSignalled). Anywhere else (start-up, its error box, the way out) they end the process
-// at once. SDL's own handlers would only queue a quit event, which nothing reads while a
-// message box is up.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed). In the message loop they end the loop,
+// within its longest wait, so that the run ends as by Exit and saves what it has to save; the
+// process then ends by the signal (EndAsSignalled). Anywhere else (start-up, its error box, the way
+// out) they end the process at once. SDL's own handlers would only queue a quit event, which
+// nothing reads while a message box is up.
 volatile std::sig_atomic_t loopRunning = 0;
 volatile std::sig_atomic_t endSignal = 0;
 
@@ -83,7 +86,7 @@ void OnEndSignal(int number) {
 // A signal that whoever started the game ignores (SIGINT for a job in the background of a
 // shell) stays ignored.
 void CatchEndSignals() {
-  for (const int number : {SIGTERM, SIGINT}) {
+  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction current {};
     if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
@@ -91,6 +94,20 @@ void CatchEndSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(number, &action, nullptr);
   }
+}
+
+// SDL shows its message box on X11 from a child process it forks and waits for; a signal that
+// ends the game meanwhile would leave the child and its box behind. Every child forked from
+// here on is killed when the game ends.
+void ChildrenEndWithUs() {
+  static const pid_t game = ::getpid();
+  static const bool once = [] {
+    return pthread_atfork(nullptr, nullptr, [] {
+             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+             if (::getppid() != game) ::_exit(1);  // the game ended before the line above
+           }) == 0;
+  }();
+  static_cast<void>(once);
 }
 
 }  // namespace
@@ -126,6 +143,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::ShowStartupError(const std::string& message) {
   std::fprintf(stderr, "talvek: %s\n", message.c_str());
+  ChildrenEndWithUs();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talvek", message.c_str(), nullptr);
 }
 

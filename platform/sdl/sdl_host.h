@@ -74,7 +74,7 @@ class SdlHost final : public Host {
 
   // A start-up failure: on standard error and in a message box.
   static void ShowStartupError(const std::string& message);
-  // After a SIGTERM or SIGINT ended the message loop: ends the process by that signal, for
+  // After a SIGTERM, SIGINT or SIGHUP ended the message loop: ends the process by that signal, for
   // the status it gives. Call once the run has saved what it keeps; without such a signal it
   // does nothing.
   static void EndAsSignalled();

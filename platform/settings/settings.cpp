@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/settings/key_names.h"
+#include "platform/settings/toml_depth.h"
 
 namespace talvek::platform {
 
@@ -254,6 +255,18 @@ void FormatBindings(std::ostringstream& out, const CodeTable& table,
 }  // namespace
 
 ParsedSettings ParseSettings(std::string_view text, const std::string& source) {
+  // Nothing of a file too large or too deep to be the game's can be trusted either, and the
+  // parser is not handed it.
+  const auto refused = [&](const std::string& where, const std::string& problem) {
+    ParsedSettings result;
+    result.warnings.push_back(source + where + ": " + problem + "; the default settings are used");
+    return result;
+  };
+  if (text.size() > kMaxSettingsBytes)
+    return refused("",
+                   "the file is larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB");
+  if (const auto deep = TooDeep(text))
+    return refused(":" + std::to_string(deep->line), "the file holds " + deep->problem);
   Parser parser(source);
   try {
     parser.Root(toml::parse(text, source));

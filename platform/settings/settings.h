@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +30,12 @@ struct ParsedSettings {
   std::vector<std::string> warnings;
 };
 
+// The largest settings file read; the game's own is under 2 KB.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
 // Reads settings from TOML text; `source` names the file in the warnings. What is missing or
-// wrong takes its default; nothing else is lost.
+// wrong takes its default; nothing else is lost. Text larger than kMaxSettingsBytes, or
+// nested deeper than any setting is, gives one warning and the defaults.
 ParsedSettings ParseSettings(std::string_view text, const std::string& source);
 
 // The settings as TOML that ParseSettings reads back to the same settings, with comments that

@@ -86,9 +86,10 @@ SettingsFile::Loaded SettingsFile::Load() const {
   if (S_ISDIR(st.st_mode)) return unusable("is a folder, not a file");
   if (!S_ISREG(st.st_mode)) return unusable("is not a regular file");
 
+  // One byte past the largest file read is enough to refuse a larger one, however large.
   std::string text;
   char buffer[4096];
-  for (;;) {
+  while (text.size() <= kMaxSettingsBytes) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return unusable("cannot read it: " + Reason(errno));

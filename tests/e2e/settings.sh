@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file end to end: a file with a problem gives its warning and the rest of it is
 # used; a volume key shows the new level over the battle for a moment; at the end the change
-# is written and the user's file is kept beside it; `talvek --settings` prints what is in force.
+# is written and the user's file is kept beside it; `talvek --settings` prints what is in force;
+# a file made to crash the parser leaves the game to start with the defaults.
 # Usage: settings.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
 file="$XDG_CONFIG_HOME/talvek/settings.toml"
@@ -57,4 +58,14 @@ grep -qxF "talvek: $file: the file had problems; it is kept as $file.broken" "$w
 [[ "$(head -n1 "$work/settings.out")" == "# $file" ]] || fail "--settings names $(head -n1 "$work/settings.out")"
 grep -qx "effects_volume = $volume" "$work/settings.out" || fail "--settings does not show the volume in force"
 [[ ! -s "$work/settings.err" ]] || fail "--settings warns: $(cat "$work/settings.err")"
+# A file made to crash the parser (50,000 dotted parts in a header) stops nothing: the game
+# starts with one warning and the defaults.
+printf '[%sa]\n' "$(printf 'a.%.0s' $(seq 50000))" >"$file"
+(cd "$1" && "$2" --settings) >"$work/settings.out" 2>"$work/settings.err" \
+  || fail "--settings on a hostile file: status $?"
+[[ "$(cat "$work/settings.err")" == "talvek: $file: the file is larger than 64 KB; the default settings are used" ]] \
+  || fail "--settings on a hostile file warns: $(cat "$work/settings.err")"
+grep -qx "effects_volume = 100" "$work/settings.out" || fail "the hostile file's defaults are not in force"
+start_game "$1" "$2"
+wait_title
 echo "settings: ok"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end the game promptly on every screen, the start-up error box included,
-# with the status of a process ended by that signal, and what the run keeps is kept.
+# SIGTERM, SIGINT and SIGHUP end the game promptly on every screen, the start-up error box
+# included (and the box with it), with the status of a process ended by that signal, and what
+# the run keeps is kept. SIGQUIT leaves a crash journal.
 # Usage: signals.sh GAME_DIR GAME_BINARY
 # A smaller screen than the other tests use: what is checked holds at any size, and the
 # machine is shared.
 E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
 start_xvfb
+# Crash journals go to the test's own folder, and SIGQUIT leaves no core file.
+export XDG_STATE_HOME="$work/state"
+ulimit -c 0
 
 # A game folder with one sound file missing, for the start-up error box.
 mkdir -p "$work/broken"
@@ -51,9 +55,23 @@ saved_volume_step() {
 error_box_shows() { [[ -n "$(list_windows)" ]]; }
 to_error_box() { wait_for "the start-up error box" error_box_shows; }
 
+# The box may be shown by a child process of the game's: it ends with the game, and the box
+# leaves the screen.
+box_gone() {
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  while ((SECONDS < deadline)); do
+    alive=""
+    for pid in $box_pids; do kill -0 "$pid" 2>/dev/null && alive+=" $pid"; done
+    [[ -z "$alive" && -z "$(list_windows)" ]] && return 0
+    sleep 0.02
+  done
+  fail "SIG$signal on the error box: the box is still up (process$alive)"
+}
+
 # Each signal on a waiting loop, a ticking one and the message box's loop.
-for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:to_volume_step \
-         INT:to_volume_step TERM:to_error_box INT:to_error_box; do
+for run in TERM:to_title INT:to_title HUP:to_title TERM:to_battle INT:to_paused_battle \
+         TERM:to_volume_step INT:to_volume_step HUP:to_volume_step TERM:to_error_box \
+         INT:to_error_box HUP:to_error_box; do
   signal=${run%%:*} screen=${run#*:}
   folder=$1
   [[ "$screen" == to_error_box ]] && folder=$work/broken
@@ -64,6 +82,7 @@ for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:t
   start_game "$folder" "$2"
   set +m
   "$screen"
+  box_pids=$(pgrep -P "$game_pid" || true)
   # The game must end, not hang; how promptly is measured by bench/ending.sh.
   start_ns=$(date +%s%N)
   kill -s "$signal" "$game_pid"
@@ -77,6 +96,20 @@ for run in TERM:to_title INT:to_title TERM:to_battle INT:to_paused_battle TERM:t
   expected=$((128 + $(kill -l "$signal")))
   [[ "$status" == "$expected" ]] || fail "SIG$signal on $screen: exit status $status, not $expected"
   if [[ "$screen" == to_volume_step ]]; then saved_volume_step; fi
+  if [[ "$screen" == to_error_box ]]; then box_gone; fi
   echo "SIG$signal on ${screen#to_}: ended in $elapsed_ms ms with status $status"
 done
+
+# SIGQUIT (Ctrl+\ in a terminal) asks for what a crash leaves: the journal, named on stderr.
+start_game "$1" "$2"
+to_battle
+status=0
+kill -s QUIT "$game_pid"
+wait "$game_pid" || status=$?
+game_pid=""
+[[ "$status" == $((128 + $(kill -l QUIT))) ]] || fail "SIGQUIT: exit status $status"
+journal=$(find "$XDG_STATE_HOME/talvek" -name 'crash-*.tvj' 2>/dev/null | head -n 1)
+[[ -s "$journal" ]] || fail "SIGQUIT: no crash journal"
+grep -qF "$journal" "$work/game.err" || fail "SIGQUIT: the journal is not named on stderr"
+echo "SIGQUIT in a battle: status $status, the journal saved in $journal"
 echo "signals: ok"

@@ -1,6 +1,7 @@
 #include "platform/journal/crash_journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,36 +42,60 @@ TEST_F(CrashJournalTest, AFailedTickSavesTheJournalOnceInTheStateFolder) {
   EXPECT_EQ(crash.SaveAfterFailure(), "") << "saved once per run";
 }
 
+// Deeper than any stack: its end is out of the compiler's sight.
+[[gnu::noinline]] int Recurse(int depth, const volatile int& limit) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return depth == limit ? 0 : Recurse(depth + 1, limit) + frame[0];
+}
+const volatile int kNoLimit = -1;
+
 // A process that dies of a fatal signal leaves its journal behind, says where, and still
-// dies of that signal.
+// dies of that signal: a crash, SIGQUIT (Ctrl+\), and a stack overflow, whose handler needs a
+// stack of its own.
 TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDERR_FILENO);
-    JournalWriter writer({"1.0", "b", {}});
-    for (int i = 0; i < 70; ++i) writer.Records().TimeOfDay(i);
-    writer.Flush();
-    CrashJournal crash(writer);
-    crash.CatchFatalSignals();
-    std::raise(SIGFPE);
-    _exit(0);  // not reached
+  struct Case {
+    const char* name;
+    void (*die)();
+  };
+  const Case cases[] = {
+      {"SIGFPE", [] { std::raise(SIGFPE); }},
+      {"SIGQUIT", [] { std::raise(SIGQUIT); }},
+      {"a stack overflow", [] { Recurse(0, kNoLimit); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(state_);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      dup2(out[1], STDERR_FILENO);
+      JournalWriter writer({"1.0", "b", {}});
+      for (int i = 0; i < 70; ++i) writer.Records().TimeOfDay(i);
+      writer.Flush();
+      CrashJournal crash(writer);
+      crash.CatchFatalSignals();
+      c.die();
+      _exit(0);  // not reached
+    }
+    close(out[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      said.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.name << ": the process went on";
+    ASSERT_TRUE(fs::exists(state_ / "talvek")) << c.name << ": " << said;
+    const auto file = fs::directory_iterator(state_ / "talvek")->path();
+    EXPECT_NE(said.find(file.string()), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(ReadJournal(file.string(), "1.0").records.size(), 70u) << c.name;
   }
-  close(out[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, static_cast<std::size_t>(n));
-  close(out[0]);
-  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the process went on";
-  ASSERT_TRUE(fs::exists(state_ / "talvek")) << said;
-  const auto file = fs::directory_iterator(state_ / "talvek")->path();
-  EXPECT_NE(said.find(file.string()), std::string::npos) << said;
-  EXPECT_EQ(ReadJournal(file.string(), "1.0").records.size(), 70u);
 }
 
 }  // namespace

@@ -406,5 +406,120 @@ TEST_F(SettingsStoreTest, AWriteThatFailsIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(store.InForce().sound.musicVolume, 30);
 }
 
+// ---- Files from someone else ---------------------------------------------------------------
+
+std::string Repeat(std::string_view part, int times, std::string_view between = "") {
+  std::string text;
+  for (int i = 0; i < times; ++i) text.append(i ? between : "").append(part);
+  return text;
+}
+
+// Files made to exhaust the parser (a deep structure costs it a stack frame a level) or the
+// memory: each gives one warning naming the file, the defaults, and is kept aside whole at the
+// first write, and none crashes.
+TEST_F(SettingsStoreTest, AHostileFileGivesOneWarningAndTheDefaultsAndIsKeptAside) {
+  std::string junk;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525 + 1013904223;
+    junk.push_back(static_cast<char>(seed >> 24));
+  }
+  const std::string comment = "# " + std::string(78, '.') + "\n";
+  const std::string deep = ": the file holds arrays and inline tables nested more than 8 deep";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string problem;  // how the warning starts, after the file's name
+  };
+  const std::vector<Case> cases = {
+      {"50,000 dotted parts in a header", "[" + Repeat("a", 50'000, ".") + "]\n",
+       ": the file is larger than 64 KB"},
+      {"20,000 dotted parts in a header", "[sound]\n[" + Repeat("a", 20'000, ".") + "]\n",
+       ":2: the file holds a key of more than 8 dotted parts"},
+      {"quoted dotted parts in a key", "[keys]\n" + Repeat("'a'", 15'000, ".") + " = 1\n",
+       ":2: the file holds a key of more than 8 dotted parts"},
+      {"deep inline tables", "[sound]\nx = " + Repeat("{a = ", 10'000) + "1" + Repeat("}", 10'000),
+       ":2" + deep},
+      {"deep arrays over many lines", "x = " + Repeat("[\n", 20'000) + Repeat("]", 20'000),
+       ":9" + deep},
+      {"an oversized file", Repeat(comment, 820) + "[sound]\nmusic_volume = 10\n",
+       ": the file is larger than 64 KB"},
+      {"binary junk", junk, ":"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path_.parent_path());
+    WriteRaw(path_, c.text);
+    warnings.clear();
+    SettingsStore store = Store();
+    ASSERT_EQ(warnings.size(), 1u) << c.name << ": " << ::testing::PrintToString(warnings);
+    const std::string& warning = warnings.front();
+    EXPECT_EQ(warning.rfind(path_.string() + c.problem, 0), 0u) << c.name << ": " << warning;
+    EXPECT_NE(warning.find("; the default settings are used"), std::string::npos)
+        << c.name << ": " << warning;
+    EXPECT_EQ(store.InForce(), Settings{}) << c.name;
+
+    store.Update(Sound(30, 100), WindowMode::Fullscreen, 0);
+    store.Flush();
+    fs::path copy = path_;
+    copy += ".broken";
+    EXPECT_EQ(Read(copy), c.text) << c.name;
+    EXPECT_EQ(SettingsFile(path_).Load().settings.sound.musicVolume, 30) << c.name;
+  }
+}
+
+// The bounds refuse only what no setting needs: up to them, and in strings and comments, the
+// file is read as it always was.
+TEST(SettingsBoundsTest, WhatLooksDeepButIsNotIsReadAsUsual) {
+  const std::string eightParts = Repeat("a", 8, ".");
+  const std::string head = "[sound]\nmusic_volume = 40\n";
+  const std::string defaults = "; the default settings are used";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;
+    int musicVolume;
+  };
+  const std::vector<Case> cases = {
+      {"a key of 8 parts",
+       head + eightParts + " = 1\n",
+       {"f:3: unknown setting 'sound.a'; ignored"},
+       40},
+      {"a header of 9 parts",
+       head + "[" + eightParts + ".a]\n",
+       {"f:3: the file holds a key of more than 8 dotted parts" + defaults},
+       100},
+      {"8 nested arrays",
+       head + "x = " + Repeat("[", 8) + Repeat("]", 8) + "\n",
+       {"f:3: unknown setting 'sound.x'; ignored"},
+       40},
+      {"9 nested arrays",
+       head + "x = [" + Repeat("{a = [", 4) + Repeat("]}", 4) + "]\n",
+       {"f:3: the file holds arrays and inline tables nested more than 8 deep" + defaults},
+       100},
+      {"dots and brackets in strings and comments",
+       head + "# a.b.c.d.e.f.g.h.i.j [[[[[[[[[[\n"
+              R"("a.b.c.d.e.f.g.h.i.j" = '[[[[[[[[[[{{{{{{{{{{')"
+              "\n"
+              R"(s = "\"[[[[[[[[[[.")"
+              "\n"
+              R"(m = """[[[[[[[[[[)"
+              "\n"
+              R"(.a.b.c.d.e.f.g.h.i""""  # [[[[[[[[[[)"
+              "\n"
+              R"(l = '''x'''')"
+              "\n",
+       {"f:4: unknown setting 'sound.a.b.c.d.e.f.g.h.i.j'; ignored",
+        "f:5: unknown setting 'sound.s'; ignored", "f:6: unknown setting 'sound.m'; ignored",
+        "f:8: unknown setting 'sound.l'; ignored"},
+       40},
+      {"a file of exactly 64 KB", head + std::string(kMaxSettingsBytes - head.size(), '#'), {}, 40},
+  };
+  for (const Case& c : cases) {
+    const ParsedSettings parsed = ParseSettings(c.text, "f");
+    EXPECT_EQ(parsed.warnings, c.warnings) << c.name;
+    EXPECT_EQ(parsed.settings.sound.musicVolume, c.musicVolume) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace talvek::platform
