@@ -62,8 +62,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # before it execs, leaving the game waiting on it with no window.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/talvek-test-bus"
 
-# Every run starts from the default settings and leaves the user's own alone.
+# Every run starts from the default settings and leaves the user's own alone, and the crash
+# journals it may save stay with the test.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 
 # SDL's disk audio driver records the mix as the mixer makes it: 32-bit float stereo at
 # 44100 Hz, 352.8 bytes a millisecond, into the file SDL_DISKAUDIOFILE names ($work/out.raw

@@ -9,7 +9,6 @@ E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 # Crash journals go to the test's own folder, and SIGQUIT leaves no core file.
-export XDG_STATE_HOME="$work/state"
 ulimit -c 0
 
 # A game folder with one sound file missing, for the start-up error box.
