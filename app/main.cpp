@@ -127,7 +127,7 @@ int ReplayShown(const app::Options& options, const platform::SettingsStore& sett
     try {
       app::EnterDataDir(sound::kChannelFiles[0]);
       const platform::SoundSettings startSound = recorded.header.sound;
-      journal::ReplaySource source(std::move(recorded));
+      journal::ReplaySource source(recorded);
       journal::FrameHashPrinter printer(stdout);
       if (options.frameHashes) sdl.PrintFrameHashes(&printer);
       const std::unique_ptr<Resources> resources = loading.get();
@@ -161,13 +161,13 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
   }
   if (recorded.header.buildId != journal::ThisBuildId()) {
     std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
-                 recorded.header.buildId.c_str());
+                 journal::Printable(recorded.header.buildId).c_str());
   }
   if (!options.headless) return ReplayShown(options, settings, std::move(recorded));
   try {
     app::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
-    journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr,
+    journal::HeadlessReplayHost host(recorded, options.frameHashes ? stdout : nullptr,
                                      options.fast);
     render::Typeface typeface(render::kGameFontFamilies);
     assets::PictureStore pictures;

@@ -36,24 +36,44 @@ class SilentPlayer final : public MediaPlayer {
 
 }  // namespace
 
-ReplaySource::ReplaySource(Journal journal) : journal_(std::move(journal)) {}
+ReplaySource::ReplaySource(const Journal& journal)
+    : reader_(journal.path, journal.header.gameVersion) {}
 
-std::string ReplaySource::Difference(const std::string& gameDid, bool taken) const {
-  const std::size_t at = taken && next_ > 0 ? next_ - 1 : next_;
+const Record* ReplaySource::Due() {
+  if (peeked_) return due_;
+  peeked_ = true;
+  try {
+    due_ = reader_.Next();
+  } catch (const std::runtime_error& e) {
+    // The file changed since it was checked; the replay cannot go on.
+    due_ = nullptr;
+    if (!Failed()) failure_ = e.what();
+  }
+  return due_;
+}
+
+void ReplaySource::Take() {
+  taken_ = *due_;
+  peeked_ = false;
+  ++takenCount_;
+}
+
+std::string ReplaySource::Difference(const std::string& gameDid, bool taken) {
+  const std::size_t at = taken && takenCount_ > 0 ? takenCount_ - 1 : takenCount_;
   std::string recorded = "the journal ends there";
-  std::size_t offset = 0;
-  if (at < journal_.records.size()) {
-    recorded = "the journal holds " + journal_.records[at].Describe();
-    offset = journal_.records[at].offset;
-  } else if (!journal_.records.empty()) {
-    offset = journal_.records.back().offset;
+  std::size_t offset = taken_.offset;
+  const Record* due = taken ? &taken_ : Due();
+  if (due) {
+    recorded = "the journal holds " + due->Describe();
+    offset = due->offset;
   }
   return "the replay went another way than the recorded run at record " + std::to_string(at + 1) +
          " (byte " + std::to_string(offset) + "): " + gameDid + ", but " + recorded;
 }
 
-void ReplaySource::Diverged(const std::string& gameDid, bool taken) const {
-  throw ReplayError(Failed() ? failure_ : Difference(gameDid, taken));
+void ReplaySource::Diverged(const std::string& gameDid, bool taken) {
+  if (!Failed()) failure_ = Difference(gameDid, taken);
+  throw ReplayError(failure_);
 }
 
 void ReplaySource::Fail(const std::string& gameDid) {
@@ -62,18 +82,19 @@ void ReplaySource::Fail(const std::string& gameDid) {
 
 const Record* ReplaySource::Expect(Record::Type type, const std::string& gameDid) {
   if (Failed()) return nullptr;
-  if (next_ >= journal_.records.size() || journal_.records[next_].type != type) {
+  const Record* r = Due();
+  if (!r || r->type != type) {
     Fail(gameDid);
     return nullptr;
   }
-  return &journal_.records[next_];
+  return r;
 }
 
 std::int32_t ReplaySource::TimeOfDay() {
   const Record* r = Expect(Record::Type::TimeOfDay, "the game asked for the time of day");
   if (!r) return 0;
-  ++next_;
-  return r->value;
+  Take();
+  return taken_.value;
 }
 
 bool ReplaySource::KeyDown(Key key) {
@@ -87,15 +108,15 @@ bool ReplaySource::KeyDown(Key key) {
     Fail(asked);
     return false;
   }
-  ++next_;
-  return r->down;
+  Take();
+  return taken_.down;
 }
 
 render::Point ReplaySource::Cursor() {
   const Record* r = Expect(Record::Type::Cursor, "the game asked for the cursor position");
   if (!r) return {};
-  ++next_;
-  return {r->x, r->y};
+  Take();
+  return {taken_.x, taken_.y};
 }
 
 void ReplaySource::Shown(int form) {
@@ -103,7 +124,7 @@ void ReplaySource::Shown(int form) {
   const Record* r = Expect(Record::Type::Shown, did);
   if (!r) return;
   if (r->form != form) return Fail(did);
-  ++next_;
+  Take();
 }
 
 void ReplaySource::Hidden(int form) {
@@ -111,47 +132,42 @@ void ReplaySource::Hidden(int form) {
   const Record* r = Expect(Record::Type::Hidden, did);
   if (!r) return;
   if (r->form != form) return Fail(did);
-  ++next_;
+  Take();
 }
 
 const Record* ReplaySource::NextEvent() {
   if (Failed()) Diverged("");
-  if (next_ >= journal_.records.size()) {
+  const Record* r = Due();
+  if (Failed()) Diverged("");
+  if (!r) {
     throw ReplayError(
         "the journal ends before the end of the run (it was saved when the game failed, or "
         "cut short)");
   }
-  const Record& r = journal_.records[next_];
-  if (r.type == Record::Type::End) {
-    ++next_;
-    return nullptr;
+  if (r->type != Record::Type::End && r->type != Record::Type::Event) {
+    Diverged(std::string("the game finished its handler without asking for ") + KindName(r->type));
   }
-  if (r.type != Record::Type::Event) {
-    Diverged(std::string("the game finished its handler without asking for ") + KindName(r.type));
-  }
-  ++next_;
-  return &r;
+  Take();
+  return taken_.type == Record::Type::End ? nullptr : &taken_;
 }
 
 const Record* ReplaySource::NextClientSize() {
-  if (Failed() || next_ >= journal_.records.size()) return nullptr;
-  const Record& r = journal_.records[next_];
-  if (r.type != Record::Type::Event || r.event.kind != GameEvent::Kind::ClientSize) return nullptr;
-  ++next_;
-  return &r;
+  if (Failed()) return nullptr;
+  const Record* r = Due();
+  if (!r || r->type != Record::Type::Event || r->event.kind != GameEvent::Kind::ClientSize)
+    return nullptr;
+  Take();
+  return &taken_;
 }
 
-void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& forms) const {
+void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& forms) {
   if (e.form >= forms.size()) Diverged("the game has no such form", true);
   if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
     Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
 }
 
-HeadlessReplayHost::HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast)
-    : source_(std::move(journal)),
-      printer_(hashes ? hashes : stdout),
-      printHashes_(hashes),
-      fast_(fast) {}
+HeadlessReplayHost::HeadlessReplayHost(const Journal& journal, std::FILE* hashes, bool fast)
+    : source_(journal), printer_(hashes ? hashes : stdout), printHashes_(hashes), fast_(fast) {}
 
 void HeadlessReplayHost::DeliverClientSizes() {
   while (const Record* r = source_.NextClientSize()) dispatcher_->Deliver(r->event);

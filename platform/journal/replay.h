@@ -27,7 +27,8 @@ class ReplayError : public std::runtime_error {
 // from then on the answers are neutral, and the host ends the replay when the handler returns.
 class ReplaySource {
  public:
-  explicit ReplaySource(Journal journal);
+  // Reads the checked journal's records anew, as they are due.
+  explicit ReplaySource(const Journal& journal);
 
   std::int32_t TimeOfDay();
   bool KeyDown(Key key);
@@ -44,27 +45,35 @@ class ReplaySource {
   const Record* NextClientSize();
   // Every record is taken: the journal was saved before its run ended (a crash journal, or a
   // copy), and the run can be handed over to the player here.
-  bool AtEnd() const { return next_ >= journal_.records.size(); }
+  bool AtEnd() { return !Failed() && !Due(); }
 
   // The event just taken, against the forms it goes to: one for a form the game does not
   // have, or a tick of a timer the game has stopped, ends the replay.
-  void CheckTaken(const GameEvent& event, const std::vector<Form*>& forms) const;
+  void CheckTaken(const GameEvent& event, const std::vector<Form*>& forms);
 
   // Ends the replay: what the game did does not match the record due (or, with `taken`, the
   // record just taken).
-  [[noreturn]] void Diverged(const std::string& gameDid, bool taken = false) const;
+  [[noreturn]] void Diverged(const std::string& gameDid, bool taken = false);
   bool Failed() const { return !failure_.empty(); }
 
  private:
-  std::string Difference(const std::string& gameDid, bool taken) const;
+  std::string Difference(const std::string& gameDid, bool taken);
   // The record due if it is of the type, else nullptr with the difference kept.
   const Record* Expect(Record::Type type, const std::string& gameDid);
   void Fail(const std::string& gameDid);
 
+  // The record due, nullptr after the last (or when the file fails to read, which is kept as
+  // the difference); Take moves on to the next.
+  const Record* Due();
+  void Take();
+
   std::string failure_;
 
-  Journal journal_;
-  std::size_t next_ = 0;
+  JournalReader reader_;
+  const Record* due_ = nullptr;
+  bool peeked_ = false;
+  Record taken_;  // the record taken last
+  std::size_t takenCount_ = 0;
 };
 
 // A host with no window and no sound that plays a journal: the game runs exactly as it did
@@ -73,7 +82,7 @@ class HeadlessReplayHost final : public Host {
  public:
   // hashes: where to print the frame hashes, or nullptr. fast: as fast as the machine goes,
   // rather than each event at its recorded time.
-  HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast = true);
+  HeadlessReplayHost(const Journal& journal, std::FILE* hashes, bool fast = true);
 
   // Plays the journal over the forms, given in creation order with the main form first.
   // Returns at the end of the run; throws ReplayError when the replay goes astray.

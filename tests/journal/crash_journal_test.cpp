@@ -37,7 +37,7 @@ TEST_F(CrashJournalTest, AFailedTickSavesTheJournalOnceInTheStateFolder) {
   EXPECT_FALSE(fs::exists(state_)) << "nothing is written before anything goes wrong";
   const std::string told = crash.SaveAfterFailure();
   EXPECT_NE(told.find(crash.Path()), std::string::npos) << told;
-  EXPECT_EQ(ReadJournal(crash.Path(), "1.0").records.size(), 50u);
+  EXPECT_EQ(ReadJournal(crash.Path(), "1.0").recordCount, 50u);
   EXPECT_EQ(crash.SaveAfterFailure(), "") << "saved once per run";
 }
 
@@ -70,7 +70,7 @@ TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
   ASSERT_TRUE(fs::exists(state_ / "talvek")) << said;
   const auto file = fs::directory_iterator(state_ / "talvek")->path();
   EXPECT_NE(said.find(file.string()), std::string::npos) << said;
-  EXPECT_EQ(ReadJournal(file.string(), "1.0").records.size(), 70u);
+  EXPECT_EQ(ReadJournal(file.string(), "1.0").recordCount, 70u);
 }
 
 }  // namespace

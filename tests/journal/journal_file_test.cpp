@@ -63,28 +63,36 @@ class JournalFileTest : public ::testing::Test {
   }
 
   Journal Read(const fs::path& path) { return ReadJournal(path.string(), "1.0"); }
+  std::vector<Record> Records(const fs::path& path) {
+    JournalReader reader(path.string(), "1.0");
+    std::vector<Record> records;
+    while (const Record* r = reader.Next()) records.push_back(*r);
+    return records;
+  }
 
   fs::path dir_;
 };
 
 TEST_F(JournalFileTest, ARecordedRunReadsBackWhole) {
   const Journal journal = Read(RecordRun("run.tvj"));
+  const std::vector<Record> records = Records(dir_ / "run.tvj");
   EXPECT_EQ(journal.header.gameVersion, "1.0");
   EXPECT_EQ(journal.header.buildId, "abc123");
   EXPECT_EQ(journal.header.sound, (SoundSettings{40, 70, false}));
-  ASSERT_EQ(journal.records.size(), 3000u * 11 + 1);
+  EXPECT_EQ(journal.recordCount, 3000u * 11 + 1);
+  ASSERT_EQ(records.size(), 3000u * 11 + 1);
   EXPECT_TRUE(journal.Complete());
-  const Record& lastTick = journal.records[2999 * 11];
+  const Record& lastTick = records[2999 * 11];
   EXPECT_EQ(lastTick.type, Record::Type::Event);
   EXPECT_GE(lastTick.timeUs, 2999 * 30'000LL);
   EXPECT_LT(lastTick.timeUs, 2999 * 30'000LL + 900);
-  EXPECT_EQ(journal.records[2999 * 11 + 1].value, 45'000'000 + 2999 * 30);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(journal.records[2999 * 11 + 2 + k].down, KeyHeld(2999, k));
+  EXPECT_EQ(records[2999 * 11 + 1].value, 45'000'000 + 2999 * 30);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(records[2999 * 11 + 2 + k].down, KeyHeld(2999, k));
 }
 
 TEST_F(JournalFileTest, ARunWithoutItsEndReadsButIsNotComplete) {
   const Journal journal = Read(RecordRun("crash.tvj", false));
-  EXPECT_EQ(journal.records.size(), 3000u * 11);
+  EXPECT_EQ(journal.recordCount, 3000u * 11);
   EXPECT_FALSE(journal.Complete());
 }
 
@@ -122,7 +130,7 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
     WriteAll(path, c.bytes);
     if (c.message.empty()) {
       // A run that recorded nothing yet is a journal, an empty one.
-      EXPECT_TRUE(Read(path).records.empty()) << c.name;
+      EXPECT_TRUE(Read(path).recordCount == 0) << c.name;
       continue;
     }
     try {
@@ -145,7 +153,7 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   writer.Commit();
   const fs::path copy = dir_ / "copy.tvj";
   ASSERT_TRUE(writer.SaveCopy(copy.string()));
-  EXPECT_EQ(Read(copy).records.size(), 500u);
+  EXPECT_EQ(Read(copy).recordCount, 500u);
   EXPECT_FALSE(fs::exists(copy.string() + ".part"));
 
   const fs::path fromSignal = dir_ / "signal.tvj";
@@ -153,7 +161,7 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   ASSERT_GE(fd, 0);
   writer.SaveFromSignal(fd);
   ::close(fd);
-  EXPECT_EQ(Read(fromSignal).records.size(), 500u);
+  EXPECT_EQ(Read(fromSignal).recordCount, 500u);
 }
 
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {

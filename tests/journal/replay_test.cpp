@@ -62,6 +62,26 @@ class HashingHost final : public Host {
   std::vector<render::Pixel> window_;
 };
 
+// Writes a record again as the recording host wrote it.
+void Encode(const Record& r, RecordEncoder& out) {
+  switch (r.type) {
+    case Record::Type::Event:
+      return out.Event(r.event, r.timeUs);
+    case Record::Type::TimeOfDay:
+      return out.TimeOfDay(r.value);
+    case Record::Type::Cursor:
+      return out.Cursor(r.x, r.y);
+    case Record::Type::Key:
+      return out.Key(r.key, r.down);
+    case Record::Type::Shown:
+      return out.Shown(r.form);
+    case Record::Type::Hidden:
+      return out.Hidden(r.form);
+    case Record::Type::End:
+      return out.End();
+  }
+}
+
 std::vector<Form*> FormsOf(app::Game& g) {
   return {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
 }
@@ -144,17 +164,27 @@ TEST_F(ReplayTest, AReplayShowsTheRecordedFramesOneForOne) {
 // record: here a key answer turned into an answer for another key.
 TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   PlayAndRecord();
-  Journal journal = ReadJournal(path_.string(), "test");
+  const fs::path changedPath = path_.string() + ".changed.tvj";
   std::size_t changed = 0;
-  for (std::size_t i = 0; i < journal.records.size(); ++i) {
-    if (journal.records[i].type == Record::Type::Key && journal.records[i].key == Key::F3) {
-      journal.records[i].key = Key::F2;
-      changed = i;
-      break;
+  {
+    JournalReader reader(path_.string(), "test");
+    JournalWriter writer(reader.Header());
+    writer.RecordTo(changedPath.string());
+    std::size_t i = 0;
+    for (const Record* r = reader.Next(); r; r = reader.Next(), ++i) {
+      Record copy = *r;
+      if (!changed && copy.type == Record::Type::Key && copy.key == Key::F3) {
+        copy.key = Key::F2;
+        changed = i;
+      }
+      Encode(copy, writer.Records());
     }
+    writer.Flush();
   }
   ASSERT_GT(changed, 0u);
-  HeadlessReplayHost host(std::move(journal), nullptr);
+  const Journal journal = ReadJournal(changedPath.string(), "test");
+  HeadlessReplayHost host(journal, nullptr);
+  fs::remove(changedPath);  // the host has it open
   app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
   try {
     host.Run(FormsOf(game));
