@@ -4,6 +4,7 @@
 // game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
 // one back.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -91,9 +92,14 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };
+      std::string recordFailure;
       sdl.OnIdle = [&](std::int64_t nowMs) {
         remember(nowMs);
         settings.FlushIfQuiet(nowMs);
+        // A recording asked for and lost ends the run rather than let it play on unrecorded.
+        if (options.record.empty() || !recordFailure.empty()) return;
+        recordFailure = writer.RecordFailure();
+        if (!recordFailure.empty()) sdl.Terminate();
       };
       host.Forms(FormsOf(game));
       sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
@@ -101,6 +107,11 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       host.Finish();
       remember(0);
       settings.Flush();
+      if (recordFailure.empty()) recordFailure = writer.RecordFailure();
+      if (!recordFailure.empty()) {
+        Warn(recordFailure);
+        return 1;
+      }
     } catch (const std::exception& e) {
       platform::SdlHost::ShowStartupError(e.what());
       return 1;
@@ -187,6 +198,8 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write fails, and says so, rather than end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   std::optional<platform::SettingsFile> file;
