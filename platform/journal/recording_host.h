@@ -63,6 +63,7 @@ class RecordingHost final : public Host {
   JournalWriter& writer_;
   std::vector<Form*> forms_;
   CrashJournal* crash_ = nullptr;
+  int formCalls_ = 0;  // calls of FormShown and FormHidden under way
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::function<std::int64_t()> nowUs_;
 };

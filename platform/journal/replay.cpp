@@ -27,6 +27,9 @@ const char* KindName(Record::Type type) {
   }
 }
 
+constexpr const char* kSavedBeforeTheEnd =
+    "the replay has reached the end of its journal, which was saved before its run ended";
+
 class SilentPlayer final : public MediaPlayer {
  public:
   void Play() override {}
@@ -211,7 +214,13 @@ void HeadlessReplayHost::Run(const std::vector<Form*>& forms) {
   for (Form* f : forms)
     if (f->IsMainForm()) f->Show();
   const auto start = std::chrono::steady_clock::now();
-  while (const Record* r = source_.NextEvent()) {
+  while (true) {
+    if (source_.AtEnd()) {
+      std::fprintf(stderr, "talvek: %s\n", kSavedBeforeTheEnd);
+      return;
+    }
+    const Record* r = source_.NextEvent();
+    if (!r) break;
     if (!fast_) std::this_thread::sleep_until(start + std::chrono::microseconds(r->timeUs));
     source_.CheckTaken(r->event, forms);
     dispatcher_->Deliver(r->event);

@@ -45,7 +45,10 @@ class ReplaySource {
   const Record* NextClientSize();
   // Every record is taken: the journal was saved before its run ended (a crash journal, or a
   // copy), and the run can be handed over to the player here.
-  bool AtEnd() { return !Failed() && !Due(); }
+  bool AtEnd() {
+    const Record* due = Due();
+    return !due && !Failed();
+  }
 
   // The event just taken, against the forms it goes to: one for a form the game does not
   // have, or a tick of a timer the game has stopped, ends the replay.
@@ -85,7 +88,8 @@ class HeadlessReplayHost final : public Host {
   HeadlessReplayHost(const Journal& journal, std::FILE* hashes, bool fast = true);
 
   // Plays the journal over the forms, given in creation order with the main form first.
-  // Returns at the end of the run; throws ReplayError when the replay goes astray.
+  // Returns at the end of the run, or at the end of a journal saved before its run ended
+  // (saying so on standard error); throws ReplayError when the replay goes astray.
   void Run(const std::vector<Form*>& forms);
 
   std::uint64_t FramesPresented() const { return printer_.Frames(); }
