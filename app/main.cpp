@@ -10,6 +10,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,7 +84,9 @@ Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
                 platform::SdlHost& sdl, std::future<std::unique_ptr<Resources>>& loading,
                 const journal::Journal* replayed) {
   app::EnterDataDir(sound::kChannelFiles[0]);
-  journal::RecordingHost host(sdl, writer);
+  std::optional<journal::ReplayHost> replay;
+  if (replayed) replay.emplace(sdl, *replayed, journal::ReplayOptions{options.fast, true});
+  journal::RecordingHost host(replay ? static_cast<platform::Host&>(*replay) : sdl, writer);
   host.SaveOnFailure(crash);
   journal::FrameHashPrinter printer(stdout);
   if (options.frameHashes) sdl.PrintFrameHashes(&printer);
@@ -107,9 +110,8 @@ Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
   host.Forms(FormsOf(game));
   sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
   Ending ending;
-  if (replayed) {
-    journal::ReplaySource source(*replayed);
-    ending.stopped = !sdl.Replay(FormsOf(game), resources->typeface, source, options.fast);
+  if (replay) {
+    ending.stopped = !replay->Run(FormsOf(game), resources->typeface);
   } else {
     sdl.Run(FormsOf(game), resources->typeface);
   }
@@ -172,13 +174,12 @@ int Replay(const app::Options& options, platform::SettingsStore& settings) {
   try {
     app::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
-    journal::HeadlessReplayHost host(recorded, options.frameHashes ? stdout : nullptr,
-                                     options.fast);
-    render::Typeface typeface(render::kGameFontFamilies);
-    assets::PictureStore pictures;
-    app::Game game(host, typeface, pictures);
+    journal::HeadlessHost headless(options.frameHashes ? stdout : nullptr);
+    journal::ReplayHost host(headless, recorded, {options.fast, false});
+    Resources resources;
+    app::Game game(host, resources.typeface, resources.pictures);
     app::ApplySoundSettings(game, startSound);
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), resources.typeface);
   } catch (const journal::ReplayError& e) {
     std::fprintf(stderr, "talvek: %s\n", e.what());
     return kReplayFailed;

@@ -29,6 +29,8 @@ const char* KindName(Record::Type type) {
 
 constexpr const char* kSavedBeforeTheEnd =
     "the replay has reached the end of its journal, which was saved before its run ended";
+constexpr const char* kYoursFromHere =
+    "the replay has reached the end of its journal: the game is yours from here";
 
 class SilentPlayer final : public MediaPlayer {
  public:
@@ -169,27 +171,82 @@ void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& form
     Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
 }
 
-HeadlessReplayHost::HeadlessReplayHost(const Journal& journal, std::FILE* hashes, bool fast)
-    : source_(journal), printer_(hashes ? hashes : stdout), printHashes_(hashes), fast_(fast) {}
+ReplayHost::ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options)
+    : inner_(inner), source_(journal), options_(options) {}
 
-void HeadlessReplayHost::DeliverClientSizes() {
+std::int32_t ReplayHost::TimeOfDayMs() {
+  return Replaying() ? source_.TimeOfDay() : inner_.TimeOfDayMs();
+}
+
+bool ReplayHost::KeyDown(Key key) {
+  return Replaying() ? source_.KeyDown(key) : inner_.KeyDown(key);
+}
+
+render::Point ReplayHost::CursorPos() {
+  return Replaying() ? source_.Cursor() : inner_.CursorPos();
+}
+
+void ReplayHost::FormShown(Form& form) {
+  if (Replaying()) source_.Shown(dispatcher_->IndexOf(form));
+  inner_.FormShown(form);
+  if (!Replaying() || form.Kind() != FormKind::Screen) return;
+  // The client sizes the recorded run's play screens were laid out with when this one was
+  // shown; the window here may have another, and the frame is cut or left black around.
   while (const Record* r = source_.NextClientSize()) dispatcher_->Deliver(r->event);
 }
 
-void HeadlessReplayHost::FormShown(Form& form) {
-  source_.Shown(dispatcher_->IndexOf(form));
-  if (form.Kind() != FormKind::Screen) return;
-  screens_.Shown(form);
-  // The live host lays the play screens out when the first of them is shown.
-  DeliverClientSizes();
+void ReplayHost::FormHidden(Form& form) {
+  if (Replaying()) source_.Hidden(dispatcher_->IndexOf(form));
+  inner_.FormHidden(form);
 }
 
-void HeadlessReplayHost::FormHidden(Form& form) {
-  source_.Hidden(dispatcher_->IndexOf(form));
+void ReplayHost::Terminate() {
+  terminated_ = true;
+  inner_.Terminate();
+}
+
+void ReplayHost::ReportError(std::string_view message) {
+  // A replay that went astray fails its tick; the difference is the message that counts.
+  if (Replaying() && source_.Failed()) return;
+  inner_.ReportError(message);
+}
+
+EventDriver::Step ReplayHost::Take() {
+  Step step;
+  if (source_.AtEnd()) {
+    std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
+    handedOver_ = true;
+    step.kind = Step::Kind::HandOver;
+    return step;
+  }
+  const Record* r = source_.NextEvent();
+  if (!r) return step;
+  source_.CheckTaken(r->event, dispatcher_->Forms());
+  step.kind = Step::Kind::Event;
+  step.event = r->event;
+  step.dueUs = options_.fast ? 0 : r->timeUs;
+  return step;
+}
+
+void ReplayHost::Delivered() {
+  if (Replaying() && source_.Failed()) source_.Diverged("");
+}
+
+bool ReplayHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+  const bool ended = inner_.RunDriven(forms, typeface, *this);
+  if (ended && !handedOver_ && !terminated_) source_.Diverged("the game went on running");
+  return ended;
+}
+
+void HeadlessHost::FormShown(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
+}
+
+void HeadlessHost::FormHidden(Form& form) {
   if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
 }
 
-void HeadlessReplayHost::Present(Form& form, const render::FrameSurface& surface) {
+void HeadlessHost::Present(Form& form, const render::FrameSurface& surface) {
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
   if (printHashes_) {
     printer_.Presented(form.Caption().c_str(), surface);
@@ -198,34 +255,32 @@ void HeadlessReplayHost::Present(Form& form, const render::FrameSurface& surface
   }
 }
 
-std::unique_ptr<MediaPlayer> HeadlessReplayHost::OpenMediaPlayer(const std::string&, SoundRole) {
+std::unique_ptr<MediaPlayer> HeadlessHost::OpenMediaPlayer(const std::string&, SoundRole) {
   return std::make_unique<SilentPlayer>();
 }
 
-void HeadlessReplayHost::ReportError(std::string_view message) {
-  // A replay that went astray fails its tick; the difference is the message that counts.
-  if (source_.Failed()) return;
+void HeadlessHost::ReportError(std::string_view message) {
   std::fprintf(stderr, "talvek: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-void HeadlessReplayHost::Run(const std::vector<Form*>& forms) {
-  dispatcher_ = std::make_unique<Dispatcher>(forms);
+bool HeadlessHost::RunDriven(const std::vector<Form*>& forms, render::Typeface&,
+                             EventDriver& driver) {
+  Dispatcher dispatcher(forms);
+  driver.Attached(dispatcher);
   running_ = true;
   for (Form* f : forms)
     if (f->IsMainForm()) f->Show();
   const auto start = std::chrono::steady_clock::now();
-  while (true) {
-    if (source_.AtEnd()) {
-      std::fprintf(stderr, "talvek: %s\n", kSavedBeforeTheEnd);
-      return;
-    }
-    const Record* r = source_.NextEvent();
-    if (!r) break;
-    if (!fast_) std::this_thread::sleep_until(start + std::chrono::microseconds(r->timeUs));
-    source_.CheckTaken(r->event, forms);
-    dispatcher_->Deliver(r->event);
+  while (running_) {
+    const EventDriver::Step step = driver.Take();
+    if (step.kind != EventDriver::Step::Kind::Event) break;
+    // The journal bounds every wait, so a hostile file cannot make this sleep for long.
+    if (step.dueUs > 0)
+      std::this_thread::sleep_until(start + std::chrono::microseconds(step.dueUs));
+    dispatcher.Deliver(step.event);
+    driver.Delivered();
   }
-  if (running_) source_.Diverged("the game went on running");
+  return true;
 }
 
 }  // namespace talvek::platform::journal

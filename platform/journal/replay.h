@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dispatcher.h"
+#include "platform/driven_host.h"
 #include "platform/host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_file.h"
@@ -79,24 +80,75 @@ class ReplaySource {
   std::size_t takenCount_ = 0;
 };
 
-// A host with no window and no sound that plays a journal: the game runs exactly as it did
-// when the journal was recorded, and the frames it would have shown are hashed.
-class HeadlessReplayHost final : public Host {
+// How a replay runs: each event at its recorded time or at once, and whether the host it
+// wraps hands the game over to the player where a journal saved before its run ended stops.
+struct ReplayOptions {
+  bool fast = false;
+  bool handOver = true;
+};
+
+// A host that plays a journal over another host: the game's questions are answered and its
+// events handed to it from the journal, while what it draws and plays goes to the host it
+// wraps, which runs the events as the journal gives them. The game cannot tell it from a live
+// run. At the end of a journal saved before its run ended, the wrapped host's devices take
+// over (or, headless, the run ends there).
+class ReplayHost final : public Host, private EventDriver {
  public:
-  // hashes: where to print the frame hashes, or nullptr. fast: as fast as the machine goes,
-  // rather than each event at its recorded time.
-  HeadlessReplayHost(const Journal& journal, std::FILE* hashes, bool fast = true);
+  ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options);
 
   // Plays the journal over the forms, given in creation order with the main form first.
-  // Returns at the end of the run, or at the end of a journal saved before its run ended
-  // (saying so on standard error); throws ReplayError when the replay goes astray.
-  void Run(const std::vector<Form*>& forms);
+  // Returns true at the end of the run, or of the play after a hand-over; false when the
+  // player stopped the replay. Throws ReplayError when the replay goes astray.
+  bool Run(const std::vector<Form*>& forms, render::Typeface& typeface);
 
-  std::uint64_t FramesPresented() const { return printer_.Frames(); }
+  std::int32_t TimeOfDayMs() override;
+  bool KeyDown(Key key) override;
+  render::Point CursorPos() override;
+  void FormShown(Form& form) override;
+  void FormHidden(Form& form) override;
+  void Terminate() override;
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
+    return inner_.PresentationBuffer(form);
+  }
+  void Present(Form& form, const render::FrameSurface& surface) override {
+    inner_.Present(form, surface);
+  }
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override {
+    return inner_.OpenMediaPlayer(fileName, role);
+  }
+  void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
+  void PauseSound(bool paused) override { inner_.PauseSound(paused); }
+  void ReportError(std::string_view message) override;
 
-  std::int32_t TimeOfDayMs() override { return source_.TimeOfDay(); }
-  bool KeyDown(Key key) override { return source_.KeyDown(key); }
-  render::Point CursorPos() override { return source_.Cursor(); }
+ private:
+  void Attached(Dispatcher& dispatcher) override { dispatcher_ = &dispatcher; }
+  Step Take() override;
+  void Delivered() override;
+  bool Replaying() const { return !handedOver_; }
+
+  DrivenHost& inner_;
+  ReplaySource source_;
+  ReplayOptions options_;
+  Dispatcher* dispatcher_ = nullptr;
+  bool handedOver_ = false;
+  bool terminated_ = false;
+};
+
+// A host with no window and no sound, for a headless replay: the frames it is handed are
+// hashed, and a driven run delivers each event at its due time (or at once).
+class HeadlessHost final : public DrivenHost {
+ public:
+  // hashes: where to print the frame hashes, or nullptr.
+  explicit HeadlessHost(std::FILE* hashes)
+      : printer_(hashes ? hashes : stdout), printHashes_(hashes) {}
+
+  bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
+                 EventDriver& driver) override;
+
+  std::int32_t TimeOfDayMs() override { return 0; }
+  bool KeyDown(Key) override { return false; }
+  render::Point CursorPos() override { return {}; }
   void FormShown(Form& form) override;
   void FormHidden(Form& form) override;
   void Terminate() override { running_ = false; }
@@ -108,14 +160,9 @@ class HeadlessReplayHost final : public Host {
   void ReportError(std::string_view message) override;
 
  private:
-  void DeliverClientSizes();
-
-  ReplaySource source_;
-  std::unique_ptr<Dispatcher> dispatcher_;
   ScreenStack screens_;
   FrameHashPrinter printer_;
   bool printHashes_;
-  bool fast_;
   bool running_ = false;
 };
 

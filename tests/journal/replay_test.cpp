@@ -136,9 +136,10 @@ class ReplayTest : public ::testing::Test {
 
   std::vector<std::string> Replay() {
     std::FILE* out = std::tmpfile();
-    HeadlessReplayHost host(ReadJournal(path_.string(), "test"), out);
+    HeadlessHost headless(out);
+    ReplayHost host(headless, ReadJournal(path_.string(), "test"), {true, false});
     app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
     std::rewind(out);
     std::vector<std::string> lines;
     char line[128];
@@ -183,11 +184,12 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   }
   ASSERT_GT(changed, 0u);
   const Journal journal = ReadJournal(changedPath.string(), "test");
-  HeadlessReplayHost host(journal, nullptr);
+  HeadlessHost headless(nullptr);
+  ReplayHost host(headless, journal, {true, false});
   fs::remove(changedPath);  // the host has it open
   app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
   try {
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
     ADD_FAILURE() << "the replay went on";
   } catch (const ReplayError& e) {
     const std::string message = e.what();
