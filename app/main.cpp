@@ -166,10 +166,6 @@ int Replay(const app::Options& options, platform::SettingsStore& settings) {
     std::fprintf(stderr, "talvek: %s\n", e.what());
     return kReplayFailed;
   }
-  if (recorded.header.buildId != journal::ThisBuildId()) {
-    std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
-                 journal::Printable(recorded.header.buildId).c_str());
-  }
   if (!options.headless) return Shown(options, settings, &recorded);
   try {
     app::EnterDataDir(sound::kChannelFiles[0]);

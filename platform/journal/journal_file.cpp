@@ -2,6 +2,7 @@
 
 #include <elf.h>
 #include <link.h>
+#include <xxhash.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -83,13 +84,19 @@ JournalHeader ReadHeader(const std::vector<std::uint8_t>& file, std::size_t& pos
   JournalHeader header;
   header.gameVersion = ReadString(file, pos, path);
   header.buildId = ReadString(file, pos, path);
-  if (pos + 3 > file.size()) Fail(path, "is cut short inside its header");
+  if (pos + 3 + 4 > file.size()) Fail(path, "is cut short inside its header");
+  const std::uint32_t sum = XXH32(file.data(), pos + 3, 0);
+  const std::uint32_t recorded = static_cast<std::uint32_t>(file[pos + 3]) |
+                                 static_cast<std::uint32_t>(file[pos + 4]) << 8 |
+                                 static_cast<std::uint32_t>(file[pos + 5]) << 16 |
+                                 static_cast<std::uint32_t>(file[pos + 6]) << 24;
+  if (sum != recorded) Fail(path, "is damaged: its header does not match its checksum");
   if (file[pos] > kLoudest || file[pos + 1] > kLoudest || file[pos + 2] > 2)
     Fail(path, "is damaged at byte " + std::to_string(pos) + ": a sound setting out of range");
   header.sound.musicVolume = file[pos];
   header.sound.effectsVolume = file[pos + 1];
   if (file[pos + 2] < 2) header.sound.battleMusic = file[pos + 2] == 1;
-  pos += 3;
+  pos += 3 + 4;
   if (header.gameVersion != gameVersion) {
     Fail(path, "was recorded by Talvek " + Printable(header.gameVersion) + "; this is Talvek " +
                    gameVersion);
@@ -111,6 +118,8 @@ std::vector<std::uint8_t> JournalHeader::Encode() const {
   bytes.push_back(static_cast<std::uint8_t>(std::clamp(sound.musicVolume, 0, 255)));
   bytes.push_back(static_cast<std::uint8_t>(std::clamp(sound.effectsVolume, 0, 255)));
   bytes.push_back(sound.battleMusic ? (*sound.battleMusic ? 1 : 0) : 2);
+  const std::uint32_t sum = XXH32(bytes.data(), bytes.size(), 0);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
   return bytes;
 }
 

@@ -16,10 +16,10 @@ namespace talvek::platform::journal {
 // checksum, so that damage anywhere is found before a replay starts.
 //   "TALVEKJR", format version (2 bytes, little-endian),
 //   game version and build id (each a length byte and its bytes), the music and effects
-//   volumes (a byte each), the battle music switch (a byte: 0 off, 1 on, 2 unset), then the
-//   frames.
+//   volumes (a byte each), the battle music switch (a byte: 0 off, 1 on, 2 unset), the XXH32
+//   of the header's bytes so far (4 bytes, little-endian), then the frames.
 inline constexpr char kMagic[8] = {'T', 'A', 'L', 'V', 'E', 'K', 'J', 'R'};
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 
 // Which game wrote a journal, and the settings it started with that the game itself reads
 // (the volumes show on screen when stepped, and the battle music switch starts from the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatcher.h"
+#include "platform/journal/frame_hash.h"
 
 namespace talvek::platform::journal {
 
@@ -56,6 +57,7 @@ render::Point RecordingHost::CursorPos() {
 
 void RecordingHost::FormShown(Form& form) {
   if (const int i = IndexOf(form); i >= 0) writer_.Records().Shown(i);
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
   ++formCalls_;
   inner_.FormShown(form);
   --formCalls_;
@@ -63,9 +65,17 @@ void RecordingHost::FormShown(Form& form) {
 
 void RecordingHost::FormHidden(Form& form) {
   if (const int i = IndexOf(form); i >= 0) writer_.Records().Hidden(i);
+  if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
   ++formCalls_;
   inner_.FormHidden(form);
   --formCalls_;
+}
+
+void RecordingHost::Present(Form& form, const render::FrameSurface& surface) {
+  if (form.Kind() == FormKind::Screen && &form == screens_.Top() &&
+      ++frames_ % kCheckpointEvery == 0)
+    writer_.Records().Checkpoint(frames_, FrameHash(surface));
+  inner_.Present(form, surface);
 }
 
 void RecordingHost::ReportError(std::string_view message) {

@@ -14,6 +14,7 @@ constexpr std::uint8_t kCursor = 0x03;
 constexpr std::uint8_t kShown = 0x04;
 constexpr std::uint8_t kHidden = 0x05;
 constexpr std::uint8_t kEnd = 0x06;
+constexpr std::uint8_t kCheckpoint = 0x07;
 constexpr std::uint8_t kKeyBase = 0x40;  // 0x40 | key << 1 | down
 constexpr int kKeyCount = static_cast<int>(Key::F5) + 1;
 
@@ -158,6 +159,11 @@ Record DecodeOne(Decoder& d, Times& times) {
     case kEnd:
       r.type = Record::Type::End;
       break;
+    case kCheckpoint:
+      r.type = Record::Type::Checkpoint;
+      r.value = d.Int32();
+      for (int i = 0; i < 8; ++i) r.hash |= std::uint64_t{d.Byte()} << (8 * i);
+      break;
     default:
       d.Damaged("a byte that starts no record");
   }
@@ -183,6 +189,8 @@ std::string Record::Describe() const {
       return "hiding form " + std::to_string(form + 1);
     case Type::End:
       return "the end of the run";
+    case Type::Checkpoint:
+      return "the checkpoint of frame " + std::to_string(value);
   }
   return "?";
 }
@@ -250,6 +258,12 @@ void RecordEncoder::Hidden(int form) {
 
 void RecordEncoder::End() {
   bytes_.push_back(kEnd);
+}
+
+void RecordEncoder::Checkpoint(std::int32_t frame, std::uint64_t hash) {
+  bytes_.push_back(kCheckpoint);
+  Signed(frame);
+  for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(hash >> (8 * i)));
 }
 
 void RecordDecoder::Feed(const std::uint8_t* bytes, std::size_t n) {

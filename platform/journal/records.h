@@ -15,13 +15,14 @@ namespace talvek::platform::journal {
 // game's questions, or a change of screen, in the order they happened.
 struct Record {
   enum class Type : std::uint8_t {
-    Event,      // `event`, handed to the game `timeUs` microseconds after the run began
-    TimeOfDay,  // the answer `value` to TimeOfDayMs
-    Cursor,     // the answer (`x`, `y`) to CursorPos
-    Key,        // the answer `down` to KeyDown(`key`)
-    Shown,      // the game showed form number `form`
-    Hidden,     // the game hid form number `form`
-    End,        // the run ended normally
+    Event,       // `event`, handed to the game `timeUs` microseconds after the run began
+    TimeOfDay,   // the answer `value` to TimeOfDayMs
+    Cursor,      // the answer (`x`, `y`) to CursorPos
+    Key,         // the answer `down` to KeyDown(`key`)
+    Shown,       // the game showed form number `form`
+    Hidden,      // the game hid form number `form`
+    End,         // the run ended normally
+    Checkpoint,  // the frame hash `hash` of play frame number `value` (every kCheckpointEvery)
   };
 
   Type type = Type::End;
@@ -33,6 +34,7 @@ struct Record {
   Key key = Key::Left;
   bool down = false;
   int form = 0;
+  std::uint64_t hash = 0;
   std::size_t offset = 0;  // where the record starts in the record stream, for messages
 
   // "the time of day", "the key state of F1", "a Timer event of form 4", ...
@@ -53,6 +55,7 @@ class RecordEncoder {
   void Shown(int form);
   void Hidden(int form);
   void End();
+  void Checkpoint(std::int32_t frame, std::uint64_t hash);
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // Forgets the bytes written but keeps the times (and the buffer's storage), so that the
@@ -67,6 +70,10 @@ class RecordEncoder {
   std::int64_t lastEventUs_ = 0;
   std::int32_t lastTimeOfDay_ = 0;
 };
+
+// How often the play frames' hashes are kept in the journal, so that a replay that draws
+// otherwise is noticed.
+inline constexpr int kCheckpointEvery = 100;
 
 // The longest wait between two events a journal may hold, and the latest time of an event:
 // a run is recorded on the monotonic clock, so a longer wait is damage, and a replay that

@@ -22,6 +22,8 @@ const char* KindName(Record::Type type) {
       return "showing a window";
     case Record::Type::Hidden:
       return "hiding a window";
+    case Record::Type::Checkpoint:
+      return "a frame's checkpoint";
     default:
       return "something else";
   }
@@ -140,6 +142,16 @@ void ReplaySource::Hidden(int form) {
   Take();
 }
 
+void ReplaySource::Checkpoint(std::int32_t frame, std::uint64_t hash) {
+  const std::string did = "the game showed frame " + std::to_string(frame);
+  const Record* r = Expect(Record::Type::Checkpoint, did);
+  if (!r) return;
+  if (r->value != frame) return Fail(did);
+  ++checkpoints_;
+  if (r->hash != hash && firstDifferent_ == 0) firstDifferent_ = frame;
+  Take();
+}
+
 const Record* ReplaySource::NextEvent() {
   if (Failed()) Diverged("");
   const Record* r = Due();
@@ -172,7 +184,33 @@ void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& form
 }
 
 ReplayHost::ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options)
-    : inner_(inner), source_(journal), options_(options) {}
+    : inner_(inner), source_(journal), options_(options) {
+  if (journal.header.buildId != ThisBuildId()) otherBuild_ = Printable(journal.header.buildId);
+}
+
+void ReplayHost::Present(Form& form, const render::FrameSurface& surface) {
+  if (Replaying() && form.Kind() == FormKind::Screen && &form == screens_.Top() &&
+      ++frames_ % kCheckpointEvery == 0) {
+    const std::int32_t before = source_.FirstDifferentFrame();
+    source_.Checkpoint(frames_, FrameHash(surface));
+    if (before == 0 && source_.FirstDifferentFrame() != 0) {
+      std::fprintf(stderr,
+                   "talvek: warning: frame %d is drawn otherwise than in the recorded run%s%s%s\n",
+                   frames_, otherBuild_.empty() ? "" : " (recorded by another build, ",
+                   otherBuild_.c_str(), otherBuild_.empty() ? "" : ")");
+    }
+  }
+  inner_.Present(form, surface);
+}
+
+// Another build that draws every checkpoint alike plays the same game: worth a note.
+void ReplayHost::ReportCheckpoints() const {
+  if (otherBuild_.empty() || source_.FirstDifferentFrame() != 0) return;
+  std::fprintf(stderr,
+               "talvek: note: the journal was recorded by another build (%s); its %d "
+               "checkpoints so far are equal\n",
+               otherBuild_.c_str(), source_.CheckpointsMet());
+}
 
 std::int32_t ReplayHost::TimeOfDayMs() {
   return Replaying() ? source_.TimeOfDay() : inner_.TimeOfDayMs();
@@ -187,6 +225,7 @@ render::Point ReplayHost::CursorPos() {
 }
 
 void ReplayHost::FormShown(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
   if (Replaying()) source_.Shown(dispatcher_->IndexOf(form));
   inner_.FormShown(form);
   if (!Replaying() || form.Kind() != FormKind::Screen) return;
@@ -196,6 +235,7 @@ void ReplayHost::FormShown(Form& form) {
 }
 
 void ReplayHost::FormHidden(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
   if (Replaying()) source_.Hidden(dispatcher_->IndexOf(form));
   inner_.FormHidden(form);
 }
@@ -214,6 +254,7 @@ void ReplayHost::ReportError(std::string_view message) {
 EventDriver::Step ReplayHost::Take() {
   Step step;
   if (source_.AtEnd()) {
+    ReportCheckpoints();
     std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
     handedOver_ = true;
     step.kind = Step::Kind::HandOver;
@@ -235,6 +276,7 @@ void ReplayHost::Delivered() {
 bool ReplayHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
   const bool ended = inner_.RunDriven(forms, typeface, *this);
   if (ended && !handedOver_ && !terminated_) source_.Diverged("the game went on running");
+  if (!handedOver_) ReportCheckpoints();
   return ended;
 }
 

@@ -36,6 +36,11 @@ class ReplaySource {
   render::Point Cursor();
   void Shown(int form);
   void Hidden(int form);
+  // A play frame at a checkpoint: its number and hash against the recorded one.
+  void Checkpoint(std::int32_t frame, std::uint64_t hash);
+  // The checkpoints met so far, and the frame of the first whose hash differed (0: none).
+  int CheckpointsMet() const { return checkpoints_; }
+  std::int32_t FirstDifferentFrame() const { return firstDifferent_; }
 
   // The next record is an event: it is taken and returned; nullptr at the end of the run.
   // Throws ReplayError when the replay has gone astray, or a question of the game's is due
@@ -72,6 +77,8 @@ class ReplaySource {
   void Take();
 
   std::string failure_;
+  int checkpoints_ = 0;
+  std::int32_t firstDifferent_ = 0;
 
   JournalReader reader_;
   const Record* due_ = nullptr;
@@ -110,9 +117,7 @@ class ReplayHost final : public Host, private EventDriver {
   std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
     return inner_.PresentationBuffer(form);
   }
-  void Present(Form& form, const render::FrameSurface& surface) override {
-    inner_.Present(form, surface);
-  }
+  void Present(Form& form, const render::FrameSurface& surface) override;
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
                                                SoundRole role) override {
     return inner_.OpenMediaPlayer(fileName, role);
@@ -126,6 +131,7 @@ class ReplayHost final : public Host, private EventDriver {
   Step Take() override;
   void Delivered() override;
   bool Replaying() const { return !handedOver_; }
+  void ReportCheckpoints() const;
 
   DrivenHost& inner_;
   ReplaySource source_;
@@ -133,6 +139,9 @@ class ReplayHost final : public Host, private EventDriver {
   Dispatcher* dispatcher_ = nullptr;
   bool handedOver_ = false;
   bool terminated_ = false;
+  std::string otherBuild_;  // the build that recorded the journal, when it is not this one
+  ScreenStack screens_;
+  std::int32_t frames_ = 0;  // play frames presented
 };
 
 // A host with no window and no sound, for a headless replay: the frames it is handed are

@@ -123,8 +123,10 @@ TEST_F(HostileJournalTest, EachIsRefusedWithItsReasonAndLittleMemory) {
     e.Event(GameEvent::Make(GameEvent::Kind::Timer, 0, 0, 0, 0), second);
     return Compressed(e.Bytes());
   };
-  std::vector<std::uint8_t> loud = journal(header, events(0, 30'000));
-  loud[header.Encode().size() - 3] = 255;  // the music volume
+  const std::vector<std::uint8_t> loud =
+      journal(JournalHeader{version, "build", {255, 50, true}}, events(0, 30'000));
+  std::vector<std::uint8_t> zeroed = journal(header, events(0, 30'000));
+  zeroed[header.Encode().size() - 4 - 3] = 0;  // the music volume, with the checksum kept
   std::vector<std::uint8_t> overlong = header.Encode();
   overlong.resize(8 + 2 + 1 + version.size() + 1);
   overlong.back() = 200;  // a build id longer than the file
@@ -146,6 +148,7 @@ TEST_F(HostileJournalTest, EachIsRefusedWithItsReasonAndLittleMemory) {
       {"escape sequences in the header", journal(escaping, events(0, 30'000)),
        "was recorded by Talvek \\x1b]0;owned\\x07\\x1b[2J; this is Talvek " + version},
       {"a volume out of range", loud, "is damaged at byte "},
+      {"a header byte zeroed", zeroed, "is damaged: its header does not match its checksum"},
       {"a header that runs past the file", overlong, "is cut short inside its header"},
   };
   for (const Case& c : cases) {

@@ -115,12 +115,16 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
   otherVersion.insert(otherVersion.end(), bytes.begin() + static_cast<long>(header), bytes.end());
   std::vector<std::uint8_t> otherFormat = bytes;
   otherFormat[8] = 7;
+  std::vector<std::uint8_t> quieter = bytes;
+  quieter[header - 4 - 3] = 0;  // the music volume, as a damaged byte would read
   const std::string text = "This is a text file.\n";
   const Case cases[] = {
       {"truncated", truncated, "is cut short at byte " + std::to_string(truncated.size())},
       {"a flipped byte in the middle", flipped, "is damaged at byte "},
       {"another game version", otherVersion, "was recorded by Talvek 0.9; this is Talvek 1.0"},
-      {"another format", otherFormat, "is in journal format 7; this game reads format 1"},
+      {"another format", otherFormat,
+       "is in journal format 7; this game reads format " + std::to_string(kFormatVersion)},
+      {"a header byte changed", quieter, "is damaged: its header does not match its checksum"},
       {"empty", {}, "is empty: it is not a journal"},
       {"not a journal", {text.begin(), text.end()}, "is not a Talvek journal"},
       {"only a header", JournalHeader{"1.0", "x", {}}.Encode(), ""},

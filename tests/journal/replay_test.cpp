@@ -79,6 +79,8 @@ void Encode(const Record& r, RecordEncoder& out) {
       return out.Hidden(r.form);
     case Record::Type::End:
       return out.End();
+    case Record::Type::Checkpoint:
+      return out.Checkpoint(r.value, r.hash);
   }
 }
 
@@ -152,6 +154,21 @@ class ReplayTest : public ::testing::Test {
     return lines;
   }
 
+  // Writes the recorded journal again at to, each record as change leaves it.
+  template <class Change>
+  void Rewrite(const fs::path& to, Change change) {
+    JournalReader reader(path_.string(), "test");
+    JournalWriter writer(reader.Header());
+    writer.RecordTo(to.string());
+    std::size_t i = 0;
+    for (const Record* r = reader.Next(); r; r = reader.Next(), ++i) {
+      Record copy = *r;
+      change(copy, i);
+      Encode(copy, writer.Records());
+    }
+    writer.Flush();
+  }
+
   fs::path path_;
 };
 
@@ -167,21 +184,11 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   PlayAndRecord();
   const fs::path changedPath = path_.string() + ".changed.tvj";
   std::size_t changed = 0;
-  {
-    JournalReader reader(path_.string(), "test");
-    JournalWriter writer(reader.Header());
-    writer.RecordTo(changedPath.string());
-    std::size_t i = 0;
-    for (const Record* r = reader.Next(); r; r = reader.Next(), ++i) {
-      Record copy = *r;
-      if (!changed && copy.type == Record::Type::Key && copy.key == Key::F3) {
-        copy.key = Key::F2;
-        changed = i;
-      }
-      Encode(copy, writer.Records());
-    }
-    writer.Flush();
-  }
+  Rewrite(changedPath, [&](Record& r, std::size_t i) {
+    if (changed || r.type != Record::Type::Key || r.key != Key::F3) return;
+    r.key = Key::F2;
+    changed = i;
+  });
   ASSERT_GT(changed, 0u);
   const Journal journal = ReadJournal(changedPath.string(), "test");
   HeadlessHost headless(nullptr);
@@ -201,6 +208,29 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
         std::string::npos)
         << message;
   }
+}
+
+// A replay that draws otherwise than the recorded run (another build, damage) plays on, and
+// says at which checkpoint the frames first differ.
+TEST_F(ReplayTest, AFrameDrawnOtherwiseIsWarnedOfAtItsCheckpoint) {
+  PlayAndRecord();
+  const fs::path changedPath = path_.string() + ".changed.tvj";
+  int checkpoints = 0;
+  Rewrite(changedPath, [&](Record& r, std::size_t) {
+    if (r.type == Record::Type::Checkpoint && ++checkpoints == 2) r.hash ^= 1;
+  });
+  ASSERT_GE(checkpoints, 2);
+  HeadlessHost headless(nullptr);
+  ReplayHost host(headless, ReadJournal(changedPath.string(), "test"), {true, false});
+  fs::remove(changedPath);
+  app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(host.Run(FormsOf(game), testing::GameTest::SharedTypeface()));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("warning: frame " + std::to_string(2 * kCheckpointEvery) +
+                      " is drawn otherwise than in the recorded run"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace
