@@ -30,8 +30,9 @@ crash_here() {
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
-  [[ "$status" == $((128 + 11)) ]] || fail "$where: the crash ended with status $status"
-  journal=$(sed -n 's/.*the journal of this run is saved in \([^;]*\);.*/\1/p' "$work/game.err")
+  # By the signal, or (under a sanitizer, which reports it) with its status: never 0.
+  [[ "$status" != 0 ]] || fail "$where: the crash ended with status 0"
+  journal=$(sed -n 's/.*the journal of this run is saved in \([^;]*\);.*/\1/p' "$work/game.err" | head -n 1)
   [[ -f "$journal" ]] || fail "$where: no crash journal saved"
 
   status=0
