@@ -4,11 +4,13 @@
 // game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
 // one back.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,72 +70,77 @@ platform::SdlHostOptions HostOptions(const app::Options& options) {
   return host;
 }
 
-int Play(const app::Options& options, platform::SettingsStore& settings) {
-  const platform::SoundSettings startSound = settings.InForce().sound;
-  platform::SdlHostOptions hostOptions = HostOptions(options);
+// What a run in the windows ended with.
+struct Ending {
+  int status = 0;
+  bool stopped = false;  // a replay stopped before its end
+};
+
+// The game in the windows, journalled, with the devices or (replayed) from a journal. A replay
+// leaves the settings file as it is; the player's own keys and window mode count for the play
+// that follows a journal saved before its run ended, which is journalled like any other.
+Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
+                journal::JournalWriter& writer, journal::CrashJournal& crash,
+                platform::SdlHost& sdl, std::future<std::unique_ptr<Resources>>& loading,
+                const journal::Journal* replayed) {
+  app::EnterDataDir(sound::kChannelFiles[0]);
+  std::optional<journal::ReplayHost> replay;
+  if (replayed) replay.emplace(sdl, *replayed, journal::ReplayOptions{options.fast, true});
+  journal::RecordingHost host(replay ? static_cast<platform::Host&>(*replay) : sdl, writer);
+  host.SaveOnFailure(crash);
+  journal::FrameHashPrinter printer(stdout);
+  if (options.frameHashes) sdl.PrintFrameHashes(&printer);
+  const std::unique_ptr<Resources> resources = loading.get();
+  app::Game game(host, resources->typeface, resources->pictures);
+  app::ApplySoundSettings(game, replayed ? replayed->header.sound : settings.InForce().sound);
+  const auto remember = [&](std::int64_t nowMs) {
+    settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
+  };
+  std::string recordFailure;
+  sdl.OnIdle = [&](std::int64_t nowMs) {
+    if (!replayed) {
+      remember(nowMs);
+      settings.FlushIfQuiet(nowMs);
+    }
+    // A recording asked for and lost ends the run rather than let it play on unrecorded.
+    if (options.record.empty() || !recordFailure.empty()) return;
+    recordFailure = writer.RecordFailure();
+    if (!recordFailure.empty()) sdl.Terminate();
+  };
+  host.Forms(FormsOf(game));
+  sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
+  Ending ending;
+  if (replay) {
+    ending.stopped = !replay->Run(FormsOf(game), resources->typeface);
+  } else {
+    sdl.Run(FormsOf(game), resources->typeface);
+  }
+  host.Finish();
+  if (!replayed) {
+    remember(0);
+    settings.Flush();
+  }
+  if (recordFailure.empty()) recordFailure = writer.RecordFailure();
+  if (!recordFailure.empty()) Warn(recordFailure);
+  ending.status = recordFailure.empty() ? 0 : 1;
+  return ending;
+}
+
+int Shown(const app::Options& options, platform::SettingsStore& settings,
+          const journal::Journal* replayed) {
+  const platform::SoundSettings startSound =
+      replayed ? replayed->header.sound : settings.InForce().sound;
   auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
+  Ending ending;
   try {
     journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
     journal::CrashJournal crash(writer);
     crash.CatchFatalSignals();
-    platform::SdlHost sdl(std::move(hostOptions));
+    platform::SdlHost sdl(HostOptions(options));
     sdl.UseSettings(settings.InForce());
     try {
       if (!options.record.empty()) writer.RecordTo(options.record);
-      app::EnterDataDir(sound::kChannelFiles[0]);
-      journal::RecordingHost host(sdl, writer);
-      host.SaveOnFailure(crash);
-      journal::FrameHashPrinter printer(stdout);
-      if (options.frameHashes) sdl.PrintFrameHashes(&printer);
-      const std::unique_ptr<Resources> resources = loading.get();
-      app::Game game(host, resources->typeface, resources->pictures);
-      app::ApplySoundSettings(game, startSound);
-      const auto remember = [&](std::int64_t nowMs) {
-        settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
-      };
-      sdl.OnIdle = [&](std::int64_t nowMs) {
-        remember(nowMs);
-        settings.FlushIfQuiet(nowMs);
-      };
-      host.Forms(FormsOf(game));
-      sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
-      sdl.Run(FormsOf(game), resources->typeface);
-      host.Finish();
-      remember(0);
-      settings.Flush();
-    } catch (const std::exception& e) {
-      platform::SdlHost::ShowStartupError(e.what());
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "talvek: %s\n", e.what());
-    return 1;
-  }
-  platform::SdlHost::EndAsSignalled();
-  return 0;
-}
-
-// A replay in the windows, with its sounds, as the player saw and heard it. The player's own
-// keys and window mode count for the play that may follow a journal saved before its run
-// ended; the settings file is read, never written.
-int ReplayShown(const app::Options& options, const platform::SettingsStore& settings,
-                journal::Journal recorded) {
-  platform::SdlHostOptions hostOptions = HostOptions(options);
-  auto loading = std::async(std::launch::async, [] { return std::make_unique<Resources>(); });
-  bool stopped = false;
-  try {
-    platform::SdlHost sdl(std::move(hostOptions));
-    sdl.UseSettings(settings.InForce());
-    try {
-      app::EnterDataDir(sound::kChannelFiles[0]);
-      const platform::SoundSettings startSound = recorded.header.sound;
-      journal::ReplaySource source(std::move(recorded));
-      journal::FrameHashPrinter printer(stdout);
-      if (options.frameHashes) sdl.PrintFrameHashes(&printer);
-      const std::unique_ptr<Resources> resources = loading.get();
-      app::Game game(sdl, resources->typeface, resources->pictures);
-      app::ApplySoundSettings(game, startSound);
-      stopped = !sdl.Replay(FormsOf(game), resources->typeface, source, options.fast);
+      ending = RunShown(options, settings, writer, crash, sdl, loading, replayed);
     } catch (const journal::ReplayError& e) {
       std::fprintf(stderr, "talvek: %s\n", e.what());
       return kReplayFailed;
@@ -146,12 +153,12 @@ int ReplayShown(const app::Options& options, const platform::SettingsStore& sett
     return 1;
   }
   platform::SdlHost::EndAsSignalled();
-  if (stopped) std::fprintf(stderr, "talvek: the replay was stopped before its end\n");
-  return 0;
+  if (ending.stopped) std::fprintf(stderr, "talvek: the replay was stopped before its end\n");
+  return ending.status;
 }
 
 // A replay plays with the sound settings the recorded run started with, not the player's.
-int Replay(const app::Options& options, const platform::SettingsStore& settings) {
+int Replay(const app::Options& options, platform::SettingsStore& settings) {
   journal::Journal recorded;
   try {
     recorded = journal::ReadJournal(options.replay, app::GameVersion());
@@ -159,21 +166,16 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
     std::fprintf(stderr, "talvek: %s\n", e.what());
     return kReplayFailed;
   }
-  if (recorded.header.buildId != journal::ThisBuildId()) {
-    std::fprintf(stderr, "talvek: note: the journal was recorded by another build (%s)\n",
-                 recorded.header.buildId.c_str());
-  }
-  if (!options.headless) return ReplayShown(options, settings, std::move(recorded));
+  if (!options.headless) return Shown(options, settings, &recorded);
   try {
     app::EnterDataDir(sound::kChannelFiles[0]);
     const platform::SoundSettings startSound = recorded.header.sound;
-    journal::HeadlessReplayHost host(std::move(recorded), options.frameHashes ? stdout : nullptr,
-                                     options.fast);
-    render::Typeface typeface(render::kGameFontFamilies);
-    assets::PictureStore pictures;
-    app::Game game(host, typeface, pictures);
+    journal::HeadlessHost headless(options.frameHashes ? stdout : nullptr);
+    journal::ReplayHost host(headless, recorded, {options.fast, false});
+    Resources resources;
+    app::Game game(host, resources.typeface, resources.pictures);
     app::ApplySoundSettings(game, startSound);
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), resources.typeface);
   } catch (const journal::ReplayError& e) {
     std::fprintf(stderr, "talvek: %s\n", e.what());
     return kReplayFailed;
@@ -199,10 +201,12 @@ platform::SettingsStore ReadSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write fails, and says so, rather than end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   platform::SettingsStore settings = ReadSettings();
   if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);
   if (parsed.options.printSettings) return PrintSettings(settings);
-  return Play(parsed.options, settings);
+  return Shown(parsed.options, settings, nullptr);
 }

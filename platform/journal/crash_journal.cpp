@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,21 @@ std::string Telling(const std::string& path) {
          "; please attach it to a bug report (talvek --replay plays it back)";
 }
 
+// Removes the oldest crash journals in the folder until at most keep are left. Their names
+// start with the date and time, so they sort by age.
+void Prune(const std::filesystem::path& folder, std::size_t keep) {
+  std::error_code error;
+  std::vector<std::filesystem::path> journals;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("crash-") && name.ends_with(".tvj")) journals.push_back(entry.path());
+  }
+  if (journals.size() <= keep) return;
+  std::sort(journals.begin(), journals.end());
+  for (std::size_t i = 0; i + keep < journals.size(); ++i)
+    std::filesystem::remove(journals[i], error);
+}
+
 }  // namespace
 
 CrashJournal::CrashJournal(JournalWriter& writer)
@@ -93,12 +109,15 @@ std::string CrashJournal::SaveAfterFailure() {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
   if (error || !writer_.SaveCopy(path_)) return {};
+  Prune(std::filesystem::path(path_).parent_path(), kKeptJournals);
   return Telling(path_);
 }
 
 void CrashJournal::CatchFatalSignals() {
   if (catching_ || target) return;
   catching_ = true;
+  // The handler cannot look at the folder, so room is made now.
+  Prune(std::filesystem::path(path_).parent_path(), kKeptJournals - 1);
   target = new SignalTarget;
   target->writer = &writer_;
   target->path = path_.c_str();

@@ -8,9 +8,12 @@ namespace talvek::platform::journal {
 
 // Saves the journal of a run that went wrong where a player can find it and attach it to a
 // bug report: in $XDG_STATE_HOME/talvek/, else ~/.local/state/talvek/, as
-// "crash-<date>-<time>-<pid>.tvj". A run that goes well writes nothing there.
+// "crash-<date>-<time>-<pid>.tvj". A run that goes well writes nothing there. The folder keeps
+// the newest kKeptJournals of them.
 class CrashJournal {
  public:
+  static constexpr int kKeptJournals = 10;
+
   // The file this run would be saved to; works out the folder from the environment now, so
   // that a fatal signal needs nothing but system calls.
   explicit CrashJournal(JournalWriter& writer);
@@ -26,7 +29,8 @@ class CrashJournal {
 
   // From now on a fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGQUIT) first saves
   // the journal and says where on standard error, then takes its usual course; in the calling
-  // thread, a stack overflow too. One instance at a time may do this.
+  // thread, a stack overflow too. One instance at a time may do this. Older crash journals are
+  // removed first, leaving room for this run's.
   void CatchFatalSignals();
 
  private:

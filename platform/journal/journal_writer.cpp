@@ -70,6 +70,9 @@ void JournalWriter::RecordTo(const std::string& path) {
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  recordPath_ = path;
+  recorded_ = static_cast<off_t>(header_.size() + kept_.load());
+  recordFailure_.clear();
 }
 
 void JournalWriter::Commit() {
@@ -117,10 +120,15 @@ void JournalWriter::Compress() {
     } else {
       overflowed_ = true;
     }
-    if (fd_ >= 0 && !WriteAll(fd_, frame_.data(), frameBytes)) {
+    if (fd_ >= 0 && WriteAll(fd_, frame_.data(), frameBytes)) {
+      recorded_ += static_cast<off_t>(frameBytes);
+    } else if (fd_ >= 0) {
+      recordFailure_ = "cannot write the journal \"" + recordPath_ + "\": " + std::strerror(errno) +
+                       "; it holds the run up to there";
+      // A frame written in part is taken back, so that the file ends with a whole one.
+      [[maybe_unused]] const int cut = ::ftruncate(fd_, recorded_);
       ::close(fd_);
       fd_ = -1;
-      recordFailed_ = true;
     }
   }
   writtenGeneration_ = generation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -50,10 +52,12 @@ class JournalWriter {
 
   // Bytes kept so far (compressed), for tests and figures.
   std::size_t KeptBytes() const { return kept_.load(); }
-  // Whether writing to the recording's file failed (a full disk, say).
-  bool RecordFailed() {
+  // Why writing to the recording's file failed (a full disk, say), as a sentence naming the
+  // file; empty while it has not. The file is then cut back to its last whole frame, so that
+  // it reads as a journal of the run up to there.
+  std::string RecordFailure() {
     std::lock_guard lock(mutex_);
-    return recordFailed_;
+    return recordFailure_;
   }
 
  private:
@@ -72,7 +76,9 @@ class JournalWriter {
   bool stopping_ = false;
   bool flushRequested_ = false;
   int fd_ = -1;
-  bool recordFailed_ = false;  // the file could not be written to; the journal is still kept
+  std::string recordPath_;
+  off_t recorded_ = 0;         // the file's bytes up to its last whole frame
+  std::string recordFailure_;  // the file could not be written to; the journal is still kept
 
   // The compressing thread's own buffers.
   std::vector<std::uint8_t> work_;

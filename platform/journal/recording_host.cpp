@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatcher.h"
+#include "platform/journal/frame_hash.h"
 
 namespace talvek::platform::journal {
 
@@ -13,9 +14,12 @@ void RecordingHost::Record(const GameEvent& event) {
                                  : std::chrono::duration_cast<std::chrono::microseconds>(
                                        std::chrono::steady_clock::now() - start_)
                                        .count();
+  // An event delivered while the game shows or hides a form (the play screens' client sizes)
+  // belongs to the handler that runs; any other starts a handler of its own, and the one
+  // before is whole. Only whole handlers are committed, so that a journal saved by a fatal
+  // signal never ends inside one, and always replays to its end.
+  if (formCalls_ == 0) writer_.Commit();
   writer_.Records().Event(event, us);
-  // The handler's own records follow; they are handed over with the next event.
-  writer_.Commit();
 }
 
 void RecordingHost::Observe(Dispatcher& dispatcher) {
@@ -53,12 +57,25 @@ render::Point RecordingHost::CursorPos() {
 
 void RecordingHost::FormShown(Form& form) {
   if (const int i = IndexOf(form); i >= 0) writer_.Records().Shown(i);
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
+  ++formCalls_;
   inner_.FormShown(form);
+  --formCalls_;
 }
 
 void RecordingHost::FormHidden(Form& form) {
   if (const int i = IndexOf(form); i >= 0) writer_.Records().Hidden(i);
+  if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
+  ++formCalls_;
   inner_.FormHidden(form);
+  --formCalls_;
+}
+
+void RecordingHost::Present(Form& form, const render::FrameSurface& surface) {
+  if (form.Kind() == FormKind::Screen && &form == screens_.Top() &&
+      ++frames_ % kCheckpointEvery == 0)
+    writer_.Records().Checkpoint(frames_, FrameHash(surface));
+  inner_.Present(form, surface);
 }
 
 void RecordingHost::ReportError(std::string_view message) {

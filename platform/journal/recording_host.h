@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/journal/crash_journal.h"
 #include "platform/journal/journal_writer.h"
+#include "platform/screen_stack.h"
 
 namespace talvek::platform {
 class Dispatcher;
@@ -45,9 +46,8 @@ class RecordingHost final : public Host {
   std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
     return inner_.PresentationBuffer(form);
   }
-  void Present(Form& form, const render::FrameSurface& surface) override {
-    inner_.Present(form, surface);
-  }
+  // Every kCheckpointEvery play frame also leaves its hash in the journal.
+  void Present(Form& form, const render::FrameSurface& surface) override;
   std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
                                                SoundRole role) override {
     return inner_.OpenMediaPlayer(fileName, role);
@@ -63,6 +63,9 @@ class RecordingHost final : public Host {
   JournalWriter& writer_;
   std::vector<Form*> forms_;
   CrashJournal* crash_ = nullptr;
+  int formCalls_ = 0;  // calls of FormShown and FormHidden under way
+  ScreenStack screens_;
+  std::int32_t frames_ = 0;  // play frames presented
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::function<std::int64_t()> nowUs_;
 };

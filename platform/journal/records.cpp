@@ -14,6 +14,7 @@ constexpr std::uint8_t kCursor = 0x03;
 constexpr std::uint8_t kShown = 0x04;
 constexpr std::uint8_t kHidden = 0x05;
 constexpr std::uint8_t kEnd = 0x06;
+constexpr std::uint8_t kCheckpoint = 0x07;
 constexpr std::uint8_t kKeyBase = 0x40;  // 0x40 | key << 1 | down
 constexpr int kKeyCount = static_cast<int>(Key::F5) + 1;
 
@@ -41,15 +42,19 @@ const char* KeyName(Key key) {
   return "?";
 }
 
+// The bytes fed ran out inside a record: it is decoded again once more have come.
+struct NeedMore {};
+
 class Decoder {
  public:
-  explicit Decoder(const std::vector<std::uint8_t>& s) : s_(s) {}
+  Decoder(const std::vector<std::uint8_t>& s, std::size_t pos, std::size_t base)
+      : s_(s), pos_(pos), base_(base), start_(pos) {}
 
-  bool AtEnd() const { return pos_ == s_.size(); }
   std::size_t Pos() const { return pos_; }
+  std::size_t StreamPos() const { return base_ + pos_; }
 
   std::uint8_t Byte() {
-    if (pos_ >= s_.size()) CutShort();
+    if (pos_ >= s_.size()) throw NeedMore{};
     return s_[pos_++];
   }
   std::uint64_t Unsigned() {
@@ -71,21 +76,99 @@ class Decoder {
     return static_cast<std::int32_t>(v);
   }
 
-  void StartRecord() { start_ = pos_; }
-  [[noreturn]] void CutShort() const {
-    throw std::runtime_error("is cut short: the record at byte " + std::to_string(start_) +
-                             " is incomplete");
-  }
   [[noreturn]] void Damaged(const std::string& what) const {
     throw std::runtime_error("is damaged: " + what + " in the record at byte " +
-                             std::to_string(start_));
+                             std::to_string(base_ + start_));
   }
 
  private:
   const std::vector<std::uint8_t>& s_;
-  std::size_t pos_ = 0;
-  std::size_t start_ = 0;
+  std::size_t pos_;
+  std::size_t base_;
+  std::size_t start_;
 };
+
+// The times of a stream so far, which each record continues.
+struct Times {
+  std::int64_t eventUs = 0;
+  std::int32_t timeOfDay = 0;
+};
+
+void DecodeEvent(Decoder& d, Record& r, Times& times) {
+  r.type = Record::Type::Event;
+  const std::uint8_t kind = d.Byte();
+  if (kind >= GameEvent::kKinds) d.Damaged("an unknown event kind");
+  r.event.kind = static_cast<GameEvent::Kind>(kind);
+  r.event.form = d.Byte();
+  const std::int64_t gap = d.Signed();
+  if (gap < 0) d.Damaged("a time before the event before it");
+  if (gap > kLongestGapUs) d.Damaged("a wait of more than an hour between events");
+  // Both are bounded, so the sum cannot overflow.
+  if (times.eventUs + gap > kLatestEventUs) d.Damaged("a time too long after the start of the run");
+  times.eventUs += gap;
+  r.timeUs = times.eventUs;
+  r.event.x = d.Int32();
+  r.event.y = d.Int32();
+  r.event.value = d.Int32();
+  if (r.event.kind == GameEvent::Kind::TextInput) {
+    const std::uint8_t n = d.Byte();
+    if (n >= r.event.text.size()) d.Damaged("a text too long");
+    std::string text;
+    for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(d.Byte()));
+    r.event.SetText(text);
+  }
+}
+
+// One record from where the decoder stands; throws NeedMore when its bytes have not all come.
+Record DecodeOne(Decoder& d, Times& times) {
+  Record r;
+  r.offset = d.StreamPos();
+  const std::uint8_t tag = d.Byte();
+  if (tag >= kKeyBase && tag < kKeyBase + 2 * kKeyCount) {
+    r.type = Record::Type::Key;
+    r.key = static_cast<Key>((tag - kKeyBase) >> 1);
+    r.down = (tag & 1) != 0;
+    return r;
+  }
+  switch (tag) {
+    case kEvent:
+      DecodeEvent(d, r, times);
+      break;
+    case kTimeOfDay: {
+      r.type = Record::Type::TimeOfDay;
+      const std::int64_t change = d.Signed();
+      // A change beyond the range of a time of day is damage, and would overflow the sum.
+      if (change < -std::int64_t{UINT32_MAX} || change > std::int64_t{UINT32_MAX})
+        d.Damaged("a number out of range");
+      const std::int64_t v = std::int64_t{times.timeOfDay} + change;
+      if (v < INT32_MIN || v > INT32_MAX) d.Damaged("a number out of range");
+      times.timeOfDay = static_cast<std::int32_t>(v);
+      r.value = times.timeOfDay;
+      break;
+    }
+    case kCursor:
+      r.type = Record::Type::Cursor;
+      r.x = d.Int32();
+      r.y = d.Int32();
+      break;
+    case kShown:
+    case kHidden:
+      r.type = tag == kShown ? Record::Type::Shown : Record::Type::Hidden;
+      r.form = d.Byte();
+      break;
+    case kEnd:
+      r.type = Record::Type::End;
+      break;
+    case kCheckpoint:
+      r.type = Record::Type::Checkpoint;
+      r.value = d.Int32();
+      for (int i = 0; i < 8; ++i) r.hash |= std::uint64_t{d.Byte()} << (8 * i);
+      break;
+    default:
+      d.Damaged("a byte that starts no record");
+  }
+  return r;
+}
 
 }  // namespace
 
@@ -106,6 +189,8 @@ std::string Record::Describe() const {
       return "hiding form " + std::to_string(form + 1);
     case Type::End:
       return "the end of the run";
+    case Type::Checkpoint:
+      return "the checkpoint of frame " + std::to_string(value);
   }
   return "?";
 }
@@ -175,72 +260,48 @@ void RecordEncoder::End() {
   bytes_.push_back(kEnd);
 }
 
+void RecordEncoder::Checkpoint(std::int32_t frame, std::uint64_t hash) {
+  bytes_.push_back(kCheckpoint);
+  Signed(frame);
+  for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(hash >> (8 * i)));
+}
+
+void RecordDecoder::Feed(const std::uint8_t* bytes, std::size_t n) {
+  // What is decoded is dropped once it is most of the buffer, so the buffer stays about as
+  // large as one piece fed.
+  if (pos_ > 0 && pos_ * 2 >= buffer_.size()) {
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    base_ += pos_;
+    pos_ = 0;
+  }
+  buffer_.insert(buffer_.end(), bytes, bytes + n);
+}
+
+std::optional<Record> RecordDecoder::Next() {
+  if (pos_ >= buffer_.size()) return std::nullopt;
+  Decoder d(buffer_, pos_, base_);
+  if (ended_) d.Damaged("a record after the end of the run");
+  Times times{eventUs_, timeOfDay_};
+  try {
+    Record r = DecodeOne(d, times);
+    pos_ = d.Pos();
+    eventUs_ = times.eventUs;
+    timeOfDay_ = times.timeOfDay;
+    ended_ = r.type == Record::Type::End;
+    return r;
+  } catch (const NeedMore&) {
+    return std::nullopt;
+  }
+}
+
 std::vector<Record> DecodeRecords(const std::vector<std::uint8_t>& stream) {
+  RecordDecoder decoder;
+  decoder.Feed(stream.data(), stream.size());
   std::vector<Record> records;
-  Decoder d(stream);
-  std::int64_t eventUs = 0;
-  std::int32_t timeOfDay = 0;
-  while (!d.AtEnd()) {
-    d.StartRecord();
-    Record r;
-    r.offset = d.Pos();
-    const std::uint8_t tag = d.Byte();
-    if (!records.empty() && records.back().type == Record::Type::End)
-      d.Damaged("a record after the end of the run");
-    if (tag >= kKeyBase && tag < kKeyBase + 2 * kKeyCount) {
-      r.type = Record::Type::Key;
-      r.key = static_cast<Key>((tag - kKeyBase) >> 1);
-      r.down = (tag & 1) != 0;
-      records.push_back(r);
-      continue;
-    }
-    switch (tag) {
-      case kEvent: {
-        r.type = Record::Type::Event;
-        const std::uint8_t kind = d.Byte();
-        if (kind >= GameEvent::kKinds) d.Damaged("an unknown event kind");
-        r.event.kind = static_cast<GameEvent::Kind>(kind);
-        r.event.form = d.Byte();
-        eventUs += d.Signed();
-        if (eventUs < 0) d.Damaged("a time before the start of the run");
-        r.timeUs = eventUs;
-        r.event.x = d.Int32();
-        r.event.y = d.Int32();
-        r.event.value = d.Int32();
-        if (r.event.kind == GameEvent::Kind::TextInput) {
-          const std::uint8_t n = d.Byte();
-          if (n >= r.event.text.size()) d.Damaged("a text too long");
-          std::string text;
-          for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(d.Byte()));
-          r.event.SetText(text);
-        }
-        break;
-      }
-      case kTimeOfDay: {
-        r.type = Record::Type::TimeOfDay;
-        const std::int64_t v = std::int64_t{timeOfDay} + d.Signed();
-        if (v < INT32_MIN || v > INT32_MAX) d.Damaged("a number out of range");
-        timeOfDay = static_cast<std::int32_t>(v);
-        r.value = timeOfDay;
-        break;
-      }
-      case kCursor:
-        r.type = Record::Type::Cursor;
-        r.x = d.Int32();
-        r.y = d.Int32();
-        break;
-      case kShown:
-      case kHidden:
-        r.type = tag == kShown ? Record::Type::Shown : Record::Type::Hidden;
-        r.form = d.Byte();
-        break;
-      case kEnd:
-        r.type = Record::Type::End;
-        break;
-      default:
-        d.Damaged("a byte that starts no record");
-    }
-    records.push_back(r);
+  while (std::optional<Record> r = decoder.Next()) records.push_back(*r);
+  if (decoder.Partial()) {
+    throw std::runtime_error("is cut short: the record at byte " +
+                             std::to_string(decoder.Offset()) + " is incomplete");
   }
   return records;
 }

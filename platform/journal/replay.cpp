@@ -22,10 +22,17 @@ const char* KindName(Record::Type type) {
       return "showing a window";
     case Record::Type::Hidden:
       return "hiding a window";
+    case Record::Type::Checkpoint:
+      return "a frame's checkpoint";
     default:
       return "something else";
   }
 }
+
+constexpr const char* kSavedBeforeTheEnd =
+    "the replay has reached the end of its journal, which was saved before its run ended";
+constexpr const char* kYoursFromHere =
+    "the replay has reached the end of its journal: the game is yours from here";
 
 class SilentPlayer final : public MediaPlayer {
  public:
@@ -36,24 +43,44 @@ class SilentPlayer final : public MediaPlayer {
 
 }  // namespace
 
-ReplaySource::ReplaySource(Journal journal) : journal_(std::move(journal)) {}
+ReplaySource::ReplaySource(const Journal& journal)
+    : reader_(journal.path, journal.header.gameVersion) {}
 
-std::string ReplaySource::Difference(const std::string& gameDid, bool taken) const {
-  const std::size_t at = taken && next_ > 0 ? next_ - 1 : next_;
+const Record* ReplaySource::Due() {
+  if (peeked_) return due_;
+  peeked_ = true;
+  try {
+    due_ = reader_.Next();
+  } catch (const std::runtime_error& e) {
+    // The file changed since it was checked; the replay cannot go on.
+    due_ = nullptr;
+    if (!Failed()) failure_ = e.what();
+  }
+  return due_;
+}
+
+void ReplaySource::Take() {
+  taken_ = *due_;
+  peeked_ = false;
+  ++takenCount_;
+}
+
+std::string ReplaySource::Difference(const std::string& gameDid, bool taken) {
+  const std::size_t at = taken && takenCount_ > 0 ? takenCount_ - 1 : takenCount_;
   std::string recorded = "the journal ends there";
-  std::size_t offset = 0;
-  if (at < journal_.records.size()) {
-    recorded = "the journal holds " + journal_.records[at].Describe();
-    offset = journal_.records[at].offset;
-  } else if (!journal_.records.empty()) {
-    offset = journal_.records.back().offset;
+  std::size_t offset = taken_.offset;
+  const Record* due = taken ? &taken_ : Due();
+  if (due) {
+    recorded = "the journal holds " + due->Describe();
+    offset = due->offset;
   }
   return "the replay went another way than the recorded run at record " + std::to_string(at + 1) +
          " (byte " + std::to_string(offset) + "): " + gameDid + ", but " + recorded;
 }
 
-void ReplaySource::Diverged(const std::string& gameDid, bool taken) const {
-  throw ReplayError(Failed() ? failure_ : Difference(gameDid, taken));
+void ReplaySource::Diverged(const std::string& gameDid, bool taken) {
+  if (!Failed()) failure_ = Difference(gameDid, taken);
+  throw ReplayError(failure_);
 }
 
 void ReplaySource::Fail(const std::string& gameDid) {
@@ -62,18 +89,19 @@ void ReplaySource::Fail(const std::string& gameDid) {
 
 const Record* ReplaySource::Expect(Record::Type type, const std::string& gameDid) {
   if (Failed()) return nullptr;
-  if (next_ >= journal_.records.size() || journal_.records[next_].type != type) {
+  const Record* r = Due();
+  if (!r || r->type != type) {
     Fail(gameDid);
     return nullptr;
   }
-  return &journal_.records[next_];
+  return r;
 }
 
 std::int32_t ReplaySource::TimeOfDay() {
   const Record* r = Expect(Record::Type::TimeOfDay, "the game asked for the time of day");
   if (!r) return 0;
-  ++next_;
-  return r->value;
+  Take();
+  return taken_.value;
 }
 
 bool ReplaySource::KeyDown(Key key) {
@@ -87,15 +115,15 @@ bool ReplaySource::KeyDown(Key key) {
     Fail(asked);
     return false;
   }
-  ++next_;
-  return r->down;
+  Take();
+  return taken_.down;
 }
 
 render::Point ReplaySource::Cursor() {
   const Record* r = Expect(Record::Type::Cursor, "the game asked for the cursor position");
   if (!r) return {};
-  ++next_;
-  return {r->x, r->y};
+  Take();
+  return {taken_.x, taken_.y};
 }
 
 void ReplaySource::Shown(int form) {
@@ -103,7 +131,7 @@ void ReplaySource::Shown(int form) {
   const Record* r = Expect(Record::Type::Shown, did);
   if (!r) return;
   if (r->form != form) return Fail(did);
-  ++next_;
+  Take();
 }
 
 void ReplaySource::Hidden(int form) {
@@ -111,66 +139,156 @@ void ReplaySource::Hidden(int form) {
   const Record* r = Expect(Record::Type::Hidden, did);
   if (!r) return;
   if (r->form != form) return Fail(did);
-  ++next_;
+  Take();
+}
+
+void ReplaySource::Checkpoint(std::int32_t frame, std::uint64_t hash) {
+  const std::string did = "the game showed frame " + std::to_string(frame);
+  const Record* r = Expect(Record::Type::Checkpoint, did);
+  if (!r) return;
+  if (r->value != frame) return Fail(did);
+  ++checkpoints_;
+  if (r->hash != hash && firstDifferent_ == 0) firstDifferent_ = frame;
+  Take();
 }
 
 const Record* ReplaySource::NextEvent() {
   if (Failed()) Diverged("");
-  if (next_ >= journal_.records.size()) {
+  const Record* r = Due();
+  if (Failed()) Diverged("");
+  if (!r) {
     throw ReplayError(
         "the journal ends before the end of the run (it was saved when the game failed, or "
         "cut short)");
   }
-  const Record& r = journal_.records[next_];
-  if (r.type == Record::Type::End) {
-    ++next_;
-    return nullptr;
+  if (r->type != Record::Type::End && r->type != Record::Type::Event) {
+    Diverged(std::string("the game finished its handler without asking for ") + KindName(r->type));
   }
-  if (r.type != Record::Type::Event) {
-    Diverged(std::string("the game finished its handler without asking for ") + KindName(r.type));
-  }
-  ++next_;
-  return &r;
+  Take();
+  return taken_.type == Record::Type::End ? nullptr : &taken_;
 }
 
 const Record* ReplaySource::NextClientSize() {
-  if (Failed() || next_ >= journal_.records.size()) return nullptr;
-  const Record& r = journal_.records[next_];
-  if (r.type != Record::Type::Event || r.event.kind != GameEvent::Kind::ClientSize) return nullptr;
-  ++next_;
-  return &r;
+  if (Failed()) return nullptr;
+  const Record* r = Due();
+  if (!r || r->type != Record::Type::Event || r->event.kind != GameEvent::Kind::ClientSize)
+    return nullptr;
+  Take();
+  return &taken_;
 }
 
-void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& forms) const {
+void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& forms) {
   if (e.form >= forms.size()) Diverged("the game has no such form", true);
   if (e.kind == GameEvent::Kind::Timer && !forms[e.form]->Timer1.Enabled())
     Diverged("the timer of form " + std::to_string(e.form + 1) + " is stopped", true);
 }
 
-HeadlessReplayHost::HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast)
-    : source_(std::move(journal)),
-      printer_(hashes ? hashes : stdout),
-      printHashes_(hashes),
-      fast_(fast) {}
+ReplayHost::ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options)
+    : inner_(inner), source_(journal), options_(options) {
+  if (journal.header.buildId != ThisBuildId()) otherBuild_ = Printable(journal.header.buildId);
+}
 
-void HeadlessReplayHost::DeliverClientSizes() {
+void ReplayHost::Present(Form& form, const render::FrameSurface& surface) {
+  if (Replaying() && form.Kind() == FormKind::Screen && &form == screens_.Top() &&
+      ++frames_ % kCheckpointEvery == 0) {
+    const std::int32_t before = source_.FirstDifferentFrame();
+    source_.Checkpoint(frames_, FrameHash(surface));
+    if (before == 0 && source_.FirstDifferentFrame() != 0) {
+      std::fprintf(stderr,
+                   "talvek: warning: frame %d is drawn otherwise than in the recorded run%s%s%s\n",
+                   frames_, otherBuild_.empty() ? "" : " (recorded by another build, ",
+                   otherBuild_.c_str(), otherBuild_.empty() ? "" : ")");
+    }
+  }
+  inner_.Present(form, surface);
+}
+
+// Another build that draws every checkpoint alike plays the same game: worth a note.
+void ReplayHost::ReportCheckpoints() const {
+  if (otherBuild_.empty() || source_.FirstDifferentFrame() != 0) return;
+  std::fprintf(stderr,
+               "talvek: note: the journal was recorded by another build (%s); its %d "
+               "checkpoints so far are equal\n",
+               otherBuild_.c_str(), source_.CheckpointsMet());
+}
+
+std::int32_t ReplayHost::TimeOfDayMs() {
+  return Replaying() ? source_.TimeOfDay() : inner_.TimeOfDayMs();
+}
+
+bool ReplayHost::KeyDown(Key key) {
+  return Replaying() ? source_.KeyDown(key) : inner_.KeyDown(key);
+}
+
+render::Point ReplayHost::CursorPos() {
+  return Replaying() ? source_.Cursor() : inner_.CursorPos();
+}
+
+void ReplayHost::FormShown(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
+  if (Replaying()) source_.Shown(dispatcher_->IndexOf(form));
+  inner_.FormShown(form);
+  if (!Replaying() || form.Kind() != FormKind::Screen) return;
+  // The client sizes the recorded run's play screens were laid out with when this one was
+  // shown; the window here may have another, and the frame is cut or left black around.
   while (const Record* r = source_.NextClientSize()) dispatcher_->Deliver(r->event);
 }
 
-void HeadlessReplayHost::FormShown(Form& form) {
-  source_.Shown(dispatcher_->IndexOf(form));
-  if (form.Kind() != FormKind::Screen) return;
-  screens_.Shown(form);
-  // The live host lays the play screens out when the first of them is shown.
-  DeliverClientSizes();
+void ReplayHost::FormHidden(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
+  if (Replaying()) source_.Hidden(dispatcher_->IndexOf(form));
+  inner_.FormHidden(form);
 }
 
-void HeadlessReplayHost::FormHidden(Form& form) {
-  source_.Hidden(dispatcher_->IndexOf(form));
+void ReplayHost::Terminate() {
+  terminated_ = true;
+  inner_.Terminate();
+}
+
+void ReplayHost::ReportError(std::string_view message) {
+  // A replay that went astray fails its tick; the difference is the message that counts.
+  if (Replaying() && source_.Failed()) return;
+  inner_.ReportError(message);
+}
+
+EventDriver::Step ReplayHost::Take() {
+  Step step;
+  if (source_.AtEnd()) {
+    ReportCheckpoints();
+    std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
+    handedOver_ = true;
+    step.kind = Step::Kind::HandOver;
+    return step;
+  }
+  const Record* r = source_.NextEvent();
+  if (!r) return step;
+  source_.CheckTaken(r->event, dispatcher_->Forms());
+  step.kind = Step::Kind::Event;
+  step.event = r->event;
+  step.dueUs = options_.fast ? 0 : r->timeUs;
+  return step;
+}
+
+void ReplayHost::Delivered() {
+  if (Replaying() && source_.Failed()) source_.Diverged("");
+}
+
+bool ReplayHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+  const bool ended = inner_.RunDriven(forms, typeface, *this);
+  if (ended && !handedOver_ && !terminated_) source_.Diverged("the game went on running");
+  if (!handedOver_) ReportCheckpoints();
+  return ended;
+}
+
+void HeadlessHost::FormShown(Form& form) {
+  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
+}
+
+void HeadlessHost::FormHidden(Form& form) {
   if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
 }
 
-void HeadlessReplayHost::Present(Form& form, const render::FrameSurface& surface) {
+void HeadlessHost::Present(Form& form, const render::FrameSurface& surface) {
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
   if (printHashes_) {
     printer_.Presented(form.Caption().c_str(), surface);
@@ -179,28 +297,32 @@ void HeadlessReplayHost::Present(Form& form, const render::FrameSurface& surface
   }
 }
 
-std::unique_ptr<MediaPlayer> HeadlessReplayHost::OpenMediaPlayer(const std::string&, SoundRole) {
+std::unique_ptr<MediaPlayer> HeadlessHost::OpenMediaPlayer(const std::string&, SoundRole) {
   return std::make_unique<SilentPlayer>();
 }
 
-void HeadlessReplayHost::ReportError(std::string_view message) {
-  // A replay that went astray fails its tick; the difference is the message that counts.
-  if (source_.Failed()) return;
+void HeadlessHost::ReportError(std::string_view message) {
   std::fprintf(stderr, "talvek: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-void HeadlessReplayHost::Run(const std::vector<Form*>& forms) {
-  dispatcher_ = std::make_unique<Dispatcher>(forms);
+bool HeadlessHost::RunDriven(const std::vector<Form*>& forms, render::Typeface&,
+                             EventDriver& driver) {
+  Dispatcher dispatcher(forms);
+  driver.Attached(dispatcher);
   running_ = true;
   for (Form* f : forms)
     if (f->IsMainForm()) f->Show();
   const auto start = std::chrono::steady_clock::now();
-  while (const Record* r = source_.NextEvent()) {
-    if (!fast_) std::this_thread::sleep_until(start + std::chrono::microseconds(r->timeUs));
-    source_.CheckTaken(r->event, forms);
-    dispatcher_->Deliver(r->event);
+  while (running_) {
+    const EventDriver::Step step = driver.Take();
+    if (step.kind != EventDriver::Step::Kind::Event) break;
+    // The journal bounds every wait, so a hostile file cannot make this sleep for long.
+    if (step.dueUs > 0)
+      std::this_thread::sleep_until(start + std::chrono::microseconds(step.dueUs));
+    dispatcher.Deliver(step.event);
+    driver.Delivered();
   }
-  if (running_) source_.Diverged("the game went on running");
+  return true;
 }
 
 }  // namespace talvek::platform::journal

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dispatcher.h"
+#include "platform/driven_host.h"
 #include "platform/host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_file.h"
@@ -27,13 +28,19 @@ class ReplayError : public std::runtime_error {
 // from then on the answers are neutral, and the host ends the replay when the handler returns.
 class ReplaySource {
  public:
-  explicit ReplaySource(Journal journal);
+  // Reads the checked journal's records anew, as they are due.
+  explicit ReplaySource(const Journal& journal);
 
   std::int32_t TimeOfDay();
   bool KeyDown(Key key);
   render::Point Cursor();
   void Shown(int form);
   void Hidden(int form);
+  // A play frame at a checkpoint: its number and hash against the recorded one.
+  void Checkpoint(std::int32_t frame, std::uint64_t hash);
+  // The checkpoints met so far, and the frame of the first whose hash differed (0: none).
+  int CheckpointsMet() const { return checkpoints_; }
+  std::int32_t FirstDifferentFrame() const { return firstDifferent_; }
 
   // The next record is an event: it is taken and returned; nullptr at the end of the run.
   // Throws ReplayError when the replay has gone astray, or a question of the game's is due
@@ -44,46 +51,113 @@ class ReplaySource {
   const Record* NextClientSize();
   // Every record is taken: the journal was saved before its run ended (a crash journal, or a
   // copy), and the run can be handed over to the player here.
-  bool AtEnd() const { return next_ >= journal_.records.size(); }
+  bool AtEnd() {
+    const Record* due = Due();
+    return !due && !Failed();
+  }
 
   // The event just taken, against the forms it goes to: one for a form the game does not
   // have, or a tick of a timer the game has stopped, ends the replay.
-  void CheckTaken(const GameEvent& event, const std::vector<Form*>& forms) const;
+  void CheckTaken(const GameEvent& event, const std::vector<Form*>& forms);
 
   // Ends the replay: what the game did does not match the record due (or, with `taken`, the
   // record just taken).
-  [[noreturn]] void Diverged(const std::string& gameDid, bool taken = false) const;
+  [[noreturn]] void Diverged(const std::string& gameDid, bool taken = false);
   bool Failed() const { return !failure_.empty(); }
 
  private:
-  std::string Difference(const std::string& gameDid, bool taken) const;
+  std::string Difference(const std::string& gameDid, bool taken);
   // The record due if it is of the type, else nullptr with the difference kept.
   const Record* Expect(Record::Type type, const std::string& gameDid);
   void Fail(const std::string& gameDid);
 
-  std::string failure_;
+  // The record due, nullptr after the last (or when the file fails to read, which is kept as
+  // the difference); Take moves on to the next.
+  const Record* Due();
+  void Take();
 
-  Journal journal_;
-  std::size_t next_ = 0;
+  std::string failure_;
+  int checkpoints_ = 0;
+  std::int32_t firstDifferent_ = 0;
+
+  JournalReader reader_;
+  const Record* due_ = nullptr;
+  bool peeked_ = false;
+  Record taken_;  // the record taken last
+  std::size_t takenCount_ = 0;
 };
 
-// A host with no window and no sound that plays a journal: the game runs exactly as it did
-// when the journal was recorded, and the frames it would have shown are hashed.
-class HeadlessReplayHost final : public Host {
+// How a replay runs: each event at its recorded time or at once, and whether the host it
+// wraps hands the game over to the player where a journal saved before its run ended stops.
+struct ReplayOptions {
+  bool fast = false;
+  bool handOver = true;
+};
+
+// A host that plays a journal over another host: the game's questions are answered and its
+// events handed to it from the journal, while what it draws and plays goes to the host it
+// wraps, which runs the events as the journal gives them. The game cannot tell it from a live
+// run. At the end of a journal saved before its run ended, the wrapped host's devices take
+// over (or, headless, the run ends there).
+class ReplayHost final : public Host, private EventDriver {
  public:
-  // hashes: where to print the frame hashes, or nullptr. fast: as fast as the machine goes,
-  // rather than each event at its recorded time.
-  HeadlessReplayHost(Journal journal, std::FILE* hashes, bool fast = true);
+  ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options);
 
   // Plays the journal over the forms, given in creation order with the main form first.
-  // Returns at the end of the run; throws ReplayError when the replay goes astray.
-  void Run(const std::vector<Form*>& forms);
+  // Returns true at the end of the run, or of the play after a hand-over; false when the
+  // player stopped the replay. Throws ReplayError when the replay goes astray.
+  bool Run(const std::vector<Form*>& forms, render::Typeface& typeface);
 
-  std::uint64_t FramesPresented() const { return printer_.Frames(); }
+  std::int32_t TimeOfDayMs() override;
+  bool KeyDown(Key key) override;
+  render::Point CursorPos() override;
+  void FormShown(Form& form) override;
+  void FormHidden(Form& form) override;
+  void Terminate() override;
+  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override {
+    return inner_.PresentationBuffer(form);
+  }
+  void Present(Form& form, const render::FrameSurface& surface) override;
+  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                               SoundRole role) override {
+    return inner_.OpenMediaPlayer(fileName, role);
+  }
+  void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
+  void PauseSound(bool paused) override { inner_.PauseSound(paused); }
+  void ReportError(std::string_view message) override;
 
-  std::int32_t TimeOfDayMs() override { return source_.TimeOfDay(); }
-  bool KeyDown(Key key) override { return source_.KeyDown(key); }
-  render::Point CursorPos() override { return source_.Cursor(); }
+ private:
+  void Attached(Dispatcher& dispatcher) override { dispatcher_ = &dispatcher; }
+  Step Take() override;
+  void Delivered() override;
+  bool Replaying() const { return !handedOver_; }
+  void ReportCheckpoints() const;
+
+  DrivenHost& inner_;
+  ReplaySource source_;
+  ReplayOptions options_;
+  Dispatcher* dispatcher_ = nullptr;
+  bool handedOver_ = false;
+  bool terminated_ = false;
+  std::string otherBuild_;  // the build that recorded the journal, when it is not this one
+  ScreenStack screens_;
+  std::int32_t frames_ = 0;  // play frames presented
+};
+
+// A host with no window and no sound, for a headless replay: the frames it is handed are
+// hashed, and a driven run delivers each event at its due time (or at once).
+class HeadlessHost final : public DrivenHost {
+ public:
+  // hashes: where to print the frame hashes, or nullptr.
+  explicit HeadlessHost(std::FILE* hashes)
+      : printer_(hashes ? hashes : stdout), printHashes_(hashes) {}
+
+  bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
+                 EventDriver& driver) override;
+
+  std::int32_t TimeOfDayMs() override { return 0; }
+  bool KeyDown(Key) override { return false; }
+  render::Point CursorPos() override { return {}; }
   void FormShown(Form& form) override;
   void FormHidden(Form& form) override;
   void Terminate() override { running_ = false; }
@@ -95,14 +169,9 @@ class HeadlessReplayHost final : public Host {
   void ReportError(std::string_view message) override;
 
  private:
-  void DeliverClientSizes();
-
-  ReplaySource source_;
-  std::unique_ptr<Dispatcher> dispatcher_;
   ScreenStack screens_;
   FrameHashPrinter printer_;
   bool printHashes_;
-  bool fast_;
   bool running_ = false;
 };
 

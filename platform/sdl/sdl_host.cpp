@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "platform/clock.h"
-#include "platform/journal/replay.h"
 #include "sound/mixer/audio_device.h"
 #include "sound/mixer/mixer_channel.h"
 
@@ -152,7 +151,6 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 std::int32_t SdlHost::TimeOfDayMs() {
-  if (replay_) return replay_->TimeOfDay();
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::system_clock::now().time_since_epoch());
   return static_cast<std::int32_t>(sinceEpoch.count() % kDayMs);
@@ -170,12 +168,10 @@ WindowMode SdlHost::CurrentWindowMode() const {
 }
 
 bool SdlHost::KeyDown(Key key) {
-  if (replay_) return replay_->KeyDown(key);
   return input_.KeyDown(key);
 }
 
 render::Point SdlHost::CursorPos() {
-  if (replay_) return replay_->Cursor();
   return input_.CursorPos(video_);
 }
 
@@ -224,7 +220,6 @@ void SdlHost::PaintDialog() {
 }
 
 void SdlHost::FormShown(Form& form) {
-  if (replay_) replay_->Shown(dispatcher_->IndexOf(form));
   switch (form.Kind()) {
     case FormKind::Dialog:
       video_.ShowTitle(form.Caption(), form.ClientWidth(), form.ClientHeight());
@@ -233,11 +228,7 @@ void SdlHost::FormShown(Form& form) {
     case FormKind::Screen:
       screens_.Shown(form);
       video_.ShowPlay();
-      if (replay_) {
-        DeliverRecordedSizes();
-      } else {
-        SyncPlaySize();
-      }
+      if (sizeFromWindow_) SyncPlaySize();
       // A screen that has not painted since it came on top shows its black background.
       video_.PresentPlayBlack();
       break;
@@ -247,7 +238,6 @@ void SdlHost::FormShown(Form& form) {
 }
 
 void SdlHost::FormHidden(Form& form) {
-  if (replay_) replay_->Hidden(dispatcher_->IndexOf(form));
   switch (form.Kind()) {
     case FormKind::Dialog:
       video_.HideTitle();
@@ -270,8 +260,8 @@ void SdlHost::FormHidden(Form& form) {
 
 std::optional<render::PixelTarget> SdlHost::PresentationBuffer(Form& form) {
   if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return std::nullopt;
-  // A replay draws at the recorded client size, which the window here need not have.
-  if (replay_) return std::nullopt;
+  // A driven run draws at the client size its driver gives, which the window need not have.
+  if (!sizeFromWindow_) return std::nullopt;
   return video_.BeginPlayFrame();
 }
 
@@ -327,8 +317,6 @@ void SdlHost::PauseSound(bool paused) {
 }
 
 void SdlHost::ReportError(std::string_view message) {
-  // A replay that went astray fails its tick; the difference is the message that counts.
-  if (replay_ && replay_->Failed()) return;
   // Every tick that fails would report again; say each distinct failure once.
   if (message == lastError_) return;
   lastError_ = std::string(message);
@@ -469,15 +457,9 @@ void SdlHost::Loop() {
   if (stats_) stats_->Report(stdout);
 }
 
-// The client sizes the recorded run's play screens were laid out with when the first of them
-// was shown; the window here may have another, and the frame is cut or left black around.
-void SdlHost::DeliverRecordedSizes() {
-  while (const journal::Record* r = replay_->NextClientSize()) Deliver(r->event);
-}
-
 // Waits for the monotonic clock to reach dueNs while the windows stay answered. False when the
-// player stopped the replay (Escape, or closing a window) or a signal ended it.
-bool SdlHost::ReplayWait(std::int64_t dueNs) {
+// player stopped the run (Escape, or closing a window) or a signal ended it.
+bool SdlHost::WaitUntil(std::int64_t dueNs) {
   SDL_Event event;
   const auto stops = [&] {
     if (event.type == SDL_QUIT) return true;
@@ -506,48 +488,42 @@ bool SdlHost::ReplayWait(std::int64_t dueNs) {
   }
 }
 
-bool SdlHost::Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
-                     journal::ReplaySource& source, bool fast) {
+bool SdlHost::RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
+                        EventDriver& driver) {
   Attach(forms, typeface);
-  replay_ = &source;
+  sizeFromWindow_ = false;
   running_ = true;
   loopRunning = 1;
-  struct Ended {  // also when the replay goes astray
+  struct Ended {  // also when the driver throws
     SdlHost& host;
     ~Ended() {
       loopRunning = 0;
-      host.replay_ = nullptr;
+      host.sizeFromWindow_ = true;
     }
   } ended{*this};
+  driver.Attached(*dispatcher_);
   if (dialog_) dialog_->Show();
   const std::int64_t start = MonotonicNanos();
   bool stopped = false;
   while (running_) {
-    if (source.AtEnd()) {
-      // The player takes over: the live devices, the timers from now, the window's own size.
-      std::fprintf(stderr,
-                   "talvek: the replay has reached the end of its journal: the game is yours "
-                   "from here\n");
-      replay_ = nullptr;
+    const EventDriver::Step step = driver.Take();
+    if (step.kind == EventDriver::Step::Kind::HandOver) {
+      sizeFromWindow_ = true;
       if (!screens_.Empty()) SyncPlaySize();
       Loop();
       return true;
     }
-    const journal::Record* r = source.NextEvent();
-    if (!r) break;
-    if (!ReplayWait(fast ? 0 : start + r->timeUs * 1000)) {
+    if (step.kind == EventDriver::Step::Kind::End) break;
+    if (!WaitUntil(step.dueUs > 0 ? start + step.dueUs * 1000 : 0)) {
       stopped = true;
       break;
     }
-    source.CheckTaken(r->event, forms);
-    Dispatch(r->event);
+    Dispatch(step.event);
     PaintDialog();
-    if (source.Failed()) source.Diverged("");
+    driver.Delivered();
   }
   if (stats_) stats_->Report(stdout);
-  if (stopped) return false;
-  if (running_) source.Diverged("the game went on running");
-  return true;
+  return !stopped;
 }
 
 }  // namespace talvek::platform

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dispatcher.h"
+#include "platform/driven_host.h"
 #include "platform/form.h"
-#include "platform/host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/screen_stack.h"
 #include "platform/sdl/frame_stats.h"
@@ -27,10 +27,6 @@ class AudioDevice;
 
 namespace talvek::platform {
 
-namespace journal {
-class ReplaySource;
-}
-
 // How the host runs, from the command line.
 struct SdlHostOptions {
   bool windowed = false;  // this run's play screens open in a window, whatever the settings say
@@ -45,7 +41,7 @@ struct SdlHostOptions {
 // The loop sleeps on a monotonic clock until the next due timer or event and wakes within a
 // fraction of a millisecond of the due time. A frame that a handler finishes is presented
 // after the handler returns, never with vertical sync, so no handler waits on a present.
-class SdlHost final : public Host {
+class SdlHost final : public DrivenHost {
  public:
   explicit SdlHost(SdlHostOptions options = {});
   ~SdlHost() override;
@@ -56,16 +52,11 @@ class SdlHost final : public Host {
   // form and dispatches events and timers, one handler at a time, until the main form closes.
   void Run(const std::vector<Form*>& forms, render::Typeface& typeface);
 
-  // Plays a recorded run in the windows and with its sounds instead of reading the devices:
-  // the game's questions are answered and its events handed to it from the journal, each at
-  // its recorded time or, with fast, at once. The player's keys and clicks take no part;
-  // Escape, or closing a window, stops the replay. A journal saved before its run ended (a
-  // crash journal) hands the game over to the player where it ends, and the message loop
-  // goes on as Run's. Returns false when the replay was stopped, true at the end of the
-  // recorded run or of the play that followed; throws journal::ReplayError when the game goes
-  // another way than the recorded run.
-  bool Replay(const std::vector<Form*>& forms, render::Typeface& typeface,
-              journal::ReplaySource& source, bool fast);
+  // A run on a driver's events, in the windows and with sound. Escape, closing a window or
+  // SIGTERM stops it; the player's keys and clicks take no part. At a hand-over the message
+  // loop goes on as Run's, with the devices, the timers from then and the window's own size.
+  bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
+                 EventDriver& driver) override;
 
   // The parts of Run for a driver of its own (the benchmarks): takes the forms, and runs one
   // event's handler as the loop does, presenting the frame it finished.
@@ -122,8 +113,7 @@ class SdlHost final : public Host {
   bool PresentPending();
   void PaintDialog();
   void FireDueTimer();
-  void DeliverRecordedSizes();
-  bool ReplayWait(std::int64_t dueNs);
+  bool WaitUntil(std::int64_t dueNs);
   void Loop();
 
   SdlHostOptions options_;
@@ -150,7 +140,7 @@ class SdlHost final : public Host {
   bool windowModeSwitched_ = false;  // by the player, during this run
   std::string lastError_;
   journal::FrameHashPrinter* frameHashes_ = nullptr;
-  journal::ReplaySource* replay_ = nullptr;  // while a replay runs: the game's outside world
+  bool sizeFromWindow_ = true;  // false while driven: the driver delivers the client sizes
 };
 
 }  // namespace talvek::platform

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/journal/journal_file.h"
 
@@ -38,7 +42,7 @@ TEST_F(CrashJournalTest, AFailedTickSavesTheJournalOnceInTheStateFolder) {
   EXPECT_FALSE(fs::exists(state_)) << "nothing is written before anything goes wrong";
   const std::string told = crash.SaveAfterFailure();
   EXPECT_NE(told.find(crash.Path()), std::string::npos) << told;
-  EXPECT_EQ(ReadJournal(crash.Path(), "1.0").records.size(), 50u);
+  EXPECT_EQ(ReadJournal(crash.Path(), "1.0").recordCount, 50u);
   EXPECT_EQ(crash.SaveAfterFailure(), "") << "saved once per run";
 }
 
@@ -49,6 +53,33 @@ TEST_F(CrashJournalTest, AFailedTickSavesTheJournalOnceInTheStateFolder) {
   return depth == limit ? 0 : Recurse(depth + 1, limit) + frame[0];
 }
 const volatile int kNoLimit = -1;
+
+// The folder keeps the newest crash journals: room for this run's is made when the signals
+// are caught, and a save after a failed tick leaves as many as are kept.
+TEST_F(CrashJournalTest, OnlyTheNewestCrashJournalsAreKept) {
+  const fs::path folder = state_ / "talvek";
+  fs::create_directories(folder);
+  for (int day = 10; day < 25; ++day)
+    std::ofstream(folder / ("crash-202601" + std::to_string(day) + "-120000-7.tvj")) << "x";
+  std::ofstream(folder / "settings-notes.txt") << "not a journal";
+  const auto journals = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  JournalWriter writer({"1.0", "b", {}});
+  CrashJournal crash(writer);
+  crash.CatchFatalSignals();
+  std::vector<std::string> left = journals();
+  ASSERT_EQ(left.size(), CrashJournal::kKeptJournals - 1 + 1u);
+  EXPECT_EQ(left.front(), "crash-20260116-120000-7.tvj") << "the oldest go first";
+  EXPECT_EQ(left.back(), "settings-notes.txt") << "other files stay";
+  ASSERT_NE(crash.SaveAfterFailure(), "");
+  left = journals();
+  EXPECT_EQ(left.size(), CrashJournal::kKeptJournals + 1u);
+  EXPECT_NE(std::find(left.begin(), left.end(), fs::path(crash.Path()).filename()), left.end());
+}
 
 // A process that dies of a fatal signal leaves its journal behind, says where, and still
 // dies of that signal: a crash, SIGQUIT (Ctrl+\), and a stack overflow, whose handler needs a
@@ -94,7 +125,7 @@ TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
     ASSERT_TRUE(fs::exists(state_ / "talvek")) << c.name << ": " << said;
     const auto file = fs::directory_iterator(state_ / "talvek")->path();
     EXPECT_NE(said.find(file.string()), std::string::npos) << c.name << ": " << said;
-    EXPECT_EQ(ReadJournal(file.string(), "1.0").records.size(), 70u) << c.name;
+    EXPECT_EQ(ReadJournal(file.string(), "1.0").recordCount, 70u) << c.name;
   }
 }
 

@@ -63,28 +63,36 @@ class JournalFileTest : public ::testing::Test {
   }
 
   Journal Read(const fs::path& path) { return ReadJournal(path.string(), "1.0"); }
+  std::vector<Record> Records(const fs::path& path) {
+    JournalReader reader(path.string(), "1.0");
+    std::vector<Record> records;
+    while (const Record* r = reader.Next()) records.push_back(*r);
+    return records;
+  }
 
   fs::path dir_;
 };
 
 TEST_F(JournalFileTest, ARecordedRunReadsBackWhole) {
   const Journal journal = Read(RecordRun("run.tvj"));
+  const std::vector<Record> records = Records(dir_ / "run.tvj");
   EXPECT_EQ(journal.header.gameVersion, "1.0");
   EXPECT_EQ(journal.header.buildId, "abc123");
   EXPECT_EQ(journal.header.sound, (SoundSettings{40, 70, false}));
-  ASSERT_EQ(journal.records.size(), 3000u * 11 + 1);
+  EXPECT_EQ(journal.recordCount, 3000u * 11 + 1);
+  ASSERT_EQ(records.size(), 3000u * 11 + 1);
   EXPECT_TRUE(journal.Complete());
-  const Record& lastTick = journal.records[2999 * 11];
+  const Record& lastTick = records[2999 * 11];
   EXPECT_EQ(lastTick.type, Record::Type::Event);
   EXPECT_GE(lastTick.timeUs, 2999 * 30'000LL);
   EXPECT_LT(lastTick.timeUs, 2999 * 30'000LL + 900);
-  EXPECT_EQ(journal.records[2999 * 11 + 1].value, 45'000'000 + 2999 * 30);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(journal.records[2999 * 11 + 2 + k].down, KeyHeld(2999, k));
+  EXPECT_EQ(records[2999 * 11 + 1].value, 45'000'000 + 2999 * 30);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(records[2999 * 11 + 2 + k].down, KeyHeld(2999, k));
 }
 
 TEST_F(JournalFileTest, ARunWithoutItsEndReadsButIsNotComplete) {
   const Journal journal = Read(RecordRun("crash.tvj", false));
-  EXPECT_EQ(journal.records.size(), 3000u * 11);
+  EXPECT_EQ(journal.recordCount, 3000u * 11);
   EXPECT_FALSE(journal.Complete());
 }
 
@@ -107,12 +115,16 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
   otherVersion.insert(otherVersion.end(), bytes.begin() + static_cast<long>(header), bytes.end());
   std::vector<std::uint8_t> otherFormat = bytes;
   otherFormat[8] = 7;
+  std::vector<std::uint8_t> quieter = bytes;
+  quieter[header - 4 - 3] = 0;  // the music volume, as a damaged byte would read
   const std::string text = "This is a text file.\n";
   const Case cases[] = {
       {"truncated", truncated, "is cut short at byte " + std::to_string(truncated.size())},
       {"a flipped byte in the middle", flipped, "is damaged at byte "},
       {"another game version", otherVersion, "was recorded by Talvek 0.9; this is Talvek 1.0"},
-      {"another format", otherFormat, "is in journal format 7; this game reads format 1"},
+      {"another format", otherFormat,
+       "is in journal format 7; this game reads format " + std::to_string(kFormatVersion)},
+      {"a header byte changed", quieter, "is damaged: its header does not match its checksum"},
       {"empty", {}, "is empty: it is not a journal"},
       {"not a journal", {text.begin(), text.end()}, "is not a Talvek journal"},
       {"only a header", JournalHeader{"1.0", "x", {}}.Encode(), ""},
@@ -122,7 +134,7 @@ TEST_F(JournalFileTest, DamagedJournalsAreRefusedWithTheirReason) {
     WriteAll(path, c.bytes);
     if (c.message.empty()) {
       // A run that recorded nothing yet is a journal, an empty one.
-      EXPECT_TRUE(Read(path).records.empty()) << c.name;
+      EXPECT_TRUE(Read(path).recordCount == 0) << c.name;
       continue;
     }
     try {
@@ -145,7 +157,7 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   writer.Commit();
   const fs::path copy = dir_ / "copy.tvj";
   ASSERT_TRUE(writer.SaveCopy(copy.string()));
-  EXPECT_EQ(Read(copy).records.size(), 500u);
+  EXPECT_EQ(Read(copy).recordCount, 500u);
   EXPECT_FALSE(fs::exists(copy.string() + ".part"));
 
   const fs::path fromSignal = dir_ / "signal.tvj";
@@ -153,7 +165,7 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   ASSERT_GE(fd, 0);
   writer.SaveFromSignal(fd);
   ::close(fd);
-  EXPECT_EQ(Read(fromSignal).records.size(), 500u);
+  EXPECT_EQ(Read(fromSignal).recordCount, 500u);
 }
 
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {

@@ -4,10 +4,10 @@
 // the retry's intro, a few battle ticks, Escape, and Exit. Beside the journal it writes the
 // hashes of every 200th frame shown and of the last.
 //
-// Usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL]
+// Usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL [LEVEL_COMPLETE_JOURNAL]]
 // LEVEL_2_JOURNAL: a copy of the journal saved three seconds into the battle of level 2, as a
 // crash journal is saved, for the end-to-end tests: its replay hands the game over to the
-// player there.
+// player there. LEVEL_COMPLETE_JOURNAL: the same, on the level-complete screen of level 1.
 // With FIXTURE_TRACE set it prints the level-1 fight every 3 s, to see why a player lost.
 // The player reads the game's state to decide what to press, as a person reads the screen;
 // the journal holds only what the platform handed the game.
@@ -159,7 +159,7 @@ struct Session {
 };
 
 int Record(const std::string& journal, const std::string& hashes, const std::string& version,
-           const std::string& levelTwo) {
+           const std::string& levelTwo, const std::string& levelComplete) {
   Session g(journal, version);
   const battle::GameState& s = g.game->state;
   g.Run(300);
@@ -189,6 +189,10 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
   }
   g.fake.keysDown.clear();
   g.Run(1500);
+  if (!levelComplete.empty() && !g.writer.SaveCopy(levelComplete)) {
+    std::fprintf(stderr, "record_fixture: cannot write %s\n", levelComplete.c_str());
+    return 1;
+  }
   g.Send(Kind::Click, 5, 960, 540);  // on to level 2
   // Level 2: the player lets the boss win.
   g.Run(3000);
@@ -231,9 +235,12 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
 }  // namespace talvek
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL]\n");
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr,
+                 "usage: record_fixture JOURNAL HASHES GAME_VERSION [LEVEL_2_JOURNAL "
+                 "[LEVEL_COMPLETE_JOURNAL]]\n");
     return 2;
   }
-  return talvek::Record(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "");
+  return talvek::Record(argv[1], argv[2], argv[3], argc >= 5 ? argv[4] : "",
+                        argc == 6 ? argv[5] : "");
 }

@@ -14,7 +14,7 @@ TEST(RecordsTest, EveryRecordRoundTrips) {
   text.SetText("h\xc3\xa9");
   out.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), 30'000);
   out.Event(GameEvent::Make(GameEvent::Kind::Click, 3, INT32_MIN, INT32_MAX, -1), 30'017);
-  out.Event(text, 1'000'000'000'000);
+  out.Event(text, 30'017 + kLongestGapUs);
   out.TimeOfDay(86'399'999);
   out.TimeOfDay(0);
   out.Cursor(-5, 1080);
@@ -34,7 +34,7 @@ TEST(RecordsTest, EveryRecordRoundTrips) {
   EXPECT_EQ(in[1].event.x, INT32_MIN);
   EXPECT_EQ(in[1].event.y, INT32_MAX);
   EXPECT_EQ(in[1].event.value, -1);
-  EXPECT_EQ(in[2].timeUs, 1'000'000'000'000);
+  EXPECT_EQ(in[2].timeUs, 30'017 + kLongestGapUs);
   EXPECT_EQ(in[2].event.Text(), "h\xc3\xa9");
   EXPECT_EQ(in[3].value, 86'399'999);
   EXPECT_EQ(in[4].value, 0);
@@ -74,7 +74,7 @@ TEST(RecordsTest, DamagedStreamsSayWhereAndWhat) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> stream;
-    const char* message;
+    std::string message;
   };
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
   std::vector<std::uint8_t> unknownTag = bytes;
@@ -82,6 +82,21 @@ TEST(RecordsTest, DamagedStreamsSayWhereAndWhat) {
   std::vector<std::uint8_t> unknownKind = bytes;
   unknownKind[eventAt + 1] = 0xf0;
   std::vector<std::uint8_t> afterEnd = {0x06, 0x02, 0x00};
+  // Times from a hostile file: sums that would overflow, a wait longer than the longest.
+  const auto events = [](std::int64_t first, std::int64_t second) {
+    RecordEncoder e;
+    e.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), first);
+    e.Event(GameEvent::Make(GameEvent::Kind::Timer, 3, 0, 0, 0), second);
+    return e.Bytes();
+  };
+  const std::size_t secondAt = events(0, 0).size() / 2;  // two records of the same length
+  RecordEncoder day;
+  day.TimeOfDay(INT32_MAX);
+  std::vector<std::uint8_t> dayOverflow = day.Bytes();
+  const std::size_t dayAt = dayOverflow.size();
+  // A change of INT64_MAX: its zigzag form, all ones but the lowest bit, in ten bytes.
+  dayOverflow.insert(dayOverflow.end(),
+                     {0x02, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
   const Case cases[] = {
       {"cut inside the last record", cut, "is cut short: the record at byte 3 is incomplete"},
       {"a byte that starts no record", unknownTag,
@@ -90,13 +105,24 @@ TEST(RecordsTest, DamagedStreamsSayWhereAndWhat) {
        "is damaged: an unknown event kind in the record at byte 3"},
       {"a record after the end", afterEnd,
        "is damaged: a record after the end of the run in the record at byte 1"},
+      {"a wait that overflows", events(0, INT64_MAX),
+       ("is damaged: a wait of more than an hour between events in the record at byte " +
+        std::to_string(secondAt))},
+      {"a time that overflows backwards", events(0, INT64_MIN),
+       ("is damaged: a time before the event before it in the record at byte " +
+        std::to_string(secondAt))},
+      {"23 days between events", events(0, 23 * 24 * kLongestGapUs),
+       ("is damaged: a wait of more than an hour between events in the record at byte " +
+        std::to_string(secondAt))},
+      {"a time of day that overflows", dayOverflow,
+       "is damaged: a number out of range in the record at byte " + std::to_string(dayAt)},
   };
   for (const Case& c : cases) {
     try {
       DecodeRecords(c.stream);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.name;
+      EXPECT_EQ(e.what(), c.message) << c.name;
     }
   }
 }

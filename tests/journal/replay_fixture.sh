@@ -5,11 +5,11 @@
 #
 # A change that alters what the game draws, or the way it plays, fails here with the first
 # checkpoint that differs. When the change is intended, record the fixture anew from the build
-# folder and commit the three files (the third is the copy that the end-to-end tests replay
-# into the battle of level 2):
+# folder and commit the four files (the third and fourth are the copies that the end-to-end
+# tests replay into the battle of level 2 and onto level 1's level-complete screen):
 #   build/tests/journal/record_fixture tests/journal/fixtures/short_game.tvj \
 #     tests/journal/fixtures/short_game.hashes "$(build/talvek --version | cut -d' ' -f2)" \
-#     tests/journal/fixtures/to_level_2.tvj
+#     tests/journal/fixtures/to_level_2.tvj tests/journal/fixtures/to_level_complete.tvj
 # Usage: replay_fixture.sh GAME_BINARY FIXTURE (the fixture's path without .tvj)
 set -euo pipefail
 game=$1

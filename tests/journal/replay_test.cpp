@@ -62,6 +62,28 @@ class HashingHost final : public Host {
   std::vector<render::Pixel> window_;
 };
 
+// Writes a record again as the recording host wrote it.
+void Encode(const Record& r, RecordEncoder& out) {
+  switch (r.type) {
+    case Record::Type::Event:
+      return out.Event(r.event, r.timeUs);
+    case Record::Type::TimeOfDay:
+      return out.TimeOfDay(r.value);
+    case Record::Type::Cursor:
+      return out.Cursor(r.x, r.y);
+    case Record::Type::Key:
+      return out.Key(r.key, r.down);
+    case Record::Type::Shown:
+      return out.Shown(r.form);
+    case Record::Type::Hidden:
+      return out.Hidden(r.form);
+    case Record::Type::End:
+      return out.End();
+    case Record::Type::Checkpoint:
+      return out.Checkpoint(r.value, r.hash);
+  }
+}
+
 std::vector<Form*> FormsOf(app::Game& g) {
   return {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
 }
@@ -116,9 +138,10 @@ class ReplayTest : public ::testing::Test {
 
   std::vector<std::string> Replay() {
     std::FILE* out = std::tmpfile();
-    HeadlessReplayHost host(ReadJournal(path_.string(), "test"), out);
+    HeadlessHost headless(out);
+    ReplayHost host(headless, ReadJournal(path_.string(), "test"), {true, false});
     app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
     std::rewind(out);
     std::vector<std::string> lines;
     char line[128];
@@ -129,6 +152,21 @@ class ReplayTest : public ::testing::Test {
     }
     std::fclose(out);
     return lines;
+  }
+
+  // Writes the recorded journal again at to, each record as change leaves it.
+  template <class Change>
+  void Rewrite(const fs::path& to, Change change) {
+    JournalReader reader(path_.string(), "test");
+    JournalWriter writer(reader.Header());
+    writer.RecordTo(to.string());
+    std::size_t i = 0;
+    for (const Record* r = reader.Next(); r; r = reader.Next(), ++i) {
+      Record copy = *r;
+      change(copy, i);
+      Encode(copy, writer.Records());
+    }
+    writer.Flush();
   }
 
   fs::path path_;
@@ -144,20 +182,21 @@ TEST_F(ReplayTest, AReplayShowsTheRecordedFramesOneForOne) {
 // record: here a key answer turned into an answer for another key.
 TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   PlayAndRecord();
-  Journal journal = ReadJournal(path_.string(), "test");
+  const fs::path changedPath = path_.string() + ".changed.tvj";
   std::size_t changed = 0;
-  for (std::size_t i = 0; i < journal.records.size(); ++i) {
-    if (journal.records[i].type == Record::Type::Key && journal.records[i].key == Key::F3) {
-      journal.records[i].key = Key::F2;
-      changed = i;
-      break;
-    }
-  }
+  Rewrite(changedPath, [&](Record& r, std::size_t i) {
+    if (changed || r.type != Record::Type::Key || r.key != Key::F3) return;
+    r.key = Key::F2;
+    changed = i;
+  });
   ASSERT_GT(changed, 0u);
-  HeadlessReplayHost host(std::move(journal), nullptr);
+  const Journal journal = ReadJournal(changedPath.string(), "test");
+  HeadlessHost headless(nullptr);
+  ReplayHost host(headless, journal, {true, false});
+  fs::remove(changedPath);  // the host has it open
   app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
   try {
-    host.Run(FormsOf(game));
+    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
     ADD_FAILURE() << "the replay went on";
   } catch (const ReplayError& e) {
     const std::string message = e.what();
@@ -169,6 +208,29 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
         std::string::npos)
         << message;
   }
+}
+
+// A replay that draws otherwise than the recorded run (another build, damage) plays on, and
+// says at which checkpoint the frames first differ.
+TEST_F(ReplayTest, AFrameDrawnOtherwiseIsWarnedOfAtItsCheckpoint) {
+  PlayAndRecord();
+  const fs::path changedPath = path_.string() + ".changed.tvj";
+  int checkpoints = 0;
+  Rewrite(changedPath, [&](Record& r, std::size_t) {
+    if (r.type == Record::Type::Checkpoint && ++checkpoints == 2) r.hash ^= 1;
+  });
+  ASSERT_GE(checkpoints, 2);
+  HeadlessHost headless(nullptr);
+  ReplayHost host(headless, ReadJournal(changedPath.string(), "test"), {true, false});
+  fs::remove(changedPath);
+  app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(host.Run(FormsOf(game), testing::GameTest::SharedTypeface()));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("warning: frame " + std::to_string(2 * kCheckpointEvery) +
+                      " is drawn otherwise than in the recorded run"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/host.h"
+
+namespace talvek::render {
+class Typeface;
+}
+
+namespace talvek::platform {
+
+class Dispatcher;
+
+// Where a driven run takes its events instead of the devices (a journal played back): the
+// host asks for each in turn, waits until it is due and hands it to the game.
+class EventDriver {
+ public:
+  struct Step {
+    enum class Kind {
+      Event,     // hand `event` to the game at `dueUs`
+      HandOver,  // the devices take over from here; a host without devices ends the run
+      End,       // the run is over
+    };
+    Kind kind = Kind::End;
+    GameEvent event;
+    std::int64_t dueUs = 0;  // since the run began; 0 for at once
+  };
+
+  virtual ~EventDriver() = default;
+  // The dispatcher every event of the run passes through, given before the first Take.
+  virtual void Attached(Dispatcher& dispatcher) = 0;
+  virtual Step Take() = 0;
+  // The handler of the event taken last has returned.
+  virtual void Delivered() = 0;
+};
+
+// A host that can run the forms on the events of a driver.
+class DrivenHost : public Host {
+ public:
+  // Shows the main form and runs the events the driver gives, one handler at a time, until the
+  // driver ends the run or the game closes its main form (true), or until the player stops
+  // the run (false: Escape, or closing a window, where there are windows). While driven, the
+  // play screens keep the client sizes the driver delivers.
+  virtual bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
+                         EventDriver& driver) = 0;
+};
+
+}  // namespace talvek::platform

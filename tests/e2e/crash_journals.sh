@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A fatal signal on the intro, in a battle and on a result screen (reached by a replay whose
+# end hands the game over, so that play after a hand-over is journalled too) saves a crash
+# journal that replays headless to its end and, in the windows, hands the game over there.
+# Usage: crash_journals.sh GAME_DIR GAME_BINARY LEVEL_COMPLETE_JOURNAL
+E2E_WIDTH=1280 E2E_HEIGHT=720
+source "$(dirname "$0")/lib.sh"
+game_dir=$1 game=$2
+export XDG_STATE_HOME="$work/state"
+start_xvfb
+
+# Waits up to a minute for a line in the game's standard error.
+wait_said() {
+  for _ in $(seq 600); do
+    grep -qF "$1" "$work/game.err" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before saying \"$1\""
+    sleep 0.1
+  done
+  fail "the game never said \"$1\""
+}
+
+# Ends the game by SIGSEGV and checks the journal it saved.
+crash_here() {
+  local where=$1 status journal
+  kill -SEGV "$game_pid"
+  for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  # By the signal, or (under a sanitizer, which reports it) with its status: never 0.
+  [[ "$status" != 0 ]] || fail "$where: the crash ended with status 0"
+  journal=$(sed -n 's/.*the journal of this run is saved in \([^;]*\);.*/\1/p' "$work/game.err" | head -n 1)
+  [[ -f "$journal" ]] || fail "$where: no crash journal saved"
+
+  status=0
+  "$game" --replay "$journal" --headless --fast >/dev/null 2>"$work/headless.err" || status=$?
+  [[ "$status" == 0 ]] || fail "$where: the headless replay ended with status $status: $(cat "$work/headless.err")"
+  grep -qF "the replay has reached the end of its journal, which was saved before its run ended" \
+    "$work/headless.err" || fail "$where: the headless replay: $(cat "$work/headless.err")"
+
+  start_game "$game_dir" "$game" --replay "$journal" --fast
+  wait_said "the game is yours from here"
+  kill -TERM "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  echo "crash journals: $where: ok ($(stat -c %s "$journal") bytes)"
+}
+
+start_game "$1" "$2"
+wait_title
+click_at $((x + 8 + 37)) $((y + 504 + 12))
+wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
+wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
+crash_here intro
+
+start_game "$1" "$2"
+start_battle
+crash_here battle
+
+start_game "$1" "$2" --replay "$3" --fast
+wait_said "the game is yours from here"
+crash_here "level complete"
+
+count=$(find "$XDG_STATE_HOME/talvek" -name 'crash-*.tvj' | wc -l)
+[[ "$count" == 3 ]] || fail "$count crash journals kept, not 3"
