@@ -6,9 +6,15 @@
 
 namespace talvek::sound {
 
-// A look-ahead peak limiter for the whole mix, which the mixer sums in floats without
-// clipping: what comes out never exceeds the ceiling, and a mix that stays below the ceiling
-// comes out unchanged, only later by the look-ahead.
+// A look-ahead true-peak limiter for the whole mix, which the mixer sums in floats without
+// clipping: what comes out never exceeds the ceiling, between the samples as well as on them,
+// and a mix whose true peak stays below the ceiling comes out unchanged, only later by the
+// look-ahead.
+//
+// The true peak is the level a converter rebuilds between the samples: it is estimated at
+// four times the sample rate, by a windowed-sinc interpolation of the three points between
+// each frame and the next. A frame needs the gain that brings both its neighbouring stretches
+// under the ceiling.
 //
 // The gain each frame needs is held as the lowest over the look-ahead, falls at once, rises
 // again slowly (the release), and is averaged over the look-ahead before it meets its frame:
@@ -27,9 +33,15 @@ class Limiter {
   void Process(float* samples, std::size_t frames);
 
   // Frames by which the output lags the input.
-  std::size_t Delay() const { return lookAhead_; }
+  std::size_t Delay() const { return lookAhead_ + kTapsAhead; }
+
+  // Taps of the interpolation on either side of the points it estimates.
+  static constexpr std::size_t kTapsAhead = 6;
+  static constexpr std::size_t kTaps = 2 * kTapsAhead;
 
  private:
+  // The highest magnitude on frame `frame` and up to the next one, either channel.
+  float TruePeak(std::size_t frame) const;
   float LowestRecentNeed(float need);
   float Averaged(float gain);
 
@@ -37,8 +49,13 @@ class Limiter {
   std::size_t lookAhead_;  // L frames; the windows below span L + 1 frames
   std::uint64_t frame_ = 0;
 
-  std::vector<float> delay_;  // the last L input frames
+  std::size_t delayFrames_;
+  // The last delayFrames_ input frames, the newest at delayAt_ - 1, held twice over so that
+  // any run of them lies in one piece.
+  std::vector<float> delay_;
   std::size_t delayAt_ = 0;
+  std::vector<float> taps_;  // kTaps for each of the three points between two frames
+  float peakBefore_ = 0.0f;  // the true peak of the stretch before the frame being judged
 
   // The window's lowest needs, rising from front to back, with the frames they belong to.
   std::vector<float> needs_;
