@@ -72,19 +72,18 @@ float Limiter::Averaged(float gain) {
   return static_cast<float>(recentSum_ / static_cast<double>(recent_.size()));
 }
 
-// `frame` frames before the newest: the interpolation reaches kTapsAhead frames past it.
-float Limiter::TruePeak(std::size_t frame) const {
+float Limiter::TruePeak(std::size_t back) const {
   const auto channels = static_cast<std::size_t>(channels_);
-  const auto at = [&](std::size_t back, std::size_t c) {
-    return delay_[(delayAt_ + delayFrames_ - 1 - back) * channels + c];
+  const auto at = [&](std::size_t framesBack, std::size_t c) {
+    return delay_[(delayAt_ + delayFrames_ - 1 - framesBack) * channels + c];
   };
   float peak = 0.0f;
   for (std::size_t c = 0; c < channels; ++c) {
-    peak = std::max(peak, std::abs(at(frame, c)));
+    peak = std::max(peak, std::abs(at(back, c)));
     for (std::size_t point = 0; point < 3; ++point) {
       const float* taps = &taps_[point * kTaps];
       float value = 0.0f;
-      for (std::size_t k = 0; k < kTaps; ++k) value += taps[k] * at(frame + kTapsAhead - 1 - k, c);
+      for (std::size_t k = 0; k < kTaps; ++k) value += taps[k] * at(back + kTapsAhead - 1 - k, c);
       peak = std::max(peak, std::abs(value));
     }
   }

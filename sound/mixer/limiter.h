@@ -22,7 +22,9 @@ namespace talvek::sound {
 // ceiling, and the gain glides instead of stepping, so limiting does not click.
 class Limiter {
  public:
-  static constexpr float kCeiling = 0.891f;  // 1 dB below full scale
+  // 1.2 dB below full scale: a meter's finer estimate of the true peak may read a little
+  // higher than the limiter's own, and the mix must stay at or below -1 dBTP as it reads it.
+  static constexpr float kCeiling = 0.871f;
   static constexpr double kLookAheadSeconds = 0.002;
   static constexpr double kReleaseSeconds = 0.1;
 
@@ -40,8 +42,9 @@ class Limiter {
   static constexpr std::size_t kTaps = 2 * kTapsAhead;
 
  private:
-  // The highest magnitude on frame `frame` and up to the next one, either channel.
-  float TruePeak(std::size_t frame) const;
+  // The highest magnitude, either channel, on the frame `back` frames before the newest and
+  // on the way from it to the next one; the interpolation reaches kTapsAhead frames past it.
+  float TruePeak(std::size_t back) const;
   float LowestRecentNeed(float need);
   float Averaged(float gain);
 

@@ -54,9 +54,9 @@ float Peak(const Signal& s, std::size_t fromFrame = 0) {
 TEST(Limiter, AMixUnderTheCeilingPassesBitForBitAfterTheLookAhead) {
   const Signal in = Make(3 * kRate, [](std::size_t f, int c) {
     const double t = double(f) / kRate;
-    return static_cast<float>(0.29 * std::sin(2 * kPi * 97.0 * t + c) +
-                              0.29 * std::sin(2 * kPi * 1330.0 * t + 2 * c) +
-                              0.29 * std::sin(2 * kPi * 5210.0 * t + 3 * c));
+    return static_cast<float>(0.28 * std::sin(2 * kPi * 97.0 * t + c) +
+                              0.28 * std::sin(2 * kPi * 1330.0 * t + 2 * c) +
+                              0.28 * std::sin(2 * kPi * 5210.0 * t + 3 * c));
   });
   ASSERT_GT(Peak(in), 0.8f);
   const Signal out = Limited(in);

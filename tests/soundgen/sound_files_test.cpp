@@ -100,11 +100,11 @@ Measured Measure(const Pcm& pcm) {
   return m;
 }
 
-// Every effect at one loudness so that none drowns another, the two music loops 1 LU above
+// Every effect at one loudness so that none drowns another, the two music loops 2.5 LU above
 // them so that the play leaves room for the music, and every file's true peak at -1 dBTP or
 // below.
 TEST(SoundFiles, MasteredToTheLoudnessTable) {
-  constexpr double kEffect = -21.0, kMusic = -20.0;
+  constexpr double kEffect = -22.5, kMusic = -20.0;
   const struct {
     const char* name;
     double lufs;

@@ -12,7 +12,7 @@ namespace {
 // music, which the play must leave room for: effects come in bursts and several at once, so a
 // battle's effects together still sound above the music, but not over it. The true peaks stay
 // below -1 dBTP, here with a tenth of a dB to spare for the rounding to 16 bits.
-constexpr double kEffectLufs = -21.0;
+constexpr double kEffectLufs = -22.5;
 constexpr double kMusicLufs = -20.0;
 constexpr double kTruePeakCeilingDbtp = -1.1;
 
