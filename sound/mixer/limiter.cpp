@@ -9,13 +9,35 @@ namespace talvek::sound {
 namespace {
 // A reduction so small that the gain counts as 1 again and the mix passes bit for bit.
 constexpr float kNegligible = 1e-6f;
+
+// Lanczos taps: a sinc windowed by a wider sinc, each point's taps summing to 1.
+std::vector<float> InterpolationTaps() {
+  constexpr double kPi = 3.14159265358979323846;
+  const auto sinc = [&](double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); };
+  const double width = static_cast<double>(Limiter::kTapsAhead);
+  std::vector<float> taps;
+  for (int point = 1; point <= 3; ++point) {
+    std::vector<double> weights;
+    for (std::size_t k = 0; k < Limiter::kTaps; ++k) {
+      // Tap k is the frame k - kTapsAhead + 1 after the one the point follows.
+      const double x = static_cast<double>(k) - width + 1.0 - point / 4.0;
+      weights.push_back(sinc(x) * sinc(x / width));
+    }
+    const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
+    for (double w : weights) taps.push_back(static_cast<float>(w / sum));
+  }
+  return taps;
+}
+
 }  // namespace
 
 Limiter::Limiter(int channels, int rate)
     : channels_(channels),
       lookAhead_(std::max<std::size_t>(
           1, static_cast<std::size_t>(std::lround(kLookAheadSeconds * static_cast<double>(rate))))),
-      delay_(lookAhead_ * static_cast<std::size_t>(channels), 0.0f),
+      delayFrames_(std::max(lookAhead_ + kTapsAhead + 1, kTaps)),
+      delay_(2 * delayFrames_ * static_cast<std::size_t>(channels), 0.0f),
+      taps_(InterpolationTaps()),
       needs_(lookAhead_ + 1),
       needFrames_(lookAhead_ + 1),
       releaseKeep_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate)))),
@@ -50,12 +72,36 @@ float Limiter::Averaged(float gain) {
   return static_cast<float>(recentSum_ / static_cast<double>(recent_.size()));
 }
 
+float Limiter::TruePeak(std::size_t back) const {
+  const auto channels = static_cast<std::size_t>(channels_);
+  const auto at = [&](std::size_t framesBack, std::size_t c) {
+    return delay_[(delayAt_ + delayFrames_ - 1 - framesBack) * channels + c];
+  };
+  float peak = 0.0f;
+  for (std::size_t c = 0; c < channels; ++c) {
+    peak = std::max(peak, std::abs(at(back, c)));
+    for (std::size_t point = 0; point < 3; ++point) {
+      const float* taps = &taps_[point * kTaps];
+      float value = 0.0f;
+      for (std::size_t k = 0; k < kTaps; ++k) value += taps[k] * at(back + kTapsAhead - 1 - k, c);
+      peak = std::max(peak, std::abs(value));
+    }
+  }
+  return peak;
+}
+
 void Limiter::Process(float* samples, std::size_t frames) {
   const auto channels = static_cast<std::size_t>(channels_);
   for (std::size_t f = 0; f < frames; ++f, ++frame_) {
     float* frame = samples + f * channels;
-    float peak = 0.0f;
-    for (std::size_t c = 0; c < channels; ++c) peak = std::max(peak, std::abs(frame[c]));
+    std::copy(frame, frame + channels, &delay_[delayAt_ * channels]);
+    std::copy(frame, frame + channels, &delay_[(delayAt_ + delayFrames_) * channels]);
+    delayAt_ = (delayAt_ + 1) % delayFrames_;
+
+    // The frame kTapsAhead back, judged by the stretches on either side of it.
+    const float peakAfter = TruePeak(kTapsAhead);
+    const float peak = std::max(peakBefore_, peakAfter);
+    peakBefore_ = peakAfter;
     const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
 
     // Kept as the reduction below 1, which floats hold finely where the gain is near 1.
@@ -64,13 +110,9 @@ void Limiter::Process(float* samples, std::size_t frames) {
     if (reduction_ < kNegligible) reduction_ = 0.0f;
     const float gain = Averaged(1.0f - reduction_);
 
-    float* delayed = &delay_[delayAt_ * channels];
-    for (std::size_t c = 0; c < channels; ++c) {
-      const float in = frame[c];
+    const float* delayed = &delay_[(delayAt_ + delayFrames_ - 1 - Delay()) * channels];
+    for (std::size_t c = 0; c < channels; ++c)
       frame[c] = gain == 1.0f ? delayed[c] : delayed[c] * gain;
-      delayed[c] = in;
-    }
-    delayAt_ = (delayAt_ + 1) % lookAhead_;
   }
 }
 

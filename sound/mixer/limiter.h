@@ -6,9 +6,15 @@
 
 namespace talvek::sound {
 
-// A look-ahead peak limiter for the whole mix, which the mixer sums in floats without
-// clipping: what comes out never exceeds the ceiling, and a mix that stays below the ceiling
-// comes out unchanged, only later by the look-ahead.
+// A look-ahead true-peak limiter for the whole mix, which the mixer sums in floats without
+// clipping: what comes out never exceeds the ceiling, between the samples as well as on them,
+// and a mix whose true peak stays below the ceiling comes out unchanged, only later by the
+// look-ahead.
+//
+// The true peak is the level a converter rebuilds between the samples: it is estimated at
+// four times the sample rate, by a windowed-sinc interpolation of the three points between
+// each frame and the next. A frame needs the gain that brings both its neighbouring stretches
+// under the ceiling.
 //
 // The gain each frame needs is held as the lowest over the look-ahead, falls at once, rises
 // again slowly (the release), and is averaged over the look-ahead before it meets its frame:
@@ -16,7 +22,9 @@ namespace talvek::sound {
 // ceiling, and the gain glides instead of stepping, so limiting does not click.
 class Limiter {
  public:
-  static constexpr float kCeiling = 0.891f;  // 1 dB below full scale
+  // 1.2 dB below full scale: a meter's finer estimate of the true peak may read a little
+  // higher than the limiter's own, and the mix must stay at or below -1 dBTP as it reads it.
+  static constexpr float kCeiling = 0.871f;
   static constexpr double kLookAheadSeconds = 0.002;
   static constexpr double kReleaseSeconds = 0.1;
 
@@ -27,9 +35,16 @@ class Limiter {
   void Process(float* samples, std::size_t frames);
 
   // Frames by which the output lags the input.
-  std::size_t Delay() const { return lookAhead_; }
+  std::size_t Delay() const { return lookAhead_ + kTapsAhead; }
+
+  // Taps of the interpolation on either side of the points it estimates.
+  static constexpr std::size_t kTapsAhead = 6;
+  static constexpr std::size_t kTaps = 2 * kTapsAhead;
 
  private:
+  // The highest magnitude, either channel, on the frame `back` frames before the newest and
+  // on the way from it to the next one; the interpolation reaches kTapsAhead frames past it.
+  float TruePeak(std::size_t back) const;
   float LowestRecentNeed(float need);
   float Averaged(float gain);
 
@@ -37,8 +52,13 @@ class Limiter {
   std::size_t lookAhead_;  // L frames; the windows below span L + 1 frames
   std::uint64_t frame_ = 0;
 
-  std::vector<float> delay_;  // the last L input frames
+  std::size_t delayFrames_;
+  // The last delayFrames_ input frames, the newest at delayAt_ - 1, held twice over so that
+  // any run of them lies in one piece.
+  std::vector<float> delay_;
   std::size_t delayAt_ = 0;
+  std::vector<float> taps_;  // kTaps for each of the three points between two frames
+  float peakBefore_ = 0.0f;  // the true peak of the stretch before the frame being judged
 
   // The window's lowest needs, rising from front to back, with the frames they belong to.
   std::vector<float> needs_;

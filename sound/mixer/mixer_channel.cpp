@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -22,27 +23,31 @@ MixerChannel::MixerChannel(AudioDevice& device, platform::SoundRole role)
     : device_(device),
       role_(role),
       channel_(device.ReserveChannel()),
-      view_(new Mix_Chunk{}),
-      carrier_(new Mix_Chunk{}) {
+      carrier_(new Mix_Chunk{}),
+      rampFrames_(std::max<std::size_t>(
+          1, static_cast<std::size_t>(std::lround(kFadeSeconds * device.Format().rate)))),
+      fade_(rampFrames_ * Channels(), 0.0f),
+      halted_(rampFrames_ * Channels(), 0.0f) {
   device_.Attach(*this);
 }
 
 MixerChannel::~MixerChannel() {
   device_.Detach(*this);
   Close();
-  delete view_;
   delete carrier_;
 }
 
 void MixerChannel::Close() {
   if (!open_) return;
+  // Halting waits for the audio thread, which then no longer touches the channel.
   Mix_HaltChannel(channel_);
   open_ = false;
   playOnResume_ = false;
+  playing_ = false;
+  fadeLeft_ = 0;
   sound_.clear();
   sound_.shrink_to_fit();
-  startByte_ = 0;
-  playedBytes_ = 0;
+  position_ = 0;
   if (stream_) feeder_->Remove(*stream_);
   stream_.reset();
 }
@@ -54,8 +59,6 @@ void MixerChannel::Open(const std::string& fileName) {
   if (role_ == platform::SoundRole::Music) {
     stream_ = std::make_unique<SoundStream>(std::move(file), device_.Format());
     frames = stream_->Length();
-    silence_.assign(kCarrierFrames * FrameBytes(), 0);
-    *carrier_ = Mix_Chunk{0, silence_.data(), static_cast<Uint32>(silence_.size()), MIX_MAX_VOLUME};
     feeder_ = &device_.Feeder();
     feeder_->Add(*stream_);
   } else {
@@ -67,6 +70,15 @@ void MixerChannel::Open(const std::string& fileName) {
     Close();
     throw std::runtime_error("The sound file \"" + fileName + "\" holds no sound");
   }
+  if (device_.HasOutput()) StartCarrier();
+}
+
+void MixerChannel::StartCarrier() {
+  silence_.assign(kCarrierFrames * FrameBytes(), 0);
+  *carrier_ = Mix_Chunk{0, silence_.data(), static_cast<Uint32>(silence_.size()), MIX_MAX_VOLUME};
+  gain_ = device_.Gain(role_);
+  Mix_RegisterEffect(channel_, Mixed, nullptr, this);
+  if (Mix_PlayChannel(channel_, carrier_, -1) != channel_) Mix_UnregisterAllEffects(channel_);
 }
 
 void MixerChannel::RequireOpen(const char* operation) const {
@@ -75,17 +87,13 @@ void MixerChannel::RequireOpen(const char* operation) const {
   }
 }
 
-std::size_t MixerChannel::PositionBytes() const {
-  return std::min<std::size_t>(startByte_ + playedBytes_.load(), sound_.size());
-}
-
 std::size_t MixerChannel::Position() const {
   if (!open_) return 0;
   if (stream_) {
     if (stream_->Finished()) return Length();
     return static_cast<std::size_t>(std::min(stream_->Taken(), stream_->Length()));
   }
-  return PositionBytes() / FrameBytes();
+  return position_.load();
 }
 
 std::size_t MixerChannel::Length() const {
@@ -94,7 +102,7 @@ std::size_t MixerChannel::Length() const {
 }
 
 bool MixerChannel::IsPlaying() const {
-  return open_ && device_.HasOutput() && Mix_Playing(channel_) != 0 && !streamEnded_.load();
+  return open_ && device_.HasOutput() && playing_.load();
 }
 
 void MixerChannel::ApplyGain(float* samples, std::size_t frames) {
@@ -102,32 +110,96 @@ void MixerChannel::ApplyGain(float* samples, std::size_t frames) {
   const float to = device_.Gain(role_);
   gain_ = to;
   if (from == 1.0f && to == 1.0f) return;
-  const auto channels = static_cast<std::size_t>(device_.Format().channels);
+  const std::size_t channels = Channels();
   for (std::size_t f = 0; f < frames; ++f) {
     const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
     for (std::size_t c = 0; c < channels; ++c) samples[f * channels + c] *= gain;
   }
 }
 
-void MixerChannel::Mixed(int, void* stream, int bytes, void* self) {
-  auto& channel = *static_cast<MixerChannel*>(self);
-  channel.playedBytes_.fetch_add(static_cast<std::size_t>(bytes));
-  channel.ApplyGain(static_cast<float*>(stream),
-                    static_cast<std::size_t>(bytes) / channel.FrameBytes());
+std::size_t MixerChannel::TakeSound(float* out, std::size_t frames) {
+  if (stream_) {
+    // A ring run dry leaves silence, and the position waits for the frames that were missing.
+    const std::size_t taken = stream_->Take(out, frames);
+    if (stream_->WantsFrames()) feeder_->Wake();
+    return taken;
+  }
+  const std::size_t from = position_.load();
+  const std::size_t taken = std::min(frames, Length() - from);
+  std::memcpy(out, sound_.data() + from * FrameBytes(), taken * FrameBytes());
+  position_ = from + taken;
+  return taken;
 }
 
-void MixerChannel::MixedStream(int, void* stream, int bytes, void* self) {
+bool MixerChannel::SoundEnded() const {
+  return stream_ ? stream_->Finished() : position_.load() >= Length();
+}
+
+// Both fades are linear and never quite reach silence, so a fade-in laid over the fade-out of
+// the same sound at the same place adds up to the sound itself.
+float MixerChannel::FadeInGain(std::size_t frame) const {
+  if (frame >= rampFrames_) return 1.0f;
+  return static_cast<float>(frame + 1) / static_cast<float>(rampFrames_ + 1);
+}
+
+void MixerChannel::Render(float* piece, std::size_t frames) {
+  const std::size_t channels = Channels();
+  std::fill(piece, piece + frames * channels, 0.0f);
+  const std::lock_guard<std::mutex> lock(voice_);
+  if (playing_) {
+    const std::size_t taken = TakeSound(piece, frames);
+    for (std::size_t f = 0; f < taken && playedSinceStart_ < rampFrames_; ++f) {
+      const float gain = FadeInGain(playedSinceStart_++);
+      for (std::size_t c = 0; c < channels; ++c) piece[f * channels + c] *= gain;
+    }
+    if (taken < frames && SoundEnded()) playing_ = false;
+  }
+  const std::size_t fading = std::min(frames, fadeLeft_);
+  const float* fade = &fade_[fadeAt_ * channels];
+  for (std::size_t i = 0; i < fading * channels; ++i) piece[i] += fade[i];
+  fadeAt_ += fading;
+  fadeLeft_ -= fading;
+  ApplyGain(piece, frames);
+}
+
+void MixerChannel::Mixed(int, void* stream, int bytes, void* self) {
   auto& channel = *static_cast<MixerChannel*>(self);
-  SoundStream& sound = *channel.stream_;
-  const std::size_t frameBytes = channel.FrameBytes();
-  const std::size_t frames = static_cast<std::size_t>(bytes) / frameBytes;
-  auto* piece = static_cast<unsigned char*>(stream);
-  // A ring run dry leaves silence, and the position waits for the frames that were missing.
-  const std::size_t taken = sound.Take(piece, frames);
-  std::memset(piece + taken * frameBytes, 0, (frames - taken) * frameBytes);
-  if (taken < frames && sound.Finished()) channel.streamEnded_ = true;
-  if (sound.WantsFrames()) channel.feeder_->Wake();
-  channel.ApplyGain(static_cast<float*>(stream), frames);
+  channel.Render(static_cast<float*>(stream),
+                 static_cast<std::size_t>(bytes) / channel.FrameBytes());
+}
+
+void MixerChannel::StartVoice() {
+  playing_ = true;
+  playedSinceStart_ = 0;
+}
+
+bool MixerChannel::HaltVoice() {
+  if (!playing_) return false;
+  playing_ = false;
+  // A playback that has not sounded yet needs no fade: it is simply not heard.
+  if (playedSinceStart_ == 0) return true;
+  const std::size_t taken = TakeSound(halted_.data(), rampFrames_);
+  const std::size_t channels = Channels();
+  for (std::size_t f = 0; f < taken; ++f) {
+    const float out = static_cast<float>(rampFrames_ - f) / static_cast<float>(rampFrames_ + 1);
+    const float gain = FadeInGain(playedSinceStart_ + f) * out;
+    for (std::size_t c = 0; c < channels; ++c) halted_[f * channels + c] *= gain;
+  }
+  AddToFade(taken);
+  return true;
+}
+
+// Several halts within one fade, as several cues in one tick, sound together.
+void MixerChannel::AddToFade(std::size_t frames) {
+  const std::size_t channels = Channels();
+  if (fadeAt_ > 0)
+    std::copy(fade_.begin() + static_cast<std::ptrdiff_t>(fadeAt_ * channels),
+              fade_.begin() + static_cast<std::ptrdiff_t>((fadeAt_ + fadeLeft_) * channels),
+              fade_.begin());
+  fadeAt_ = 0;
+  for (std::size_t i = 0; i < frames * channels; ++i)
+    fade_[i] = (i < fadeLeft_ * channels ? fade_[i] : 0.0f) + halted_[i];
+  fadeLeft_ = std::max(fadeLeft_, frames);
 }
 
 void MixerChannel::Play() {
@@ -141,59 +213,38 @@ void MixerChannel::Play() {
 }
 
 void MixerChannel::StartPlayback() {
-  if (stream_) {
-    StartStream();
-    return;
-  }
-  std::size_t from = PositionBytes();
-  if (from >= sound_.size()) from = 0;
-  startByte_ = from;
-  playedBytes_ = 0;
-  view_->allocated = 0;
-  view_->abuf = sound_.data() + from;
-  view_->alen = static_cast<Uint32>(sound_.size() - from);
-  view_->volume = MIX_MAX_VOLUME;
-  gain_ = device_.Gain(role_);
-  // Counting starts before the channel does, so the audio thread cannot take an uncounted
-  // byte. A channel's effects end with its playback, so none is left from an earlier one.
-  Mix_RegisterEffect(channel_, Mixed, nullptr, this);
-  if (Mix_PlayChannel(channel_, view_, 0) != channel_) Mix_UnregisterAllEffects(channel_);
-}
-
-void MixerChannel::StartStream() {
-  // An ended stream's carrier may still go round; halting it makes sure the audio thread
-  // takes nothing while the stream starts again.
-  Mix_HaltChannel(channel_);
-  if (stream_->Finished()) stream_->Restart();
-  streamEnded_ = false;
-  gain_ = device_.Gain(role_);
-  Mix_RegisterEffect(channel_, MixedStream, nullptr, this);
-  if (Mix_PlayChannel(channel_, carrier_, -1) != channel_) Mix_UnregisterAllEffects(channel_);
+  // Nothing takes from a stream that is not playing, so it can start again meanwhile.
+  if (stream_ && stream_->Finished()) stream_->Restart();
+  const std::lock_guard<std::mutex> lock(voice_);
+  if (!stream_ && position_.load() >= Length()) position_ = 0;
+  StartVoice();
 }
 
 void MixerChannel::Stop() {
   RequireOpen("Stop");
   if (!device_.HasOutput()) return;
   playOnResume_ = false;
-  // Halting waits for the audio thread, so no byte is counted after it.
-  Mix_HaltChannel(channel_);
+  const std::lock_guard<std::mutex> lock(voice_);
+  HaltVoice();
 }
 
 void MixerChannel::Rewind() {
   RequireOpen("Rewind");
   if (!device_.HasOutput()) return;
   playOnResume_ = false;
-  Mix_HaltChannel(channel_);
-  startByte_ = 0;
-  playedBytes_ = 0;
+  {
+    const std::lock_guard<std::mutex> lock(voice_);
+    HaltVoice();
+    position_ = 0;
+  }
   if (stream_) stream_->Restart();
 }
 
 // Pausing is stopping where the sound is, remembered: the position stays exact as for Stop.
 void MixerChannel::Suspend() {
   if (!IsPlaying()) return;
-  Mix_HaltChannel(channel_);
-  playOnResume_ = true;
+  const std::lock_guard<std::mutex> lock(voice_);
+  playOnResume_ = HaltVoice();
 }
 
 void MixerChannel::Resume() {

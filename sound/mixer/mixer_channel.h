@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,17 @@ struct Mix_Chunk;
 namespace talvek::sound {
 
 // A sound channel on SDL_mixer, on a mixer channel of its own. Open checks the file. An effect
-// is decoded whole into memory in the mixer's format, and playback runs a view of it from the
-// current position; the audio thread counts the bytes it takes, so the position is exact to
-// the sample frame. A music, long, is streamed instead: the mixer channel plays a short silent
-// carrier round and round, and the audio thread fills each piece of it from the sound's
-// decode-ahead ring (SoundStream) and counts the frames; when the sound ends the channel
-// counts as stopped, at the end.
+// is decoded whole into memory in the mixer's format; a music, long, is streamed instead from
+// the sound's decode-ahead ring (SoundStream). Either way the mixer channel plays a short
+// silent carrier round and round while the channel is open, and the audio thread fills each
+// piece of it from the sound and counts the frames it takes, so the position is exact to the
+// sample frame; when the sound ends the channel counts as stopped, at the end.
+//
+// No start or halt steps: every playback fades in over a few milliseconds, and every halt (a
+// stop, a rewind, a pause) takes the next few milliseconds of the sound, fading out, and plays
+// them alongside whatever the channel starts next, so that a cue still restarts at once. The
+// frames of that fade count as played: a sound stopped and played again is heard on from where
+// the fade ended, every frame once.
 //
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
@@ -32,6 +38,10 @@ namespace talvek::sound {
 // so nothing stopped starts again on resuming.
 class MixerChannel final : public platform::MediaPlayer {
  public:
+  // Every fade-in and fade-out: long enough that no step is heard, short enough that a cue
+  // still sounds at once.
+  static constexpr double kFadeSeconds = 0.003;
+
   explicit MixerChannel(AudioDevice& device,
                         platform::SoundRole role = platform::SoundRole::Effect);
   ~MixerChannel() override;
@@ -58,39 +68,56 @@ class MixerChannel final : public platform::MediaPlayer {
   std::size_t Length() const;
 
  private:
-  // On the audio thread, for each piece of the sound the mixer takes: counts it and applies
-  // the role's volume, gliding to a new volume over the piece so that a change does not click.
+  // On the audio thread, for each piece of the carrier the mixer takes: fills it from the
+  // sound, adds what is left of the last halt's fade and applies the role's volume, gliding to
+  // a new volume over the piece so that a change does not click.
   static void Mixed(int channel, void* stream, int bytes, void* self);
-  // The same for a stream, whose frames it puts into the piece first.
-  static void MixedStream(int channel, void* stream, int bytes, void* self);
+  void Render(float* piece, std::size_t frames);
+  // Copies up to `frames` frames of the sound from the position on and moves the position past
+  // them; fewer at the end, or when a stream's ring runs dry. With voice_ held.
+  std::size_t TakeSound(float* out, std::size_t frames);
+  bool SoundEnded() const;
+  // Gain of the playback's fade-in at its `frame`th frame.
+  float FadeInGain(std::size_t frame) const;
+  // With voice_ held: starts the playback from the position, or halts it with its fade-out
+  // and tells whether it was playing.
+  void StartVoice();
+  bool HaltVoice();
+  void AddToFade(std::size_t frames);
   void ApplyGain(float* samples, std::size_t frames);
+  void StartCarrier();
   void StartPlayback();
-  void StartStream();
   // The device's pause and resume.
   friend class AudioDevice;
   void Suspend();
   void Resume();
   void RequireOpen(const char* operation) const;
-  std::size_t PositionBytes() const;
   std::size_t FrameBytes() const { return static_cast<std::size_t>(device_.FrameBytes()); }
+  std::size_t Channels() const { return static_cast<std::size_t>(device_.Format().channels); }
   void Close();
 
   AudioDevice& device_;
   platform::SoundRole role_;
   int channel_;
   bool open_ = false;
+  std::vector<unsigned char> silence_;
+  Mix_Chunk* carrier_ = nullptr;  // silence_, played round and round while open
   // An effect's sound.
-  std::vector<unsigned char> sound_;  // in the mixer's format
-  Mix_Chunk* view_ = nullptr;  // the part from startByte_ to the end, sharing sound_'s samples
-  std::size_t startByte_ = 0;  // where the current or the last playback started
-  std::atomic<std::size_t> playedBytes_{0};  // since then, counted on the audio thread
+  std::vector<unsigned char> sound_;      // in the mixer's format
+  std::atomic<std::size_t> position_{0};  // in frames
   // A music's sound.
   std::unique_ptr<SoundStream> stream_;
   StreamFeeder* feeder_ = nullptr;  // the device's, which tops stream_ up
-  std::vector<unsigned char> silence_;
-  Mix_Chunk* carrier_ = nullptr;          // silence_, played round and round
-  std::atomic<bool> streamEnded_{false};  // the stream ran out while the carrier played
-  float gain_ = 1.0f;  // the volume applied to the last piece, on the audio thread
+
+  // What the audio thread plays, shared with the game's thread under voice_.
+  std::mutex voice_;
+  std::atomic<bool> playing_{false};
+  std::size_t rampFrames_;            // the length of every fade
+  std::size_t playedSinceStart_ = 0;  // frames of the playback, counted up to rampFrames_
+  std::vector<float> fade_;           // the fade-outs still to be heard, from fadeAt_ on
+  std::size_t fadeAt_ = 0, fadeLeft_ = 0;
+  std::vector<float> halted_;  // room for the frames a halt takes
+  float gain_ = 1.0f;          // the volume applied to the last piece, on the audio thread
   bool playOnResume_ = false;
 };
 

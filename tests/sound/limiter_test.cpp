@@ -49,13 +49,19 @@ float Peak(const Signal& s, std::size_t fromFrame = 0) {
   return peak;
 }
 
+// Three tones whose amplitudes add up to just under the ceiling: however their phases meet,
+// the rebuilt wave never reaches it, on the samples or between them.
 TEST(Limiter, AMixUnderTheCeilingPassesBitForBitAfterTheLookAhead) {
-  std::mt19937 noise(1);
-  std::uniform_real_distribution<float> sample(-0.89f, 0.89f);
-  const Signal in = Make(3 * kRate, [&](std::size_t, int) { return sample(noise); });
+  const Signal in = Make(3 * kRate, [](std::size_t f, int c) {
+    const double t = double(f) / kRate;
+    return static_cast<float>(0.28 * std::sin(2 * kPi * 97.0 * t + c) +
+                              0.28 * std::sin(2 * kPi * 1330.0 * t + 2 * c) +
+                              0.28 * std::sin(2 * kPi * 5210.0 * t + 3 * c));
+  });
+  ASSERT_GT(Peak(in), 0.8f);
   const Signal out = Limited(in);
   const std::size_t delay = Limiter(2, kRate).Delay();
-  EXPECT_EQ(delay, 88u);  // 2 ms
+  EXPECT_EQ(delay, 88u + Limiter::kTapsAhead);  // 2 ms and the reach of the interpolation
   for (std::size_t i = 0; i < 2 * delay; ++i) ASSERT_EQ(out[i], 0.0f) << i;
   for (std::size_t i = 2 * delay; i < out.size(); ++i) ASSERT_EQ(out[i], in[i - 2 * delay]) << i;
 }
@@ -101,6 +107,72 @@ TEST_P(LoudMixTest, NeverExceedsTheCeiling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, LoudMixTest, ::testing::ValuesIn(kLoudMixes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level a converter rebuilds between the samples, measured far more finely than the
+// limiter estimates it: sixteen points between two frames, each from a long Blackman-windowed
+// sinc, over `frames` frames from `fromFrame` on.
+float TruePeak(const Signal& s, std::size_t fromFrame, std::size_t frames) {
+  constexpr int kSide = 32, kPoints = 16;
+  const auto end = static_cast<std::ptrdiff_t>(std::min(s.size() / 2 - kSide, fromFrame + frames));
+  float peak = 0;
+  for (int c = 0; c < 2; ++c) {
+    for (auto f = static_cast<std::ptrdiff_t>(std::max<std::size_t>(fromFrame, kSide)); f < end;
+         ++f) {
+      for (int p = 0; p < kPoints; ++p) {
+        double value = 0;
+        for (int k = -kSide + 1; k <= kSide; ++k) {
+          const double x = k - double(p) / kPoints;
+          const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+          const double w =
+              0.42 + 0.5 * std::cos(kPi * x / kSide) + 0.08 * std::cos(2 * kPi * x / kSide);
+          value += sinc * w * s[2 * (f + k) + c];
+        }
+        peak = std::max(peak, static_cast<float>(std::abs(value)));
+      }
+    }
+  }
+  return peak;
+}
+
+struct OverCase {
+  const char* name;
+  double frequency, phase, amplitude;
+  std::size_t start;  // the frame where the tone sets in, out of silence
+};
+
+// Tones whose samples all stay under the ceiling while the wave between them rises well over
+// it, as a sample-peak limiter would let through.
+const OverCase kOverCases[] = {
+    {"AQuarterOfTheRateBetweenItsSamples", kRate / 4.0, kPi / 4, 1.1, 0},
+    {"ASixthOfTheRateAcrossItsCrest", kRate / 6.0, 0.0, 1.0, 0},
+    {"ASuddenOnsetOutOfSilence", kRate / 4.0, kPi / 4, 1.1, kRate / 5},
+};
+
+void PrintTo(const OverCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class InterSampleOvers : public ::testing::TestWithParam<OverCase> {};
+
+TEST_P(InterSampleOvers, AreBroughtUnderTheCeiling) {
+  const OverCase& c = GetParam();
+  const Signal in = Make(kRate / 2, [&](std::size_t f, int) {
+    if (f < c.start) return 0.0f;
+    return static_cast<float>(c.amplitude *
+                              std::sin(2 * kPi * c.frequency * double(f) / kRate + c.phase));
+  });
+  // The stretch measured: the onset and what follows it.
+  const std::size_t from = c.start > 0 ? c.start - 500 : 0, frames = 2000;
+  ASSERT_LT(Peak(in), Limiter::kCeiling) << "every sample must stay under the ceiling";
+  ASSERT_GT(TruePeak(in, from, frames), 1.1f * Limiter::kCeiling)
+      << "the wave must rise over it between them";
+  // Within a tenth of a dB, what the limiter's own estimate at four times the rate may miss.
+  const std::size_t delay = Limiter(2, kRate).Delay();
+  EXPECT_LE(TruePeak(Limited(in), from + delay, frames), Limiter::kCeiling * 1.012f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, InterSampleOvers, ::testing::ValuesIn(kOverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A loud tone is turned down, not cut off at the top: its shape, and so its sound, stays.

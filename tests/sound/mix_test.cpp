@@ -209,6 +209,121 @@ TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
   EXPECT_LT(largestStep, 0.035f);
 }
 
+// A sound at one steady level, so that a recording of it shows the channel's gain itself.
+void WriteLevel(const std::string& path, std::size_t frames, short level) {
+  const std::vector<short> samples(2 * frames, level);
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = kWave16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
+  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+}
+
+enum class Step { Play, Stop, Rewind, Pause, Resume, PlayOn, StandStill };
+
+struct HaltCase {
+  const char* name;
+  std::vector<Step> steps;
+  int fades;  // the fades in and out the recording must show; a cue's two make one
+};
+
+// Each case starts the sound with Play and ends it with its last step; PlayOn waits until
+// 100 ms more have played, StandStill waits 100 ms while nothing plays.
+const HaltCase kHaltCases[] = {
+    {"AStopMidSound", {Step::Play, Step::PlayOn, Step::Stop}, 2},
+    {"ARewindWhilePlaying", {Step::Play, Step::PlayOn, Step::Rewind}, 2},
+    {"ACueWhilePlaying",
+     {Step::Play, Step::PlayOn, Step::Stop, Step::Rewind, Step::Play, Step::PlayOn, Step::Stop},
+     2},
+    {"ACueTwiceInOneTick",
+     {Step::Play, Step::PlayOn, Step::Stop, Step::Rewind, Step::Play, Step::Stop, Step::Rewind,
+      Step::Play, Step::PlayOn, Step::Stop},
+     2},
+    {"APlayAfterAStop",
+     {Step::Play, Step::PlayOn, Step::Stop, Step::StandStill, Step::Play, Step::PlayOn, Step::Stop},
+     4},
+    {"APauseAndResume",
+     {Step::Play, Step::PlayOn, Step::Pause, Step::StandStill, Step::Resume, Step::PlayOn,
+      Step::Stop},
+     4},
+};
+
+void PrintTo(const HaltCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Halting : public RecordedMix, public ::testing::WithParamInterface<HaltCase> {
+ protected:
+  // Until the mixer has mixed two more buffers, so that the last fade and the limiter's
+  // look-ahead are in the recording; a silent channel counts them.
+  void LetTheMixerCatchUp() {
+    WriteLevel(scratch_.File("silence.wav"), 44100, 0);
+    channels_.push_back(Open(scratch_.File("silence.wav"), SoundRole::Effect));
+    MixerChannel& silence = *channels_.back();
+    silence.Play();
+    while (silence.Position() < 4096) WaitMs(2);
+  }
+};
+
+// Every start and halt of a channel, at any point of its sound, ramps: a steady level fades
+// in and out over 2 to 4 ms and never steps, and a cue's fade-out of the old sound and fade-in
+// of the new one add up to the level without a dip.
+TEST_P(Halting, RampsInsteadOfStepping) {
+  const HaltCase& c = GetParam();
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  constexpr short kLevel = 16384;  // 0.5 of full scale
+  WriteLevel(scratch_.File("level.wav"), 2 * 44100, kLevel);
+  channels_.push_back(Open(scratch_.File("level.wav"), SoundRole::Effect));
+  MixerChannel& channel = *channels_.back();
+  for (Step step : c.steps) {
+    switch (step) {
+      case Step::Play:
+        channel.Play();
+        break;
+      case Step::Stop:
+        channel.Stop();
+        break;
+      case Step::Rewind:
+        channel.Rewind();
+        break;
+      case Step::Pause:
+        device_->Pause(true);
+        break;
+      case Step::Resume:
+        device_->Pause(false);
+        break;
+      case Step::StandStill:
+        WaitMs(100);
+        break;
+      case Step::PlayOn: {
+        const std::size_t to = channel.Position() + 4410;
+        while (channel.Position() < to) WaitMs(2);
+        break;
+      }
+    }
+  }
+  LetTheMixerCatchUp();
+  const std::vector<float> recording = Recording();
+  ASSERT_NEAR(Peak(recording), 0.5f, 1e-4f) << "the sound must have been heard";
+  float largestStep = 0;
+  int between = 0;  // frames neither silent nor at the level: the fades
+  for (std::size_t i = 2; i < recording.size(); i += 2) {
+    largestStep = std::max(largestStep, std::abs(recording[i] - recording[i - 2]));
+    if (recording[i] != 0.0f && std::abs(recording[i] - 0.5f) > 1e-4f) ++between;
+  }
+  EXPECT_EQ(recording[recording.size() - 2], 0.0f) << "the sound must have ended";
+  // A fade of 2 ms moves the level by 0.5 / 88 per frame; a step would move it by 0.5.
+  EXPECT_LE(largestStep, 0.5f / 88.0f * 1.01f);
+  EXPECT_GE(between, c.fades * 88);
+  EXPECT_LE(between, c.fades * 176);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Halting, ::testing::ValuesIn(kHaltCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A file in which no frame is silent and no two neighbours are alike, so a recording shows
 // where every frame went; all stay under the limiter's ceiling, which then passes them bit for
 // bit. Returns its samples.
@@ -240,10 +355,31 @@ std::vector<float> Heard(const std::vector<float>& recording) {
   return heard;
 }
 
-void ExpectHeardExactly(const std::vector<float>& heard, const std::vector<short>& frames) {
+// Every frame of the file once and in order, at its own level except in the fades of the
+// starts and halts: there a frame is turned down, by a gain below 1, within a run no longer
+// than a fade-out and the fade-in that follows it (the silence between them is not heard), and
+// there are at most `fades` such runs.
+void ExpectHeardInOrder(const std::vector<float>& heard, const std::vector<short>& frames,
+                        std::size_t fades) {
   ASSERT_EQ(heard.size(), frames.size());
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    ASSERT_EQ(heard[i], static_cast<float>(frames[i]) / 32768.0f) << "sample " << i;
+  const auto fadeFrames =
+      static_cast<std::size_t>(std::lround(MixerChannel::kFadeSeconds * 44100.0));
+  std::size_t runs = 0, run = 0;
+  for (std::size_t i = 0; i < frames.size(); i += 2) {
+    const float left = static_cast<float>(frames[i]) / 32768.0f;
+    const float right = static_cast<float>(frames[i + 1]) / 32768.0f;
+    if (heard[i] == left && heard[i + 1] == right) {
+      run = 0;
+      continue;
+    }
+    const float gain = heard[i] / left;
+    ASSERT_GT(gain, 0.0f) << "sample " << i;
+    ASSERT_LT(gain, 1.0f) << "sample " << i;
+    ASSERT_NEAR(heard[i + 1], right * gain, 1e-6f) << "sample " << i + 1;
+    if (run++ == 0) ++runs;
+    ASSERT_LE(run, 2 * fadeFrames) << "sample " << i;
+  }
+  EXPECT_LE(runs, fades);
 }
 
 // A music several times longer than its decode-ahead ring plays through without a gap.
@@ -255,14 +391,15 @@ TEST_F(RecordedMix, AMusicLongerThanItsRingPlaysThroughFrameForFrameWithoutAGap)
   ASSERT_TRUE(WaitForEnd(*channels_.back()));
   WaitMs(50);
   const std::vector<float> recording = Recording();
-  ExpectHeardExactly(Heard(recording), frames);
+  ExpectHeardInOrder(Heard(recording), frames, 1);  // the start fades in
   const auto first =
       std::find_if(recording.begin(), recording.end(), [](float s) { return s != 0.0f; });
   EXPECT_EQ(std::count(first, first + static_cast<std::ptrdiff_t>(frames.size()), 0.0f), 0);
 }
 
 // A channel that is stopped and played again, or paused and resumed, is heard on from exactly
-// the frame where it halted: every frame of the file once, in order, none twice or lost.
+// the frame where its fade-out ended: every frame of the file once, in order, none twice or
+// lost.
 class Seamless : public RecordedMix, public ::testing::WithParamInterface<SoundRole> {};
 
 TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
@@ -288,7 +425,8 @@ TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
   WaitMs(50);
 
   const std::vector<float> recording = Recording();
-  ExpectHeardExactly(Heard(recording), frames);
+  // It fades in at each of its three starts and out at each of its two halts.
+  ExpectHeardInOrder(Heard(recording), frames, 5);
   // And it did halt, twice for 200 ms: the recording holds silence between the sounding parts
   // (samples of two channels, for at least 300 ms).
   const auto firstHeard =

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/soundgen/sound_catalogue.h"
+#include "tools/soundgen/synth/filters.h"
 
 namespace talvek::soundgen {
 namespace {
@@ -99,10 +100,11 @@ Measured Measure(const Pcm& pcm) {
   return m;
 }
 
-// Every effect at one loudness so that none drowns another, the two music loops 4 LU below
-// them so that the music sits under the play, and every file's true peak at -1 dBTP or below.
+// Every effect at one loudness so that none drowns another, the two music loops 2.5 LU above
+// them so that the play leaves room for the music, and every file's true peak at -1 dBTP or
+// below.
 TEST(SoundFiles, MasteredToTheLoudnessTable) {
-  constexpr double kEffect = -16.0, kMusic = -20.0;
+  constexpr double kEffect = -22.5, kMusic = -20.0;
   const struct {
     const char* name;
     double lufs;
@@ -124,6 +126,43 @@ TEST(SoundFiles, MasteredToTheLoudnessTable) {
     EXPECT_LE(m.truePeakDbtp, -1.0) << row.name;
     EXPECT_LT(m.dcDbfs, -90.0) << row.name << " has a DC offset";  // below one 16-bit step
   }
+}
+
+// The file through a 200 Hz high-pass (12 dB an octave), as a small speaker plays it.
+Pcm HighPassed(const Pcm& pcm) {
+  StateVariableFilter left, right;
+  Pcm out = pcm;
+  for (std::size_t i = 0; i < pcm.Frames(); ++i) {
+    const auto at = [&](StateVariableFilter& f, std::size_t k) {
+      const double y = f.HighPass(pcm.samples[k] / 32768.0, 200.0);
+      return static_cast<std::int16_t>(
+          std::lround(std::clamp(y, -1.0, 32767.0 / 32768.0) * 32768.0));
+    };
+    out.samples[2 * i] = at(left, 2 * i);
+    out.samples[2 * i + 1] = at(right, 2 * i + 1);
+  }
+  return out;
+}
+
+// The missile hit has a body above the sub-bass, so that a laptop's speakers, which lose what
+// lies below about 200 Hz, still play it about as loud as the launch.
+TEST(SoundFiles, TheMissileHitIsAsLoudAsTheLaunchOnSmallSpeakers) {
+  const double hit = Measure(HighPassed(ReadFile("explo1.aif"))).integratedLufs;
+  const double launch = Measure(HighPassed(ReadFile("canon.aif"))).integratedLufs;
+  std::printf("through a 200 Hz high-pass: explo1 %.2f LUFS, canon %.2f LUFS\n", hit, launch);
+  EXPECT_NEAR(hit, launch, 2.0);
+  // And the sub-bass no longer holds nearly all of it.
+  const Pcm pcm = ReadFile("explo1.aif");
+  StateVariableFilter below60;
+  double all = 0.0, sub = 0.0;
+  for (std::size_t i = 0; i < pcm.samples.size(); i += 2) {
+    const double x = pcm.samples[i] / 32768.0;
+    const double low = below60.LowPass(x, 60.0);
+    all += x * x;
+    sub += low * low;
+  }
+  std::printf("explo1: %.0f %% of the energy below 60 Hz\n", 100.0 * sub / all);
+  EXPECT_LT(sub / all, 0.5);
 }
 
 // When the music loops it goes from its last sample to its first: both must be silence, and

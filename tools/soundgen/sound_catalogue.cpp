@@ -8,10 +8,11 @@ namespace talvek::soundgen {
 
 namespace {
 
-// Every effect equally loud, so that none drowns another, and the music 4 LU below them, under
-// the play. Several channels sound at once: the true peaks stay below -1 dBTP, here with a
-// tenth of a dB to spare for the rounding to 16 bits.
-constexpr double kEffectLufs = -16.0;
+// Every effect equally loud, so that none drowns another, and all of them a little below the
+// music, which the play must leave room for: effects come in bursts and several at once, so a
+// battle's effects together still sound above the music, but not over it. The true peaks stay
+// below -1 dBTP, here with a tenth of a dB to spare for the rounding to 16 bits.
+constexpr double kEffectLufs = -22.5;
 constexpr double kMusicLufs = -20.0;
 constexpr double kTruePeakCeilingDbtp = -1.1;
 

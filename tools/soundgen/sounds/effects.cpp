@@ -77,19 +77,28 @@ StereoBuffer Explosion() {
   constexpr double kLength = 1.9;
   StereoBuffer out(kLength, false);
   Phase sub;
+  Phase thud;
   Noise noiseLeft(0xE4B1);
   Noise noiseRight(0xE4B2);
   Noise debris(0xE4B3);
+  Noise bodyNoise(0xE4B4);
   StateVariableFilter blastLeft;
   StateVariableFilter blastRight;
   StateVariableFilter crackleFilter;
+  StateVariableFilter bodyFilter;
   double crackle = 0.0;
   for (std::size_t i = 0; i < out.Frames(); ++i) {
     const double t = Seconds(i);
     sub.Advance(Glide(70.0, 28.0, t / 0.5), kSampleRate);
+    thud.Advance(Glide(320.0, 160.0, t / 0.25), kSampleRate);
     const double cutoff = Glide(7000.0, 140.0, t / 1.3);
     const double blastEnvelope = Ramp(0.0, 1.0, t / 0.003) * Decay(t, 0.35);
     const double boom = 1.2 * SineWave(sub.Value()) * Decay(t, 0.3);
+    // The body of the hit, between 150 and 400 Hz, where small speakers still play it: a
+    // falling thud and a burst of dull noise.
+    const double body = (0.9 * SineWave(thud.Value()) * Decay(t, 0.12) +
+                         2.2 * bodyFilter.BandPass(bodyNoise.Next(), 240.0, 1.2) * Decay(t, 0.22)) *
+                        Ramp(0.0, 1.0, t / 0.004);
     // Sparse debris impulses, ever rarer as the blast dies away.
     if (debris.Unit() < 0.004 * Decay(t, 0.5)) crackle = debris.Next();
     crackle *= 0.993;
@@ -97,9 +106,9 @@ StereoBuffer Explosion() {
     const double fade = EndFade(t, kLength, 0.5);
     out.Add(i,
             fade * (blastEnvelope * 1.5 * blastLeft.LowPass(noiseLeft.Next(), cutoff, 0.9) + boom +
-                    sparks),
+                    body + sparks),
             fade * (blastEnvelope * 1.5 * blastRight.LowPass(noiseRight.Next(), cutoff, 0.9) +
-                    boom - sparks));
+                    boom + body - sparks));
   }
   Reverb(out, 0.5, 0.5, 0.25);
   return out;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The mix of a battle as a loudness meter reads it: the recorded short game replayed three
+# times at once in the windows, recorded by SDL's disk audio driver, once as it sounds, once
+# with the effects turned down and once with the music turned down (to 1 %, 80 dB down: out of
+# the measurement, but still there to mark when Start was pressed), and measured with
+# libebur128 (mix_meter). The parts are found from the journal's script: the intro from Start
+# (each recording's first sound) for 2 s, then the level-1 battle, its approach wave for its
+# first 26 s and its boss fight from 28 s to 88 s.
+# Checked, with margins for a busy machine: the boss fight between -19 and -14 LUFS, at most
+# -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 15 %
+# of 100-ms slices of the boss fight.
+# Usage: mix_loudness.sh GAME_DIR GAME_BINARY JOURNAL MIX_METER JOURNAL_VOLUMES
+E2E_WIDTH=1280 E2E_HEIGHT=720
+source "$(dirname "$0")/lib.sh"
+game_dir=$1 game=$2 journal=$3 meter=$4 volumes=$5
+start_xvfb
+
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; cleanup' EXIT
+# replay NAME MUSIC_VOLUME EFFECTS_VOLUME: a replay plays at the volumes its journal's header
+# holds, so it is given a copy that starts at these.
+version=$("$game" --version | cut -d' ' -f2)
+replay() {
+  "$volumes" "$journal" "$work/$1.tvj" "$version" "$2" "$3" || fail "cannot set the volumes of a copy"
+  (cd "$game_dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" \
+    exec "$game" --replay "$work/$1.tvj" >"$work/$1.out" 2>"$work/$1.err") &
+  pids+=($!)
+}
+replay mix 100 100
+replay music 100 1
+replay effects 1 100
+
+# Every recording holds the whole level-1 battle once its clock has passed Start by 92 s. The
+# disk driver writes 352800 bytes a second, as the sound plays.
+declare -A onset
+for name in mix music effects; do
+  for _ in $(seq 3000); do
+    [[ -s "$work/$name.raw" ]] &&
+      onset[$name]=$("$meter" onset "$work/$name.raw" 2>/dev/null | awk '{print $2}') && break
+    kill -0 "${pids[0]}" 2>/dev/null || fail "the replay ended early: $(cat "$work/$name.err")"
+    sleep 0.1
+  done
+  [[ -n "${onset[$name]}" ]] || fail "the $name replay never sounded"
+  need=$(awk -v o="${onset[$name]}" 'BEGIN { printf "%d", (o + 92) * 352800 }')
+  for _ in $(seq 3000); do
+    [[ $(stat -c %s "$work/$name.raw") -ge $need ]] && break
+    kill -0 "${pids[0]}" 2>/dev/null || fail "the replay ended early: $(cat "$work/$name.err")"
+    sleep 0.1
+  done
+  [[ $(stat -c %s "$work/$name.raw") -ge $need ]] || fail "the $name replay did not get through the battle"
+done
+for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+
+# figure NAME: from mix_meter's output on stdin
+figure() { awk -v n="$1" '$1 == n {print $2}'; }
+# part NAME SECONDS: the second in recording NAME that lies SECONDS after Start
+part() { awk -v o="${onset[$1]}" -v s="$2" 'BEGIN { printf "%.3f", o + s }'; }
+intro=$("$meter" loudness "$work/mix.raw" "$(part mix 0)" "$(part mix 2)")
+approach=$("$meter" loudness "$work/mix.raw" "$(part mix 2.5)" "$(part mix 28)")
+boss=$("$meter" loudness "$work/mix.raw" "$(part mix 30)" "$(part mix 90)")
+slices=$("$meter" slices "$work/effects.raw" "$(part effects 30)" "$work/music.raw" "$(part music 30)" 60)
+for p in intro approach boss; do
+  echo "$p: $(figure lufs <<<"${!p}") LUFS integrated, $(figure truepeak <<<"${!p}") dBTP true peak"
+done
+echo "boss fight: effects louder than the music in $(figure louder <<<"$slices") % of 100-ms slices, by more than 6 dB in $(figure over6db <<<"$slices") %"
+
+check() { awk "BEGIN { exit !($1) }" || fail "$2"; }
+b=$(figure lufs <<<"$boss") i=$(figure lufs <<<"$intro")
+check "$b >= -19 && $b <= -14" "the boss fight measures $b LUFS"
+check "$(figure truepeak <<<"$boss") <= -1 && $(figure truepeak <<<"$approach") <= -1" "a true peak above -1 dBTP"
+check "$b - $i <= 7 && $i - $b <= 7" "the intro ($i LUFS) and the boss fight ($b LUFS) differ by more than 7 LU"
+check "$(figure over6db <<<"$slices") <= 15" "the effects bury the music"
+echo "mix: ok"
