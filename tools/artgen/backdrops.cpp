@@ -297,6 +297,26 @@ Image IntroNebula() {
   return image;
 }
 
+namespace {
+
+// The result screens show the blast from the window's top-left corner on their black: its
+// right and bottom edges fade to that black over the given depth, so a wider or taller
+// window shows no edge.
+void FadeEdges(Image& image, int columns, int rows) {
+  const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const float down = Smoothstep(h, h - static_cast<float>(rows), static_cast<float>(y) + 0.5f);
+    for (int x = 0; x < image.width; ++x) {
+      const float k =
+          down * Smoothstep(w, w - static_cast<float>(columns), static_cast<float>(x) + 0.5f);
+      Rgb& p = image.At(x, y);
+      p = {ToByte(p.r / 255.0f * k), ToByte(p.g / 255.0f * k), ToByte(p.b / 255.0f * k)};
+    }
+  }
+}
+
+}  // namespace
+
 Image ExplosionBackdrop() {
   constexpr int kWidth = 1440, kHeight = 1075;
   const double cx = 560, cy = 470;
@@ -349,6 +369,7 @@ Image ExplosionBackdrop() {
     cairo_pattern_destroy(fade);
   }
   Composite(image, debris, 0, 0);
+  FadeEdges(image, 150, 60);
   return image;
 }
 
