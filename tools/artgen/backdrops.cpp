@@ -267,8 +267,12 @@ Image BattleBackdrop() {
   Galaxy(image, 9500, 700, 70, 1.2, 0.6, Hex(0xa0e0ff), 912);
   Rng clusters(913);
   for (int i = 0; i < 14; ++i) {
-    Cluster(image, clusters, clusters.Range(0, kWidth), clusters.Range(100, kHeight - 100),
-            clusters.Range(60, 160), clusters.Int(150, 400));
+    // One draw per statement: the order of a call's arguments is the compiler's choice.
+    const double x = clusters.Range(0, kWidth);
+    const double y = clusters.Range(100, kHeight - 100);
+    const double radius = clusters.Range(60, 160);
+    const int stars = clusters.Int(150, 400);
+    Cluster(image, clusters, x, y, radius, stars);
   }
   StarField(image, 908, 60000, 2500, 90);
   Planet(image, 2300, 1180, 240, Hex(0x7a5a44), Hex(0xc89a70), Hex(0xffc080), -2.4, 905);
