@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,9 +27,17 @@ namespace {
 
 using render::Pixel;
 
+// sRGB to linear light, per 8-bit value: the measurement reads millions of pixels.
 double LinearLight(unsigned channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  static const std::array<double, 256> kTable = [] {
+    std::array<double, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const double c = static_cast<double>(i) / 255.0;
+      table[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return table;
+  }();
+  return kTable[channel];
 }
 
 double Luminance(Pixel p) {
@@ -152,6 +161,19 @@ class HudTextContrast : public testing::GameTest {
   void Measure(const std::vector<double>& glyphs, int x1, int y1, int x2, int y2,
                Tally (&tally)[kTextKinds]) {
     const auto at = [&](int x, int y) { return glyphs[static_cast<std::size_t>(y) * W() + x]; };
+    // The luminance of the frame within the area and 2 pixels around it, read once.
+    const int left = std::max(x1 - 2, 0), top = std::max(y1 - 2, 0);
+    const int right = std::min(x2 + 2, W()), bottom = std::min(y2 + 2, H());
+    std::vector<double> light(static_cast<std::size_t>(right - left) * (bottom - top));
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        light[static_cast<std::size_t>(y - top) * (right - left) + (x - left)] =
+            Luminance(G().FrameSurface.PixelAt(x, y));
+      }
+    }
+    const auto lightAt = [&](int x, int y) {
+      return light[static_cast<std::size_t>(y - top) * (right - left) + (x - left)];
+    };
     for (int y = std::max(y1, 2); y < std::min(y2, H() - 2); ++y) {
       for (int x = std::max(x1, 2); x < std::min(x2, W() - 2); ++x) {
         const double ink = at(x, y);
@@ -161,7 +183,7 @@ class HudTextContrast : public testing::GameTest {
         for (int dy = -2; dy <= 2; ++dy) {
           for (int dx = -2; dx <= 2; ++dx) {
             if (at(x + dx, y + dy) != kUntouched) continue;
-            around += Luminance(G().FrameSurface.PixelAt(x + dx, y + dy));
+            around += lightAt(x + dx, y + dy);
             ++count;
           }
         }
