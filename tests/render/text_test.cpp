@@ -145,8 +145,9 @@ TEST_F(TextTest, RimmedTextKeepsThePlainTextOverItsRim) {
     EXPECT_EQ(surface_.PenPos(), plain.PenPos());
     EXPECT_EQ(surface_.Font.Color(), colour::White);
     int full = 0, rim = 0;
-    for (int y = 1; y < kHeight - 2; ++y) {
-      for (int x = 1; x < kWidth - 2; ++x) {
+    // The offsets reach from -1 to 2, so every pixel read stays on the surface.
+    for (int y = 2; y < kHeight - 1; ++y) {
+      for (int x = 2; x < kWidth - 1; ++x) {
         const bool inked = plain.PixelAt(x, y) != navy_;
         if (plain.PixelAt(x, y) == white) {
           ++full;
