@@ -155,7 +155,8 @@ constexpr int GunPoints(const BossGeometry& boss, std::array<Offset, 6>& out) {
 
 // ---- The battle backdrop (10000 x 1500) and the texts written over it ---------------------
 
-// The boss's caption and numbers have no background of their own: they stand on the backdrop.
+// The boss's caption and numbers have no background of their own: they stand on the backdrop,
+// readable by their own dark outline.
 // Their top edges lie this far above the window's bottom edge (`ClientHeight`), the caption in
 // the first of the three status columns and the numbers in all three; the columns lie this far
 // left of the window's right edge: shield, armour, structure.
@@ -171,21 +172,6 @@ inline constexpr int kWidth = 10000;
 inline constexpr int kHeight = 1500;
 // The client row of the backdrop's top row: backdrop row = client row - kTop.
 inline constexpr int kTop = 100;
-
-// The dark lane: the backdrop rows that lie behind the boss's caption and numbers at some
-// client height from kLaneLowestClient to kLaneTallestClient, with room for a 12-point text
-// cell of kTextRows. Along the whole panorama these rows stay dark enough that the teal and
-// fuchsia texts stand out against every pixel of them.
-inline constexpr int kLaneLowestClient = 600;
-inline constexpr int kLaneTallestClient = 1440;
-inline constexpr int kTextRows = 20;
-inline constexpr int kLaneFirstRow = kLaneLowestClient - hud_text::kCaptionRise - kTop;
-inline constexpr int kLaneLastRow =
-    kLaneTallestClient - hud_text::kBossNumbersRise + kTextRows - 1 - kTop;
-// The highest relative luminance (WCAG) of a lane pixel as drawn: teal, the darker of the two
-// text colours, stands out at 3.5 : 1 against it, which leaves room above the 3 : 1 it needs
-// for the JPEG's rounding around the stars.
-inline constexpr double kLaneLuminance = 0.012;
 }  // namespace backdrop
 
 }  // namespace talvek::assets

@@ -53,12 +53,18 @@ void Outline(FrameSurface& surface, int x1, int y1, int x2, int y2) {
   surface.LineTo(x1, y1);
 }
 
+// Every text of the display stands on the art with its own black outline and shadow, under
+// the glyphs in their own colour.
+void OutlinedText(FrameSurface& surface, int x, int y, std::string_view text) {
+  render::RimmedTextOut(surface, x, y, text, render::kShadowedOutline);
+}
+
 // Decimal, a minus sign when negative, no padding.
 void Number(FrameSurface& surface, int x, int y, int value) {
   std::array<char, 12> digits{};
   const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  surface.TextOut(x, y,
-                  std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  OutlinedText(surface, x, y,
+               std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
 }
 
 // ---- Kill-clock bar -----------------------------------------------------------------------
@@ -216,9 +222,9 @@ void Numbers(Context& game) {
 void BossCaption(Context& game) {
   const int level = game.state.Level;
   if (level < 1 || level > static_cast<int>(kBossCaptions.size())) return;
-  game.FrameSurface.TextOut(game.Form4.ClientWidth() - kShieldColumn,
-                            game.Form4.ClientHeight() - kCaptionRise,
-                            kBossCaptions[static_cast<std::size_t>(level - 1)]);
+  OutlinedText(game.FrameSurface, game.Form4.ClientWidth() - kShieldColumn,
+               game.Form4.ClientHeight() - kCaptionRise,
+               kBossCaptions[static_cast<std::size_t>(level - 1)]);
 }
 
 // The brush is still clear from the numbers.

@@ -142,10 +142,7 @@ void Credits(game::Context& game, const platform::Form& form) {
   for (int k = 1; k <= static_cast<int>(s.CreditLines.size()); ++k) {
     const std::string& line = s.CreditLines[static_cast<std::size_t>(k - 1)];
     const int y = s.CreditsTop + kCreditLineSpacing * k;
-    surface.Font.Color(colour::Black);
-    surface.TextOut(form.ClientWidth() - 249, y + 1, line);
-    surface.Font.Color(colour::White);
-    surface.TextOut(form.ClientWidth() - 250, y, line);
+    render::RimmedTextOut(surface, form.ClientWidth() - 250, y, line, render::kShadow);
   }
 }
 

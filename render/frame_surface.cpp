@@ -503,6 +503,15 @@ void FrameSurface::TextOut(int x, int y, std::string_view text) {
   penPos_ = Point{static_cast<int>(Saturate(I64{x} + width)), y};
 }
 
+void RimmedTextOut(FrameSurface& surface, int x, int y, std::string_view text,
+                   std::span<const Point> offsets, Colour rim) {
+  const Colour ink = surface.Font.Color();
+  surface.Font.Color(rim);
+  for (const Point d : offsets) surface.TextOut(x + d.x, y + d.y, text);
+  surface.Font.Color(ink);
+  surface.TextOut(x, y, text);
+}
+
 int FrameSurface::TextWidth(std::string_view text) const {
   return typeface_.TextWidth(Font.size_, text);
 }

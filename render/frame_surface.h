@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -195,5 +197,30 @@ inline void Line(FrameSurface& surface, int x1, int y1, int x2, int y2) {
   surface.MoveTo(x1, y1);
   surface.LineTo(x2, y2);
 }
+
+// Where a text's dark rim lies, as offsets from the text itself: a shadow one pixel right and
+// down; or an outline one pixel all round whose lower right side is a shadow two pixels deep,
+// so that thin strokes keep a dark ground even over bright gas.
+inline constexpr std::array<Point, 1> kShadow{{{1, 1}}};
+inline constexpr std::array<Point, 13> kShadowedOutline{{{-1, -1},
+                                                         {0, -1},
+                                                         {1, -1},
+                                                         {-1, 0},
+                                                         {1, 0},
+                                                         {-1, 1},
+                                                         {0, 1},
+                                                         {1, 1},  // the outline
+                                                         {2, 0},
+                                                         {2, 1},
+                                                         {2, 2},
+                                                         {1, 2},
+                                                         {0, 2}}};  // the shadow
+
+// A text made readable over busy art by its own dark rim rather than by darkening the art: the
+// text is drawn in `rim` at each offset first, then in the font colour at (x, y). The font
+// colour and the pen position afterwards are those the one TextOut at (x, y) leaves, and so
+// are the glyphs' fully covered pixels; only their edges blend with the rim.
+void RimmedTextOut(FrameSurface& surface, int x, int y, std::string_view text,
+                   std::span<const Point> offsets, Colour rim = colour::Black);
 
 }  // namespace talvek::render

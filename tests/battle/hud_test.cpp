@@ -42,8 +42,9 @@ class HudTest : public PhaseTest {
   }
 
   // Expects exactly the text that a surface of the same background shows when the text is
-  // written at (x, y) in that colour and size with a clear brush: the value, its place, colour
-  // and size all show in the pixels of its cell.
+  // written at (x, y) in that colour and size with a clear brush over the display's black
+  // outline and shadow: the value, its place, colour and size all show in the pixels of its
+  // cell and of the rim around it.
   void ExpectText(int x, int y, std::string_view text, render::Colour c, int size,
                   render::Colour background = colour::White) {
     render::FrameSurface reference(SharedTypeface(), W(), H());
@@ -52,12 +53,12 @@ class HudTest : public PhaseTest {
     reference.Brush.Style(render::BrushStyle::Clear);
     reference.Font.Size(size);
     reference.Font.Color(c);
-    reference.TextOut(x, y, text);
+    render::RimmedTextOut(reference, x, y, text, render::kShadowedOutline);
     const int width = reference.TextWidth(text);
     const int height = reference.TextHeight();
     int inked = 0;
-    for (int yy = y; yy < y + height; ++yy) {
-      for (int xx = x; xx < x + width; ++xx) {
+    for (int yy = y - 1; yy < y + height + 2; ++yy) {
+      for (int xx = x - 1; xx < x + width + 2; ++xx) {
         inked += reference.PixelAt(xx, yy) != ToPixel(background);
         ASSERT_EQ(At(xx, yy), reference.PixelAt(xx, yy))
             << '"' << text << "\" at " << xx - x << ", " << yy - y;

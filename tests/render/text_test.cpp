@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <span>
 
 #include "render/frame_surface.h"
 #include "tests/render/test_support.h"
@@ -123,6 +124,52 @@ TEST_F(TextTest, SolidBrushFillsTheWholeCellFirst) {
     }
   }
   EXPECT_GT(black, 0);
+}
+
+// The rim lies under the text: the glyphs' fully covered pixels, the font colour and the pen
+// position are those of the one plain TextOut, and the rim shows exactly where its offsets
+// carry ink that the text itself leaves free.
+TEST_F(TextTest, RimmedTextKeepsThePlainTextOverItsRim) {
+  surface_.Font.Size(12);
+  FrameSurface plain(SharedTypeface(), kWidth, kHeight);
+  plain.FillRect(0, 0, kWidth, kHeight, colour::Navy);
+  plain.Brush.Style(BrushStyle::Clear);
+  plain.Font.Color(colour::White);
+  plain.Font.Size(12);
+  plain.TextOut(10, 12, "Hi8");
+  const Pixel white = ToPixel(colour::White);
+  for (const auto& offsets :
+       {std::span<const Point>(kShadow), std::span<const Point>(kShadowedOutline)}) {
+    surface_.FillRect(0, 0, kWidth, kHeight, colour::Navy);
+    RimmedTextOut(surface_, 10, 12, "Hi8", offsets, colour::Red);
+    EXPECT_EQ(surface_.PenPos(), plain.PenPos());
+    EXPECT_EQ(surface_.Font.Color(), colour::White);
+    int full = 0, rim = 0;
+    // The offsets reach from -1 to 2, so every pixel read stays on the surface.
+    for (int y = 2; y < kHeight - 1; ++y) {
+      for (int x = 2; x < kWidth - 1; ++x) {
+        const bool inked = plain.PixelAt(x, y) != navy_;
+        if (plain.PixelAt(x, y) == white) {
+          ++full;
+          ASSERT_EQ(surface_.PixelAt(x, y), white) << x << ", " << y;
+        }
+        // Where no offset brings a fully covered glyph pixel, nothing of the rim may show.
+        bool underRim = false;
+        for (const Point d : offsets) underRim |= plain.PixelAt(x - d.x, y - d.y) == white;
+        if (!inked && underRim) {
+          ++rim;
+          ASSERT_EQ(surface_.PixelAt(x, y), ToPixel(colour::Red)) << x << ", " << y;
+        }
+        bool nearRim = false;
+        for (const Point d : offsets) nearRim |= plain.PixelAt(x - d.x, y - d.y) != navy_;
+        if (!inked && !nearRim) {
+          ASSERT_EQ(surface_.PixelAt(x, y), navy_) << x << ", " << y;
+        }
+      }
+    }
+    EXPECT_GT(full, 0);
+    EXPECT_GT(rim, 0);
+  }
 }
 
 TEST_F(TextTest, TextClippedAtTheTopLeftIsTheVisiblePartOfTheWholeText) {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "assets/geometry.h"
@@ -235,89 +234,10 @@ void Cluster(Image& image, Rng& rng, double cx, double cy, double radius, int st
   }
 }
 
-namespace lane = assets::backdrop;
-
-// Light as the screen shows it: 8-bit sRGB against linear light, and the relative luminance
-// that the contrast of a text against its background is worked out from.
-float LinearLight(std::uint8_t v) {
-  static const std::array<float, 256> kTable = [] {
-    std::array<float, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-      const float c = i / 255.0f;
-      table[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-    }
-    return table;
-  }();
-  return kTable[v];
-}
-
-std::uint8_t Encoded(float linear) {
-  const float c =
-      linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
-  return ToByte(c);
-}
-
-float Luminance(Rgbf c) {
-  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
-// The dark lane of dust across the panorama. Its depth is 1 over every row that lies behind
-// the lower texts, with a margin for the enlarging and the JPEG's blocks; above that its edge
-// frays into tendrils that reach up into the glowing gas, and below the last text row it
-// thins out towards the foot of the panorama, which only windows taller than 1440 rows show.
-constexpr int kLaneMargin = 24;
-constexpr float kLaneTop = lane::kLaneFirstRow - kLaneMargin;
-constexpr float kLaneBottom = lane::kLaneLastRow + kLaneMargin;
-constexpr float kFrayReach = 150.0f;
-constexpr float kFootRamp = 160.0f;
-
-// Per point of the lane field: r the depth in the lane, g the share of light its dust lets
-// through there, dark clumps and thinner veils stretched along the lane.
-Field DustLaneField() {
-  const ValueNoise swell(930), billow(931), softness(932), tendrils(933), veils(934);
-  return MakeField(lane::kWidth, lane::kHeight, 4, [&](float x, float y) {
-    // The edge: long swells of the lane with billows on them, soft in some stretches and
-    // sharp in others, and dark filaments rising from it into the gas.
-    const float rise = 0.45f * Smoothstep(0.25f, 0.75f, swell.Fractal(x / 1500.0f, 0.5f, 3)) +
-                       0.55f * Smoothstep(0.3f, 0.7f, billow.Fractal(x / 190.0f, y / 90.0f, 5));
-    const float edge = kLaneTop - kFrayReach * rise;
-    const float ramp = 35.0f + 75.0f * softness.Fractal(x / 800.0f, y / 400.0f, 3);
-    float top = Smoothstep(edge - ramp, edge, y);
-    const float strand = Smoothstep(0.78f, 0.95f, tendrils.Ridged(x / 170.0f, y / 70.0f, 4));
-    top = std::max(top, 0.85f * strand * Smoothstep(edge - 110.0f, edge, y));
-    const float foot = Smoothstep(kLaneBottom + kFootRamp, kLaneBottom, y);
-    const float veil = veils.Fractal(x / 560.0f, y / 130.0f, 5);
-    const float through = 0.06f + 0.5f * std::pow(Smoothstep(0.25f, 0.8f, veil), 1.6f);
-    return Rgbf{std::min(top, foot), through, 0.0f};
-  });
-}
-
-// Dims everything behind the dust, and rolls the luminance off softly towards the lane's
-// ceiling so that bright gas and stars keep their colour and shape, only darker.
-void DarkenDustLane(Image& image) {
-  const Field field = DustLaneField();
-  for (int y = 0; y < image.height; ++y) {
-    const bool behindTexts = y >= kLaneTop && y <= kLaneBottom;
-    for (int x = 0; x < image.width; ++x) {
-      const Rgbf here = Sample(field, x, y);
-      const float depth = behindTexts ? 1.0f : here.r;
-      if (depth <= 0.0f) continue;
-      Rgb& p = image.At(x, y);
-      Rgbf c{LinearLight(p.r), LinearLight(p.g), LinearLight(p.b)};
-      c = c * Lerp(1.0f, here.g, depth);
-      const float lum = Luminance(c);
-      if (lum <= 0.0f) continue;
-      const float ceiling = static_cast<float>(lane::kLaneLuminance) / (depth * depth);
-      c = c * (-ceiling * std::expm1(-lum / ceiling) / lum);
-      p = {Encoded(c.r), Encoded(c.g), Encoded(c.b)};
-    }
-  }
-}
-
 }  // namespace
 
 Image BattleBackdrop() {
-  constexpr int kWidth = lane::kWidth, kHeight = lane::kHeight;
+  constexpr int kWidth = assets::backdrop::kWidth, kHeight = assets::backdrop::kHeight;
   const ValueNoise clouds(900), filaments(901), dust(902), drift(903);
   // The panorama drifts through regions of different colour, so no stretch looks like another.
   const Rgbf palettes[4][2] = {{FromHex(0x1a4a8a), FromHex(0x40c0d0)},
@@ -341,22 +261,23 @@ Image BattleBackdrop() {
     return c;
   });
   Image image = Enlarge(field, kWidth, kHeight, 904);
-  // Two galaxies stand in the open sky above the lane, two shine faintly through it.
-  Galaxy(image, 1200, 190, 110, 0.5, 0.35, Hex(0x9ab0ff), 909);
-  Galaxy(image, 4300, 1000, 80, -0.3, 0.5, Hex(0xffc0a0), 910);
-  Galaxy(image, 7200, 150, 130, 2.4, 0.3, Hex(0xc0a0ff), 911);
+  Galaxy(image, 1200, 420, 110, 0.5, 0.35, Hex(0x9ab0ff), 909);
+  Galaxy(image, 4300, 1150, 80, -0.3, 0.5, Hex(0xffc0a0), 910);
+  Galaxy(image, 7200, 300, 130, 2.4, 0.3, Hex(0xc0a0ff), 911);
   Galaxy(image, 9500, 700, 70, 1.2, 0.6, Hex(0xa0e0ff), 912);
   Rng clusters(913);
   for (int i = 0; i < 14; ++i) {
-    Cluster(image, clusters, clusters.Range(0, kWidth), clusters.Range(100, kHeight - 100),
-            clusters.Range(60, 160), clusters.Int(150, 400));
+    // One draw per statement: the order of a call's arguments is the compiler's choice.
+    const double x = clusters.Range(0, kWidth);
+    const double y = clusters.Range(100, kHeight - 100);
+    const double radius = clusters.Range(60, 160);
+    const int stars = clusters.Int(150, 400);
+    Cluster(image, clusters, x, y, radius, stars);
   }
   StarField(image, 908, 60000, 2500, 90);
-  // The planets hang in the sky above the lane.
-  Planet(image, 2300, 150, 105, Hex(0x7a5a44), Hex(0xc89a70), Hex(0xffc080), -2.4, 905);
-  Planet(image, 5600, 120, 55, Hex(0x3a5a7a), Hex(0x9ac0e0), Hex(0x80c0ff), -2.8, 906);
-  Planet(image, 8400, 160, 80, Hex(0x4a6a4a), Hex(0x9ab080), Hex(0x90ffc0), -2.2, 907);
-  DarkenDustLane(image);
+  Planet(image, 2300, 1180, 240, Hex(0x7a5a44), Hex(0xc89a70), Hex(0xffc080), -2.4, 905);
+  Planet(image, 5600, 380, 70, Hex(0x3a5a7a), Hex(0x9ac0e0), Hex(0x80c0ff), -2.8, 906);
+  Planet(image, 8400, 1050, 150, Hex(0x4a6a4a), Hex(0x9ab080), Hex(0x90ffc0), -2.2, 907);
   return image;
 }
 
@@ -379,6 +300,26 @@ Image IntroNebula() {
   StarField(image, 915, 16000, 900, 40);
   return image;
 }
+
+namespace {
+
+// The result screens show the blast from the window's top-left corner on their black: its
+// right and bottom edges fade to that black over the given depth, so a wider or taller
+// window shows no edge.
+void FadeEdges(Image& image, int columns, int rows) {
+  const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const float down = Smoothstep(h, h - static_cast<float>(rows), static_cast<float>(y) + 0.5f);
+    for (int x = 0; x < image.width; ++x) {
+      const float k =
+          down * Smoothstep(w, w - static_cast<float>(columns), static_cast<float>(x) + 0.5f);
+      Rgb& p = image.At(x, y);
+      p = {ToByte(p.r / 255.0f * k), ToByte(p.g / 255.0f * k), ToByte(p.b / 255.0f * k)};
+    }
+  }
+}
+
+}  // namespace
 
 Image ExplosionBackdrop() {
   constexpr int kWidth = 1440, kHeight = 1075;
@@ -432,6 +373,7 @@ Image ExplosionBackdrop() {
     cairo_pattern_destroy(fade);
   }
   Composite(image, debris, 0, 0);
+  FadeEdges(image, 150, 60);
   return image;
 }
 

@@ -242,9 +242,17 @@ void RepFree(cairo_t* cr) {
 
 }  // namespace
 
+// The badges of a column stand 55 rows apart, so the next one covers the lowest 7 rows of a
+// badge, and their captions start right of the badge's last column. The whole design is
+// therefore drawn smaller into the rows and columns that stay in view, on black, which leaves
+// a row between two badges and a gap before the caption.
+constexpr double kShownRows = 54;
+constexpr double kShownScale = kShownRows / kHeight;
+
 Image Badge(int achievement, const BossArt& art) {
   Canvas canvas(kWidth, kHeight);
   cairo_t* cr = canvas.Cr();
+  cairo_scale(cr, kShownScale, kShownScale);
   static const Colour kRims[15] = {Hex(0xd07a3a), Hex(0x50d080), Hex(0xb060ff), Hex(0xff4040),
                                    Hex(0xffc040), kMetals[0],    kMetals[1],    kMetals[2],
                                    Hex(0xff6a2a), Hex(0x40b8ff), Hex(0xff6040), Hex(0xffe070),
@@ -289,7 +297,7 @@ Image Badge(int achievement, const BossArt& art) {
       RepFree(cr);
       break;
   }
-  return canvas.Opaque({8, 9, 12});
+  return canvas.Opaque({0, 0, 0});
 }
 
 }  // namespace talvek::artgen

@@ -197,7 +197,9 @@ Image WarpFlash(Rgb key) {
     const double a = rng.Range(0, 2 * M_PI), d = std::pow(rng.Uniform(), 0.7) * 0.75;
     const double sx = cx + std::cos(a) * d * kWidth * 0.45;
     const double sy = cy + std::sin(a) * d * kHeight * 0.45;
-    Glow(cr, sx, sy, rng.Range(2, 5), {0.85, 0.96, 1, rng.Range(0.5, 0.9)});
+    const double radius = rng.Range(2, 5);  // drawn before the alpha, in every build
+    const double alpha = rng.Range(0.5, 0.9);
+    Glow(cr, sx, sy, radius, {0.85, 0.96, 1, alpha});
   }
   Glow(cr, cx, cy, 80, {1, 1, 1, 0.65});
   return canvas.Keyed(key, {4, 8, 30});

@@ -185,11 +185,7 @@ Image CapacitorGauge() {
   constexpr int kWidth = 200, kHeight = 100;
   Canvas canvas(kWidth, kHeight);
   cairo_t* cr = canvas.Cr();
-  cairo_rectangle(cr, 0, 0, kWidth, kHeight);
-  cairo_pattern_t* back = LinearGradient({0, 0}, {0, kHeight}, Hex(0x14161a), Hex(0x040506));
-  cairo_set_source(cr, back);
-  cairo_fill(cr);
-  cairo_pattern_destroy(back);
+  // No plate of its own: the fans stand on the bottom band's black.
   const double cx = kWidth / 2.0, cy = 56;
   // Two mirrored fans of arc cells, the outer ones the last reserves of the capacitor.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -219,7 +215,7 @@ Image CapacitorGauge() {
   cairo_set_source(cr, core);
   cairo_fill(cr);
   cairo_pattern_destroy(core);
-  return canvas.Opaque({4, 5, 6});
+  return canvas.Opaque({0, 0, 0});
 }
 
 }  // namespace talvek::artgen
