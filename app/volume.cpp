@@ -31,23 +31,37 @@ void StepVolume(Game& game, SoundRole role, int steps) {
   level = std::clamp(level + steps * Volumes::kStep, 0, platform::SoundSettings::kMaxVolume);
   game.host.SetVolume(role, level);
   v.shown = role;
+  v.shownSwitch = nullptr;
   v.shownMsLeft = Volumes::kShownMs;
 }
 
-// Formatted in place: this runs in every tick while the level shows.
-void DrawVolumeLevel(Game& game, const platform::Form& form) {
-  Volumes& v = game.volumes;
-  if (v.shownMsLeft <= 0) return;
-  v.shownMsLeft -= form.Timer1.Interval();
+void ShowSwitch(Game& game, const char* text) {
+  game.volumes.shownSwitch = text;
+  game.volumes.shownMsLeft = Volumes::kShownMs;
+}
 
-  std::array<char, 16> text{};
+namespace {
+
+// Formatted in place: this runs in every tick while the level shows.
+std::string_view LevelText(Volumes& v, std::array<char, 16>& text) {
   const std::string_view name = v.shown == SoundRole::Music ? "Music " : "Effects ";
   std::memcpy(text.data(), name.data(), name.size());
   char* end =
       std::to_chars(text.data() + name.size(), text.data() + text.size() - 1, Level(v, v.shown))
           .ptr;
   *end++ = '%';
-  const std::string_view label(text.data(), static_cast<std::size_t>(end - text.data()));
+  return std::string_view(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
+}  // namespace
+
+void DrawVolumeLevel(Game& game, const platform::Form& form) {
+  Volumes& v = game.volumes;
+  if (v.shownMsLeft <= 0) return;
+  v.shownMsLeft -= form.Timer1.Interval();
+
+  std::array<char, 16> text{};
+  const std::string_view label = v.shownSwitch ? v.shownSwitch : LevelText(v, text);
 
   render::FrameSurface& surface = game.FrameSurface;
   surface.Font.Size(kFontPoints);

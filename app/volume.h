@@ -9,7 +9,8 @@ namespace talvek::app {
 struct Game;
 
 // The volumes of the music and of the effects, which the player steps with the volume keys;
-// after a step the new level shows for a moment over the frames of the play screens.
+// after a step the new level shows for a moment over the frames of the play screens, as does
+// the new state of the music and speed switches.
 struct Volumes {
   static constexpr int kStep = 10;       // percent
   static constexpr int kShownMs = 1500;  // of the showing screen's ticks
@@ -17,13 +18,18 @@ struct Volumes {
   int music = platform::SoundSettings::kMaxVolume;
   int effects = platform::SoundSettings::kMaxVolume;
   platform::SoundRole shown = platform::SoundRole::Music;
+  const char* shownSwitch = nullptr;  // a switch's new state, shown instead of a level
   int shownMsLeft = 0;
 };
 
 // Steps the role's volume, within 0 to 100, hands it to the host and shows it.
 void StepVolume(Game& game, platform::SoundRole role, int steps);
 
-// Draws the level last stepped, as "Music 70%", while it is shown, over the top of the frame.
+// Shows a switch's new state, as "Music off", in the place and for the time of a level.
+void ShowSwitch(Game& game, const char* text);
+
+// Draws the level last stepped, as "Music 70%", or the switch last flipped, while it is shown,
+// over the top of the frame.
 void DrawVolumeLevel(Game& game, const platform::Form& form);
 
 // The settings the game starts with: both volumes, handed to the host, and the battle music

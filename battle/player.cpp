@@ -138,6 +138,7 @@ void MusicKey(Game& game) {
   if (game.host.KeyDown(Key::F4)) {
     s.MusicSwitch = -s.MusicSwitch;
     s.MusicKeyDelay = kKeyDelay;
+    app::ShowSwitch(game, s.MusicSwitch == 1 ? "Music on" : "Music off");
   }
 }
 
@@ -150,9 +151,11 @@ void SpeedKey(Game& game) {
   if (timer.Interval() == kSlowInterval) {
     timer.Interval(kNormalInterval);
     s.SpeedKeyDelay = kKeyDelay;
+    app::ShowSwitch(game, "Normal speed");
   } else if (timer.Interval() == kNormalInterval) {
     timer.Interval(kSlowInterval);
     s.SpeedKeyDelay = kKeyDelay;
+    app::ShowSwitch(game, "Slow speed");
   }
 }
 
