@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/hint.h"
 #include "app/store_form.h"
 #include "app/title_form.h"
 #include "app/volume.h"
@@ -30,6 +31,7 @@ struct Game {
   render::RandomGenerator random;
   battle::GameState state;
   Volumes volumes;
+  MoveOnHint hint;
 
   TForm1 Form1;
   intro::TForm2 Form2;

@@ -25,6 +25,7 @@
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/settings/key_names.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
 #include "sound/channels.h"
@@ -68,6 +69,13 @@ platform::SdlHostOptions HostOptions(const app::Options& options) {
   return host;
 }
 
+// The name of the first key that moves on, for the hint.
+std::optional<std::string> MoveOnKeyName(const platform::Bindings& bindings) {
+  const std::vector<int>& keys = bindings.keys[platform::Index(platform::Action::Next)];
+  if (keys.empty()) return std::nullopt;
+  return platform::KeyName(keys.front());
+}
+
 int Play(const app::Options& options, platform::SettingsStore& settings) {
   const platform::SoundSettings startSound = settings.InForce().sound;
   platform::SdlHostOptions hostOptions = HostOptions(options);
@@ -88,6 +96,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       const std::unique_ptr<Resources> resources = loading.get();
       app::Game game(host, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, startSound);
+      game.hint.text = app::MoveOnHintText(MoveOnKeyName(settings.InForce().bindings));
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };

@@ -230,4 +230,8 @@ void DrawIntro(app::Game& game, const platform::Form& form) {
   VersionText(game, form);
 }
 
+bool CreditsStopped(const battle::GameState& s) {
+  return s.CreditsTop <= kCreditsEnd;
+}
+
 }  // namespace talvek::intro

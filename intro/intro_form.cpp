@@ -15,7 +15,10 @@ TForm2::TForm2(app::Game& game) : ScreenForm(game.host, "Form2", kInterval), gam
 void TForm2::Timer1Timer() {
   StretchClickTarget();
   app::BeginFrame(game_, *this);
-  app::Guarded(game_, [this] { DrawIntro(game_, *this); });
+  app::Guarded(game_, [this] {
+    DrawIntro(game_, *this);
+    if (CreditsStopped(game_.state)) app::DrawMoveOnHint(game_, *this);
+  });
   app::EndFrame(game_, *this);
 }
 

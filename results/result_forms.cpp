@@ -14,6 +14,17 @@ namespace {
 void DrawResultBackground(app::Game& game, const platform::Form& form) {
   app::ClearRows(game, form, 0, form.ClientHeight());
 }
+
+// The time a result screen has shown, from its first tick after a screen other than the two
+// result screens (which both tick after a battle that destroyed both ships).
+void CountShown(const app::Game& game, const platform::Form& form, int& shownMs) {
+  const bool after = game.framePainter == &game.Form5 || game.framePainter == &game.Form6;
+  shownMs = after ? shownMs + form.Timer1.Interval() : 0;
+}
+
+void DrawResultHint(app::Game& game, const platform::Form& form, int shownMs) {
+  if (shownMs >= app::MoveOnHint::kResultDelayMs) app::DrawMoveOnHint(game, form);
+}
 }  // namespace
 
 TForm5::TForm5(app::Game& game) : ScreenForm(game.host, "Form5", kInterval), game_(game) {
@@ -23,10 +34,12 @@ TForm5::TForm5(app::Game& game) : ScreenForm(game.host, "Form5", kInterval), gam
 
 void TForm5::Timer1Timer() {
   StretchClickTarget();
+  CountShown(game_, *this, shownMs_);
   app::BeginFrame(game_, *this);
   app::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawDefeat(game_, *this);
+    DrawResultHint(game_, *this, shownMs_);
   });
   app::EndFrame(game_, *this);
 }
@@ -50,10 +63,12 @@ TForm6::TForm6(app::Game& game) : ScreenForm(game.host, "Form6", kInterval), gam
 
 void TForm6::Timer1Timer() {
   StretchClickTarget();
+  CountShown(game_, *this, shownMs_);
   app::BeginFrame(game_, *this);
   app::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawLevelComplete(game_, *this);
+    DrawResultHint(game_, *this, shownMs_);
   });
   app::EndFrame(game_, *this);
 }
