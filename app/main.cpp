@@ -53,7 +53,10 @@ int PrintSettings(const platform::SettingsStore& settings) {
   if (const auto& file = settings.File())
     std::printf("# %s%s\n", file->Path().c_str(),
                 settings.FilePresent() ? "" : " (no such file yet: these are the defaults)");
-  std::fputs(platform::FormatSettings(settings.InForce()).c_str(), stdout);
+  // Every setting, the unset music switch too, at the value it has in play.
+  platform::Settings inForce = settings.InForce();
+  inForce.sound.battleMusic = inForce.sound.battleMusic.value_or(true);
+  std::fputs(platform::FormatSettings(inForce).c_str(), stdout);
   return 0;
 }
 
