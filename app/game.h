@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/hint.h"
 #include "app/store_form.h"
 #include "app/title_form.h"
@@ -32,6 +35,9 @@ struct Game {
   battle::GameState state;
   Volumes volumes;
   MoveOnHint hint;
+  // The lines of the pause screen's controls card, one per action with its keys; none shown
+  // when empty.
+  std::vector<std::string> controlsCard;
 
   TForm1 Form1;
   intro::TForm2 Form2;

@@ -4,6 +4,7 @@
 // game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
 // one back.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -79,6 +80,21 @@ std::optional<std::string> MoveOnKeyName(const platform::Bindings& bindings) {
   return platform::KeyName(keys.front());
 }
 
+// One line per action, as "effects down: -, Keypad -".
+std::vector<std::string> ControlsCard(const platform::Bindings& bindings) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < platform::kActionCount; ++i) {
+    std::string line(platform::ActionName(platform::ActionAt(i)));
+    std::replace(line.begin(), line.end(), '_', ' ');
+    line += ":";
+    for (std::size_t k = 0; k < bindings.keys[i].size(); ++k)
+      line += (k == 0 ? " " : ", ") + platform::KeyName(bindings.keys[i][k]);
+    if (bindings.keys[i].empty()) line += " no key";
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 int Play(const app::Options& options, platform::SettingsStore& settings) {
   const platform::SoundSettings startSound = settings.InForce().sound;
   platform::SdlHostOptions hostOptions = HostOptions(options);
@@ -100,6 +116,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       app::Game game(host, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, startSound);
       game.hint.text = app::MoveOnHintText(MoveOnKeyName(settings.InForce().bindings));
+      game.controlsCard = ControlsCard(settings.InForce().bindings);
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };

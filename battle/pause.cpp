@@ -8,6 +8,65 @@ namespace {
 constexpr int kPausedPoints = 48;
 constexpr int kHintPoints = 14;
 constexpr int kHintGap = 12;  // pixels between the two lines
+constexpr int kPlateMargin = 16;
+constexpr int kCardPoints = 12;
+constexpr int kCardGap = 20;      // between the plate and the card
+constexpr int kCardColumn = 320;  // the width of each of the card's two columns
+// The head-up display left as bright as it was: the rows of the lower display (from the boss
+// caption at ClientHeight - 165 down) and the score's corner at the top right.
+constexpr int kHudRise = 170;
+constexpr int kScoreLeft = 205;
+constexpr int kScoreBottom = 65;
+
+void DimPlayfield(render::FrameSurface& surface, int width, int height) {
+  surface.Dim(0, 0, width - kScoreLeft, kScoreBottom);
+  surface.Dim(0, kScoreBottom, width, height - kHudRise);
+}
+
+// "Paused" and the keys to go on, on a black plate edged in teal; returns the plate's bottom.
+int DrawPlate(render::FrameSurface& surface, int width, int height) {
+  surface.Font.Size(kPausedPoints);
+  const int pausedHeight = surface.TextHeight();
+  const int pausedWidth = surface.TextWidth(kPausedText);
+  surface.Font.Size(kHintPoints);
+  const int hintWidth = surface.TextWidth(kPausedHint);
+  const int top = height / 2 - pausedHeight;
+  const int hintTop = top + pausedHeight + kHintGap;
+  const int half = (pausedWidth > hintWidth ? pausedWidth : hintWidth) / 2 + kPlateMargin;
+  const int left = width / 2 - half, right = width / 2 + half;
+  const int plateTop = top - kPlateMargin;
+  const int bottom = hintTop + surface.TextHeight() + kPlateMargin;
+  surface.FillRect(left, plateTop, right, bottom, render::colour::Black);
+  surface.Pen.Color(render::colour::Teal);
+  surface.MoveTo(left, plateTop);
+  surface.LineTo(right - 1, plateTop);
+  surface.LineTo(right - 1, bottom - 1);
+  surface.LineTo(left, bottom - 1);
+  surface.LineTo(left, plateTop);
+
+  surface.Brush.Style(render::BrushStyle::Clear);
+  surface.Font.Color(render::colour::White);
+  surface.TextOut(width / 2 - hintWidth / 2, hintTop, kPausedHint);
+  surface.Font.Size(kPausedPoints);
+  surface.TextOut(width / 2 - pausedWidth / 2, top, kPausedText);
+  return bottom;
+}
+
+// Every action with its keys, in two columns below the plate.
+void DrawCard(app::Game& game, int width, int top) {
+  render::FrameSurface& surface = game.FrameSurface;
+  const std::vector<std::string>& lines = game.controlsCard;
+  surface.Font.Size(kCardPoints);
+  surface.Font.Color(render::colour::White);
+  const int rows = static_cast<int>(lines.size() + 1) / 2;
+  const int lineHeight = surface.TextHeight() + 2;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const int x = width / 2 - kCardColumn + (i / rows) * kCardColumn;
+    surface.TextOut(x, top + kCardGap + (i % rows) * lineHeight,
+                    lines[static_cast<std::size_t>(i)]);
+  }
+}
+
 }  // namespace
 
 void DrawPausePicture(app::Game& game) {
@@ -20,17 +79,9 @@ void DrawPausePicture(app::Game& game) {
     surface.FillRect(0, 0, width, height, render::colour::Black);
   }
   surface.ClearClip();
-  surface.Dim(0, 0, width, height);
-
-  surface.Brush.Style(render::BrushStyle::Clear);
-  surface.Font.Color(render::colour::White);
-  surface.Font.Size(kPausedPoints);
-  const int pausedHeight = surface.TextHeight();
-  const int top = height / 2 - pausedHeight;
-  surface.TextOut(width / 2 - surface.TextWidth(kPausedText) / 2, top, kPausedText);
-  surface.Font.Size(kHintPoints);
-  surface.TextOut(width / 2 - surface.TextWidth(kPausedHint) / 2, top + pausedHeight + kHintGap,
-                  kPausedHint);
+  DimPlayfield(surface, width, height);
+  const int plateBottom = DrawPlate(surface, width, height);
+  DrawCard(game, width, plateBottom);
 }
 
 }  // namespace talvek::battle
