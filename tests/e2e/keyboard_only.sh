@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A player with the keyboard alone: Tab and Return choose Start on the title, Return moves on
 # from the intro into the battle, Escape goes back to the title, and Start and Return lead
-# into the battle once more.
+# into the battle once more, where F11 gives a window that shows the whole picture.
 # Usage: keyboard_only.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -23,4 +23,7 @@ xdotool key Escape
 wait_title
 xdotool key Return
 into_battle
+[[ "$E2E_WIDTH x $E2E_HEIGHT" == "1920 x 1080" ]] || fail "this test wants a 1920 x 1080 display"
+xdotool key F11
+wait_window 1366 768 >/dev/null
 echo "keyboard only: ok"
