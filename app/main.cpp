@@ -95,6 +95,13 @@ std::vector<std::string> ControlsCard(const platform::Bindings& bindings) {
   return lines;
 }
 
+// What the screens tell of the keys: the hint names the key that moves on, the pause screen's
+// card every action's. A journal does not hold the keys: a replay shows the player's own.
+void ShowBindings(app::Game& game, const platform::Bindings& bindings) {
+  game.hint.text = app::MoveOnHintText(MoveOnKeyName(bindings));
+  game.controlsCard = ControlsCard(bindings);
+}
+
 int Play(const app::Options& options, platform::SettingsStore& settings) {
   const platform::SoundSettings startSound = settings.InForce().sound;
   platform::SdlHostOptions hostOptions = HostOptions(options);
@@ -115,8 +122,7 @@ int Play(const app::Options& options, platform::SettingsStore& settings) {
       const std::unique_ptr<Resources> resources = loading.get();
       app::Game game(host, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, startSound);
-      game.hint.text = app::MoveOnHintText(MoveOnKeyName(settings.InForce().bindings));
-      game.controlsCard = ControlsCard(settings.InForce().bindings);
+      ShowBindings(game, settings.InForce().bindings);
       const auto remember = [&](std::int64_t nowMs) {
         settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
       };
@@ -162,6 +168,7 @@ int ReplayShown(const app::Options& options, const platform::SettingsStore& sett
       const std::unique_ptr<Resources> resources = loading.get();
       app::Game game(sdl, resources->typeface, resources->pictures);
       app::ApplySoundSettings(game, startSound);
+      ShowBindings(game, settings.InForce().bindings);
       stopped = !sdl.Replay(FormsOf(game), resources->typeface, source, options.fast);
     } catch (const journal::ReplayError& e) {
       std::fprintf(stderr, "talvek: %s\n", e.what());
@@ -202,6 +209,7 @@ int Replay(const app::Options& options, const platform::SettingsStore& settings)
     assets::PictureStore pictures;
     app::Game game(host, typeface, pictures);
     app::ApplySoundSettings(game, startSound);
+    ShowBindings(game, settings.InForce().bindings);
     host.Run(FormsOf(game));
   } catch (const journal::ReplayError& e) {
     std::fprintf(stderr, "talvek: %s\n", e.what());
