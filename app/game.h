@@ -35,9 +35,14 @@ struct Game {
   battle::GameState state;
   Volumes volumes;
   MoveOnHint hint;
-  // The lines of the pause screen's controls card, one per action with its keys; none shown
-  // when empty.
-  std::vector<std::string> controlsCard;
+  // The pause screen's controls card, one line per action: its keys, and its controller
+  // buttons, shown while a controller is connected. No card when empty.
+  struct ControlsLine {
+    std::string keys;     // "guns: F1"
+    std::string buttons;  // "a"
+  };
+  std::vector<ControlsLine> controlsCard;
+  int controllersConnected = 0;
 
   TForm1 Form1;
   intro::TForm2 Form2;

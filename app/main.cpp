@@ -80,17 +80,23 @@ std::optional<std::string> MoveOnKeyName(const platform::Bindings& bindings) {
   return platform::KeyName(keys.front());
 }
 
-// One line per action, as "effects down: -, Keypad -".
-std::vector<std::string> ControlsCard(const platform::Bindings& bindings) {
-  std::vector<std::string> lines;
+// The names of the codes, as "-, Keypad -".
+template <typename Name>
+std::string Names(const std::vector<int>& codes, Name name) {
+  std::string names;
+  for (std::size_t k = 0; k < codes.size(); ++k) names += (k == 0 ? "" : ", ") + name(codes[k]);
+  return names;
+}
+
+// One line per action, as "effects down: -, Keypad -", with its buttons.
+std::vector<app::Game::ControlsLine> ControlsCard(const platform::Bindings& bindings) {
+  std::vector<app::Game::ControlsLine> lines;
   for (std::size_t i = 0; i < platform::kActionCount; ++i) {
-    std::string line(platform::ActionName(platform::ActionAt(i)));
-    std::replace(line.begin(), line.end(), '_', ' ');
-    line += ":";
-    for (std::size_t k = 0; k < bindings.keys[i].size(); ++k)
-      line += (k == 0 ? " " : ", ") + platform::KeyName(bindings.keys[i][k]);
-    if (bindings.keys[i].empty()) line += " no key";
-    lines.push_back(std::move(line));
+    std::string keys(platform::ActionName(platform::ActionAt(i)));
+    std::replace(keys.begin(), keys.end(), '_', ' ');
+    const std::string names = Names(bindings.keys[i], platform::KeyName);
+    keys += ": " + (names.empty() ? std::string("no key") : names);
+    lines.push_back({std::move(keys), Names(bindings.buttons[i], platform::ButtonName)});
   }
   return lines;
 }

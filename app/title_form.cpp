@@ -56,6 +56,10 @@ void TForm1::Button1Click() {
   StartReset(game_);
 }
 
+void TForm1::ControllersChanged(int count) {
+  game_.controllersConnected = count;
+}
+
 void TForm1::VolumeStep(platform::SoundRole role, int steps) {
   StepVolume(game_, role, steps);
 }

@@ -11,7 +11,8 @@ constexpr int kHintGap = 12;  // pixels between the two lines
 constexpr int kPlateMargin = 16;
 constexpr int kCardPoints = 12;
 constexpr int kCardGap = 20;      // between the plate and the card
-constexpr int kCardColumn = 320;  // the width of each of the card's two columns
+constexpr int kCardColumn = 360;  // the width of each of the card's two columns
+constexpr int kButtonGap = 8;     // between an action's keys and its buttons
 // The head-up display left as bright as it was: the rows of the lower display (from the boss
 // caption at ClientHeight - 165 down) and the score's corner at the top right.
 constexpr int kHudRise = 170;
@@ -55,15 +56,19 @@ int DrawPlate(render::FrameSurface& surface, int width, int height) {
 // Every action with its keys, in two columns below the plate.
 void DrawCard(app::Game& game, int width, int top) {
   render::FrameSurface& surface = game.FrameSurface;
-  const std::vector<std::string>& lines = game.controlsCard;
+  const auto& lines = game.controlsCard;
+  const bool buttons = game.controllersConnected > 0;
   surface.Font.Size(kCardPoints);
   surface.Font.Color(render::colour::White);
   const int rows = static_cast<int>(lines.size() + 1) / 2;
   const int lineHeight = surface.TextHeight() + 2;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const int x = width / 2 - kCardColumn + (i / rows) * kCardColumn;
-    surface.TextOut(x, top + kCardGap + (i % rows) * lineHeight,
-                    lines[static_cast<std::size_t>(i)]);
+    const app::Game::ControlsLine& line = lines[static_cast<std::size_t>(i)];
+    const int y = top + kCardGap + (i % rows) * lineHeight;
+    surface.TextOut(x, y, line.keys);
+    if (buttons && !line.buttons.empty())
+      surface.TextOut(x + surface.TextWidth(line.keys) + kButtonGap, y, "(" + line.buttons + ")");
   }
 }
 

@@ -301,11 +301,17 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      Open(event.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Close(event.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const std::size_t before = controllers_.size();
+      if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        Open(event.cdevice.which);
+      } else {
+        Close(event.cdevice.which);
+      }
+      if (controllers_.size() == before || c.titleForm < 0) break;
+      return GameEvent::Make(Kind::Controllers, c.titleForm, 0, 0,
+                             static_cast<int>(controllers_.size()));
+    }
     case SDL_CONTROLLERAXISMOTION: {
       Controller* controller = Find(event.caxis.which);
       if (!controller) break;

@@ -303,5 +303,34 @@ TEST_F(PauseTest, ThePausedBattleLeavesTheHeadUpDisplayReadable) {
   }
 }
 
+TEST_F(PauseTest, TheCardListsTheButtonsOnlyWhileAControllerIsConnected) {
+  G().controlsCard = {{"guns: F1", "a"}, {"pause: P, Pause", "start"}};
+  const int w = G().Form4.ClientWidth();
+  const int h = G().Form4.ClientHeight();
+  // The card's white ink, left and right of the middle, below the plate.
+  const auto cardInk = [&] {
+    std::array<int, 2> ink{};
+    for (int y = h / 2 + 60; y < h - 170; ++y)
+      for (int x = 0; x < w; ++x)
+        if ((G().FrameSurface.PixelAt(x, y) & 0xffffff) == 0xffffff) ++ink[x < w / 2 ? 0 : 1];
+    return ink;
+  };
+  const auto pausedWith = [&](int controllers) {
+    GameEvent e = GameEvent::Make(GameEvent::Kind::Controllers, 0, 0, 0, controllers);
+    dispatcher_.Deliver(e);
+    Send(GameEvent::Kind::Pause);
+    const auto ink = cardInk();
+    Send(GameEvent::Kind::Pause);
+    RunFor(1);
+    return ink;
+  };
+  const auto without = pausedWith(0);
+  const auto with = pausedWith(1);
+  const auto unplugged = pausedWith(0);
+  EXPECT_GT(without[0], 0);  // the keys show either way
+  EXPECT_GT(with[0], without[0]) << "the buttons beside the keys";
+  EXPECT_EQ(unplugged, without);
+}
+
 }  // namespace
 }  // namespace talvek::testing

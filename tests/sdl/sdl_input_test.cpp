@@ -88,7 +88,7 @@ class SdlInputTest : public GameTest {
     ASSERT_TRUE(SDL_IsGameController(index));
     joystick_ = SDL_JoystickOpen(index);
     ASSERT_NE(joystick_, nullptr) << SDL_GetError();
-    Pump();
+    plugEvents_ = Pump();
   }
   void Unplug() {
     const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
@@ -96,7 +96,7 @@ class SdlInputTest : public GameTest {
     joystick_ = nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    Pump();
+    plugEvents_ = Pump();
   }
   std::vector<GameEvent> Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
@@ -174,6 +174,7 @@ class SdlInputTest : public GameTest {
   std::unique_ptr<platform::SdlVideo> video_;
   platform::InputContext context_;
   SDL_Joystick* joystick_ = nullptr;
+  std::vector<GameEvent> plugEvents_;  // of the last PlugIn or Unplug
 };
 
 struct Motion {
@@ -560,6 +561,23 @@ TEST_F(SdlInputTest, BackWithStartOrTheGuideButtonLeavesFromEveryPlayScreen) {
       for (SDL_GameControllerButton b : c.press) Button(b, false);
       if (c.press.front() == SDL_CONTROLLER_BUTTON_GUIDE) AwaitGuideReleased();
       input_->ScreenTickEnded();
+    }
+  }
+}
+
+TEST_F(SdlInputTest, AControllerComingOrGoingIsToldToTheTitleWindowWithTheCount) {
+  for (const int screen : {-1, kBattle}) {
+    OnScreen(screen, screen == kBattle);
+    for (const bool plugging : {true, false}) {
+      if (plugging) {
+        PlugIn();
+      } else {
+        Unplug();
+      }
+      ASSERT_EQ(plugEvents_.size(), 1u) << screen << (plugging ? ": plugged in" : ": unplugged");
+      EXPECT_EQ(plugEvents_[0].kind, Kind::Controllers);
+      EXPECT_EQ(plugEvents_[0].form, kTitle);
+      EXPECT_EQ(plugEvents_[0].value, plugging ? 1 : 0);
     }
   }
 }
