@@ -15,6 +15,7 @@ Game::Game(platform::Host& host, render::Typeface& typeface, assets::PictureStor
       Form6(*this) {
   Form1.SetMainForm();
   Form1.Image4.Picture = &pictures.Get("Form1.Image4");
+  PrepareOverlay(typeface);
 }
 
 }  // namespace talvek::app

@@ -35,6 +35,12 @@ void StepVolume(Game& game, SoundRole role, int steps) {
   v.shownMsLeft = Volumes::kShownMs;
 }
 
+void PrepareOverlay(render::Typeface& typeface) {
+  for (const char* text :
+       {kMusicOnText, kMusicOffText, kSlowSpeedText, kNormalSpeedText, "Effects 0123456789%"})
+    typeface.TextWidth(kFontPoints, text);
+}
+
 void ShowSwitch(Game& game, const char* text) {
   game.volumes.shownSwitch = text;
   game.volumes.shownMsLeft = Volumes::kShownMs;

@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/settings/sound_settings.h"
+#include "render/text.h"
 
 namespace talvek::app {
 
@@ -25,8 +26,16 @@ struct Volumes {
 // Steps the role's volume, within 0 to 100, hands it to the host and shows it.
 void StepVolume(Game& game, platform::SoundRole role, int steps);
 
+// The switches' states as the overlay shows them.
+inline constexpr const char* kMusicOnText = "Music on";
+inline constexpr const char* kMusicOffText = "Music off";
+inline constexpr const char* kSlowSpeedText = "Slow speed";
+inline constexpr const char* kNormalSpeedText = "Normal speed";
+
 // Shows a switch's new state, as "Music off", in the place and for the time of a level.
 void ShowSwitch(Game& game, const char* text);
+// Renders the overlay's glyphs once at start-up, so that no tick that shows it allocates.
+void PrepareOverlay(render::Typeface& typeface);
 
 // Draws the level last stepped, as "Music 70%", or the switch last flipped, while it is shown,
 // over the top of the frame.

@@ -138,7 +138,7 @@ void MusicKey(Game& game) {
   if (game.host.KeyDown(Key::F4)) {
     s.MusicSwitch = -s.MusicSwitch;
     s.MusicKeyDelay = kKeyDelay;
-    app::ShowSwitch(game, s.MusicSwitch == 1 ? "Music on" : "Music off");
+    app::ShowSwitch(game, s.MusicSwitch == 1 ? app::kMusicOnText : app::kMusicOffText);
   }
 }
 
@@ -151,11 +151,11 @@ void SpeedKey(Game& game) {
   if (timer.Interval() == kSlowInterval) {
     timer.Interval(kNormalInterval);
     s.SpeedKeyDelay = kKeyDelay;
-    app::ShowSwitch(game, "Normal speed");
+    app::ShowSwitch(game, app::kNormalSpeedText);
   } else if (timer.Interval() == kNormalInterval) {
     timer.Interval(kSlowInterval);
     s.SpeedKeyDelay = kKeyDelay;
-    app::ShowSwitch(game, "Slow speed");
+    app::ShowSwitch(game, app::kSlowSpeedText);
   }
 }
 
