@@ -15,6 +15,7 @@ Game::Game(platform::Host& host, render::Typeface& typeface, assets::PictureStor
       Context(host, typeface, pictures, state, Form1, Form4, *this) {
   Form1.SetMainForm();
   Form1.Image4.Picture = &pictures.Get("Form1.Image4");
+  game::PrepareOverlay(typeface);
 }
 
 }  // namespace talvek::app

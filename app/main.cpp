@@ -4,6 +4,7 @@
 // game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
 // one back.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -27,6 +28,7 @@
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/settings/key_names.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
 #include "sound/channels.h"
@@ -54,7 +56,10 @@ int PrintSettings(const platform::SettingsStore& settings) {
   if (const auto& file = settings.File())
     std::printf("# %s%s\n", file->Path().c_str(),
                 settings.FilePresent() ? "" : " (no such file yet: these are the defaults)");
-  std::fputs(platform::FormatSettings(settings.InForce()).c_str(), stdout);
+  // Every setting, the unset music switch too, at the value it has in play.
+  platform::Settings inForce = settings.InForce();
+  inForce.sound.battleMusic = inForce.sound.battleMusic.value_or(true);
+  std::fputs(platform::FormatSettings(inForce).c_str(), stdout);
   return 0;
 }
 
@@ -68,6 +73,41 @@ platform::SdlHostOptions HostOptions(const app::Options& options) {
   host.stats = options.stats;
   host.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
   return host;
+}
+
+// The name of the first key that moves on, for the hint.
+std::optional<std::string> MoveOnKeyName(const platform::Bindings& bindings) {
+  const std::vector<int>& keys = bindings.keys[platform::Index(platform::Action::Next)];
+  if (keys.empty()) return std::nullopt;
+  return platform::KeyName(keys.front());
+}
+
+// The names of the codes, as "-, Keypad -".
+template <typename Name>
+std::string Names(const std::vector<int>& codes, Name name) {
+  std::string names;
+  for (std::size_t k = 0; k < codes.size(); ++k) names += (k == 0 ? "" : ", ") + name(codes[k]);
+  return names;
+}
+
+// One line per action, as "effects down: -, Keypad -", with its buttons.
+std::vector<game::Context::ControlsLine> ControlsCard(const platform::Bindings& bindings) {
+  std::vector<game::Context::ControlsLine> lines;
+  for (std::size_t i = 0; i < platform::kActionCount; ++i) {
+    std::string keys(platform::ActionName(platform::ActionAt(i)));
+    std::replace(keys.begin(), keys.end(), '_', ' ');
+    const std::string names = Names(bindings.keys[i], platform::KeyName);
+    keys += ": " + (names.empty() ? std::string("no key") : names);
+    lines.push_back({std::move(keys), Names(bindings.buttons[i], platform::ButtonName)});
+  }
+  return lines;
+}
+
+// What the screens tell of the keys: the hint names the key that moves on, the pause screen's
+// card every action's. A journal does not hold the keys: a replay shows the player's own.
+void ShowBindings(app::Game& game, const platform::Bindings& bindings) {
+  game.hint.text = game::MoveOnHintText(MoveOnKeyName(bindings));
+  game.controlsCard = ControlsCard(bindings);
 }
 
 // What a run in the windows ended with.
@@ -93,6 +133,7 @@ Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
   const std::unique_ptr<Resources> resources = loading.get();
   app::Game game(host, resources->typeface, resources->pictures);
   app::ApplySoundSettings(game, replayed ? replayed->header.sound : settings.InForce().sound);
+  ShowBindings(game, settings.InForce().bindings);
   const auto remember = [&](std::int64_t nowMs) {
     settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
   };
@@ -175,6 +216,7 @@ int Replay(const app::Options& options, platform::SettingsStore& settings) {
     Resources resources;
     app::Game game(host, resources.typeface, resources.pictures);
     app::ApplySoundSettings(game, startSound);
+    ShowBindings(game, settings.InForce().bindings);
     host.Run(FormsOf(game), resources.typeface);
   } catch (const journal::ReplayError& e) {
     std::fprintf(stderr, "talvek: %s\n", e.what());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "app/texts.h"
 #include "app/transitions.h"
 #include "app/volume.h"
@@ -43,6 +44,10 @@ TForm1::TForm1(platform::Host& host, render::Typeface& typeface, Game& game)
 
 void TForm1::Button1Click() {
   StartGame(game_);
+}
+
+void TForm1::ControllersChanged(int count) {
+  game_.controllersConnected = count;
 }
 
 void TForm1::VolumeStep(platform::SoundRole role, int steps) {

@@ -32,6 +32,8 @@ class TForm1 : public platform::DialogForm, public game::SoundChannels {
   void CloseRequest() override { Button2Click(); }
   // The volume keys of every screen come here, to the sound channels' owner.
   void VolumeStep(platform::SoundRole role, int steps) override;
+  // The title window owns what the screens share: how many controllers the pause card counts.
+  void ControllersChanged(int count) override;
 
  private:
   Game& game_;

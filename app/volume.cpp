@@ -14,6 +14,7 @@ void StepVolume(Game& game, SoundRole role, int steps) {
   level = std::clamp(level + steps * game::Volumes::kStep, 0, platform::SoundSettings::kMaxVolume);
   game.host.SetVolume(role, level);
   v.shown = role;
+  v.shownSwitch = nullptr;
   v.shownMsLeft = game::Volumes::kShownMs;
 }
 

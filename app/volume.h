@@ -3,6 +3,7 @@
 #include "game/volumes.h"
 #include "platform/media_player.h"
 #include "platform/settings/sound_settings.h"
+#include "render/text.h"
 
 namespace talvek::app {
 

@@ -1,5 +1,7 @@
 #include "battle/pause.h"
 
+#include "assets/geometry.h"
+#include "battle/phases.h"
 #include "battle/state.h"
 #include "game/context.h"
 
@@ -9,6 +11,87 @@ namespace {
 constexpr int kPausedPoints = 48;
 constexpr int kHintPoints = 14;
 constexpr int kHintGap = 12;  // pixels between the two lines
+constexpr int kPlateMargin = 16;
+constexpr int kCardPoints = 12;
+constexpr int kCardGap = 20;      // between the plate and the card
+constexpr int kCardColumn = 360;  // the width of each of the card's two columns
+constexpr int kButtonGap = 8;     // between an action's keys and its buttons
+// The head-up display left as bright as it was: the rows of the lower display (from the boss
+// caption at ClientHeight - 165 down) and the score's corner at the top right.
+constexpr int kHudRise = 170;
+constexpr int kScoreLeft = 205;
+constexpr int kScoreBottom = 65;
+
+void DimPlayfield(render::FrameSurface& surface, int width, int height) {
+  surface.Dim(0, 0, width - kScoreLeft, kScoreBottom);
+  surface.Dim(0, kScoreBottom, width, height - kHudRise);
+}
+
+// The numbers and the boss's caption lie over the backdrop, beside the status icons (from
+// ClientHeight - 120 to ClientHeight - 56): the backdrop around them is dimmed too, and the
+// texts drawn again over it as bright as in play, so that they stand out more than in play.
+constexpr int kTextsLeft = 310;  // from the right edge: the shield's column and the caption
+constexpr int kStatusIconsTop = 120;
+constexpr int kStatusIconsBottom = 56;
+constexpr int kPlayerNumbersBottom = 25;
+
+void BrightenTexts(game::Context& game, int width, int height) {
+  render::FrameSurface& surface = game.FrameSurface;
+  surface.Dim(width - kTextsLeft, height - kHudRise, width, height - kStatusIconsTop);
+  surface.Dim(width - kTextsLeft, height - kStatusIconsBottom, width,
+              height - kPlayerNumbersBottom);
+  Numbers(game);
+  BossCaption(game);
+}
+
+// "Paused" and the keys to go on, on a black plate edged in teal; returns the plate's bottom.
+int DrawPlate(render::FrameSurface& surface, int width, int height) {
+  surface.Font.Size(kPausedPoints);
+  const int pausedHeight = surface.TextHeight();
+  const int pausedWidth = surface.TextWidth(kPausedText);
+  surface.Font.Size(kHintPoints);
+  const int hintWidth = surface.TextWidth(kPausedHint);
+  const int top = height / 2 - pausedHeight;
+  const int hintTop = top + pausedHeight + kHintGap;
+  const int half = (pausedWidth > hintWidth ? pausedWidth : hintWidth) / 2 + kPlateMargin;
+  const int left = width / 2 - half, right = width / 2 + half;
+  const int plateTop = top - kPlateMargin;
+  const int bottom = hintTop + surface.TextHeight() + kPlateMargin;
+  surface.FillRect(left, plateTop, right, bottom, render::colour::Black);
+  surface.Pen.Color(render::colour::Teal);
+  surface.MoveTo(left, plateTop);
+  surface.LineTo(right - 1, plateTop);
+  surface.LineTo(right - 1, bottom - 1);
+  surface.LineTo(left, bottom - 1);
+  surface.LineTo(left, plateTop);
+
+  surface.Brush.Style(render::BrushStyle::Clear);
+  surface.Font.Color(render::colour::White);
+  surface.TextOut(width / 2 - hintWidth / 2, hintTop, kPausedHint);
+  surface.Font.Size(kPausedPoints);
+  surface.TextOut(width / 2 - pausedWidth / 2, top, kPausedText);
+  return bottom;
+}
+
+// Every action with its keys, in two columns below the plate.
+void DrawCard(game::Context& game, int width, int top) {
+  render::FrameSurface& surface = game.FrameSurface;
+  const auto& lines = game.controlsCard;
+  const bool buttons = game.controllersConnected > 0;
+  surface.Font.Size(kCardPoints);
+  surface.Font.Color(render::colour::White);
+  const int rows = static_cast<int>(lines.size() + 1) / 2;
+  const int lineHeight = surface.TextHeight() + 2;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const int x = width / 2 - kCardColumn + (i / rows) * kCardColumn;
+    const game::Context::ControlsLine& line = lines[static_cast<std::size_t>(i)];
+    const int y = top + kCardGap + (i % rows) * lineHeight;
+    surface.TextOut(x, y, line.keys);
+    if (buttons && !line.buttons.empty())
+      surface.TextOut(x + surface.TextWidth(line.keys) + kButtonGap, y, "(" + line.buttons + ")");
+  }
+}
+
 }  // namespace
 
 void DrawPausePicture(game::Context& game) {
@@ -21,17 +104,10 @@ void DrawPausePicture(game::Context& game) {
     surface.FillRect(0, 0, width, height, render::colour::Black);
   }
   surface.ClearClip();
-  surface.Dim(0, 0, width, height);
-
-  surface.Brush.Style(render::BrushStyle::Clear);
-  surface.Font.Color(render::colour::White);
-  surface.Font.Size(kPausedPoints);
-  const int pausedHeight = surface.TextHeight();
-  const int top = height / 2 - pausedHeight;
-  surface.TextOut(width / 2 - surface.TextWidth(kPausedText) / 2, top, kPausedText);
-  surface.Font.Size(kHintPoints);
-  surface.TextOut(width / 2 - surface.TextWidth(kPausedHint) / 2, top + pausedHeight + kHintGap,
-                  kPausedHint);
+  DimPlayfield(surface, width, height);
+  if (game.framePainter == &form) BrightenTexts(game, width, height);
+  const int plateBottom = DrawPlate(surface, width, height);
+  DrawCard(game, width, plateBottom);
 }
 
 }  // namespace talvek::battle

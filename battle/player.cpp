@@ -140,6 +140,7 @@ void MusicKey(Context& game) {
   if (game.host.KeyDown(Key::F4)) {
     s.MusicSwitch = -s.MusicSwitch;
     s.MusicKeyDelay = kKeyDelay;
+    game::ShowSwitch(game, s.MusicSwitch == 1 ? game::kMusicOnText : game::kMusicOffText);
   }
 }
 
@@ -152,9 +153,11 @@ void SpeedKey(Context& game) {
   if (timer.Interval() == kSlowInterval) {
     timer.Interval(kNormalInterval);
     s.SpeedKeyDelay = kKeyDelay;
+    game::ShowSwitch(game, game::kNormalSpeedText);
   } else if (timer.Interval() == kNormalInterval) {
     timer.Interval(kSlowInterval);
     s.SpeedKeyDelay = kKeyDelay;
+    game::ShowSwitch(game, game::kSlowSpeedText);
   }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "assets/pictures.h"
+#include "game/hint.h"
 #include "game/screen_flow.h"
 #include "game/sound_channels.h"
 #include "game/volumes.h"
@@ -34,6 +38,15 @@ struct Context {
   render::RandomGenerator random;
   battle::GameState& state;
   Volumes volumes;
+  MoveOnHint hint;
+  // The pause screen's controls card, one line per action: its keys, and its controller
+  // buttons, shown while a controller is connected. No card when empty.
+  struct ControlsLine {
+    std::string keys;     // "guns: F1"
+    std::string buttons;  // "a"
+  };
+  std::vector<ControlsLine> controlsCard;
+  int controllersConnected = 0;
 
   // The title window, as the other screens reach it: the owner of the sound channels.
   SoundChannels& Form1;

@@ -16,19 +16,38 @@ constexpr int kTop = 36;
 constexpr int kMargin = 6;
 }  // namespace
 
+void PrepareOverlay(render::Typeface& typeface) {
+  for (const char* text :
+       {kMusicOnText, kMusicOffText, kSlowSpeedText, kNormalSpeedText, "Effects 0123456789%"})
+    typeface.TextWidth(kFontPoints, text);
+}
+
+void ShowSwitch(Context& game, const char* text) {
+  game.volumes.shownSwitch = text;
+  game.volumes.shownMsLeft = Volumes::kShownMs;
+}
+
+namespace {
+
 // Formatted in place: this runs in every tick while the level shows.
+std::string_view LevelText(Volumes& v, std::array<char, 16>& text) {
+  const std::string_view name = v.shown == platform::SoundRole::Music ? "Music " : "Effects ";
+  std::memcpy(text.data(), name.data(), name.size());
+  char* end =
+      std::to_chars(text.data() + name.size(), text.data() + text.size() - 1, v.Level(v.shown)).ptr;
+  *end++ = '%';
+  return std::string_view(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
+}  // namespace
+
 void DrawVolumeLevel(Context& game, const platform::Form& form) {
   Volumes& v = game.volumes;
   if (v.shownMsLeft <= 0) return;
   v.shownMsLeft -= form.Timer1.Interval();
 
   std::array<char, 16> text{};
-  const std::string_view name = v.shown == platform::SoundRole::Music ? "Music " : "Effects ";
-  std::memcpy(text.data(), name.data(), name.size());
-  char* end =
-      std::to_chars(text.data() + name.size(), text.data() + text.size() - 1, v.Level(v.shown)).ptr;
-  *end++ = '%';
-  const std::string_view label(text.data(), static_cast<std::size_t>(end - text.data()));
+  const std::string_view label = v.shownSwitch ? v.shownSwitch : LevelText(v, text);
 
   render::FrameSurface& surface = game.FrameSurface;
   surface.Font.Size(kFontPoints);

@@ -3,13 +3,15 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/settings/sound_settings.h"
+#include "render/text.h"
 
 namespace talvek::game {
 
 struct Context;
 
 // The volumes of the music and of the effects, which the player steps with the volume keys;
-// after a step the new level shows for a moment over the frames of the play screens.
+// after a step the new level shows for a moment over the frames of the play screens, as does
+// the new state of the music and speed switches.
 struct Volumes {
   static constexpr int kStep = 10;       // percent
   static constexpr int kShownMs = 1500;  // of the showing screen's ticks
@@ -17,6 +19,7 @@ struct Volumes {
   int music = platform::SoundSettings::kMaxVolume;
   int effects = platform::SoundSettings::kMaxVolume;
   platform::SoundRole shown = platform::SoundRole::Music;
+  const char* shownSwitch = nullptr;  // a switch's new state, shown instead of a level
   int shownMsLeft = 0;
 
   int& Level(platform::SoundRole role) {
@@ -24,7 +27,19 @@ struct Volumes {
   }
 };
 
-// Draws the level last stepped, as "Music 70%", while it is shown, over the top of the frame.
+// The switches' states as the overlay shows them.
+inline constexpr const char* kMusicOnText = "Music on";
+inline constexpr const char* kMusicOffText = "Music off";
+inline constexpr const char* kSlowSpeedText = "Slow speed";
+inline constexpr const char* kNormalSpeedText = "Normal speed";
+
+// Shows a switch's new state, as "Music off", in the place and for the time of a level.
+void ShowSwitch(Context& game, const char* text);
+// Renders the overlay's glyphs once at start-up, so that no tick that shows it allocates.
+void PrepareOverlay(render::Typeface& typeface);
+
+// Draws the level last stepped, as "Music 70%", or the switch last flipped, while it is shown,
+// over the top of the frame.
 void DrawVolumeLevel(Context& game, const platform::Form& form);
 
 }  // namespace talvek::game

@@ -235,4 +235,8 @@ void SpawnExhaustParticle(game::Context& game, std::size_t i) {
   s.ExhaustAge[i] = 0;
 }
 
+bool CreditsStopped(const battle::GameState& s) {
+  return s.CreditsTop <= kCreditsEnd;
+}
+
 }  // namespace talvek::intro

@@ -7,6 +7,9 @@
 namespace talvek::game {
 struct Context;
 }
+namespace talvek::battle {
+struct GameState;
+}
 
 namespace talvek::intro {
 
@@ -17,5 +20,8 @@ void DrawIntro(game::Context& game, const platform::Form& form);
 // Puts exhaust particle i back at its spawn point, new and with a new speed, one draw of the
 // generator. The intro respawns a particle so, and every reset spawns them all anew.
 void SpawnExhaustParticle(game::Context& game, std::size_t i);
+
+// Whether the credits have risen to their end and stay there.
+bool CreditsStopped(const battle::GameState& s);
 
 }  // namespace talvek::intro

@@ -16,7 +16,10 @@ TForm2::TForm2(platform::Host& host, game::Context& game)
 void TForm2::Timer1Timer() {
   StretchClickTarget();
   game::BeginFrame(game_, *this);
-  game::Guarded(game_, [this] { DrawIntro(game_, *this); });
+  game::Guarded(game_, [this] {
+    DrawIntro(game_, *this);
+    if (CreditsStopped(game_.state)) game::DrawMoveOnHint(game_, *this);
+  });
   game::EndFrame(game_, *this);
 }
 

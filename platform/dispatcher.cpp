@@ -52,6 +52,9 @@ void Dispatcher::Deliver(const GameEvent& event) {
     case Kind::FocusLost:
       form.FocusLost();
       break;
+    case Kind::Controllers:
+      form.ControllersChanged(event.value);
+      break;
     case Kind::ClientSize:
       form.SetClientSize(event.x, event.y);
       break;

@@ -8,10 +8,10 @@ namespace talvek::platform {
 
 // One thing the platform hands the game besides the answers to its questions (the time of
 // day, the key states, the cursor): a timer that is due, a click, a close request, input for
-// the title dialog, a new client size, a pause, a volume step, a lost focus. Each event runs at
-// most one handler, to its end, before the next. The live loop makes them from the window system's
-// events and the timers; a replay reads the same sequence back, so the game cannot tell the two
-// apart.
+// the title dialog, a new client size, a pause, a volume step, a lost focus, a controller. Each
+// event runs at most one handler, to its end, before the next. The live loop makes them from the
+// window system's events and the timers; a replay reads the same sequence back, so the game cannot
+// tell the two apart.
 struct GameEvent {
   enum class Kind : std::uint8_t {
     Timer,         // the form's Timer1 is due
@@ -20,13 +20,14 @@ struct GameEvent {
     MouseDown,     // the title dialog's left mouse button at (x, y)
     MouseUp,
     MouseMove,
-    Wheel,       // the title dialog's mouse wheel at (x, y), by `value` notches
-    DialogKey,   // a key for the title dialog; `value` is a DialogKey
-    TextInput,   // text typed into the title dialog, in `text` (UTF-8, NUL-padded)
-    ClientSize,  // the form's client area is now x by y pixels
-    Pause,       // pause or resume the battle (P, the Pause key, a controller's start)
-    Volume,      // a volume step for the sound channels' owner: SoundRole `x`, `value` steps
-    FocusLost,   // the play window lost the keyboard focus; for the play screen on top
+    Wheel,        // the title dialog's mouse wheel at (x, y), by `value` notches
+    DialogKey,    // a key for the title dialog; `value` is a DialogKey
+    TextInput,    // text typed into the title dialog, in `text` (UTF-8, NUL-padded)
+    ClientSize,   // the form's client area is now x by y pixels
+    Pause,        // pause or resume the battle (P, the Pause key, a controller's start)
+    Volume,       // a volume step for the sound channels' owner: SoundRole `x`, `value` steps
+    FocusLost,    // the play window lost the keyboard focus; for the play screen on top
+    Controllers,  // a game controller came or went; `value` are connected; for the title window
   };
 
   Kind kind = Kind::Timer;
@@ -37,7 +38,7 @@ struct GameEvent {
   std::array<char, 32> text{};
 
   // How many kinds there are: a journal refuses a kind it does not know. Name the last kind.
-  static constexpr int kKinds = static_cast<int>(Kind::FocusLost) + 1;
+  static constexpr int kKinds = static_cast<int>(Kind::Controllers) + 1;
 
   static GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
     GameEvent e;

@@ -61,6 +61,8 @@ class Form {
   virtual void VolumeStep(SoundRole /*role*/, int /*steps*/) {}
   // The window lost the keyboard focus (another window raised, the desktop switched).
   virtual void FocusLost() {}
+  // A game controller was connected or disconnected; `count` are connected now.
+  virtual void ControllersChanged(int /*count*/) {}
   // Input for a dialog's controls: the mouse, the dialog keys and typed text. A form without
   // controls has no use for it.
   virtual void DialogInput(const GameEvent& /*event*/) {}

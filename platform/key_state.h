@@ -23,6 +23,9 @@ class KeyState {
     const Entry& e = entries_[Index(key)];
     return e.held || e.tapped;
   }
+  // The key's press meant something else after all (a chord): it is released, and a press
+  // that no tick has seen leaves no tap behind.
+  void Withdraw(Key key) { entries_[Index(key)] = Entry{}; }
   // A play screen's tick has run: what it could see has been seen.
   void ScreenTickEnded();
 

@@ -13,6 +13,18 @@ namespace {
 void DrawResultBackground(game::Context& game, const platform::Form& form) {
   game::ClearRows(game, form, 0, form.ClientHeight());
 }
+
+// The time a result screen has shown, from its first tick after a screen other than the two
+// result screens (which both tick after a battle that destroyed both ships).
+void CountShown(const game::Context& game, const platform::Form& form, int& shownMs) {
+  const bool after = dynamic_cast<const TForm5*>(game.framePainter) != nullptr ||
+                     dynamic_cast<const TForm6*>(game.framePainter) != nullptr;
+  shownMs = after ? shownMs + form.Timer1.Interval() : 0;
+}
+
+void DrawResultHint(game::Context& game, const platform::Form& form, int shownMs) {
+  if (shownMs >= game::MoveOnHint::kResultDelayMs) game::DrawMoveOnHint(game, form);
+}
 }  // namespace
 
 TForm5::TForm5(platform::Host& host, game::Context& game)
@@ -23,10 +35,12 @@ TForm5::TForm5(platform::Host& host, game::Context& game)
 
 void TForm5::Timer1Timer() {
   StretchClickTarget();
+  CountShown(game_, *this, shownMs_);
   game::BeginFrame(game_, *this);
   game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawDefeat(game_, *this);
+    DrawResultHint(game_, *this, shownMs_);
   });
   game::EndFrame(game_, *this);
 }
@@ -44,10 +58,12 @@ TForm6::TForm6(platform::Host& host, game::Context& game)
 
 void TForm6::Timer1Timer() {
   StretchClickTarget();
+  CountShown(game_, *this, shownMs_);
   game::BeginFrame(game_, *this);
   game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawLevelComplete(game_, *this);
+    DrawResultHint(game_, *this, shownMs_);
   });
   game::EndFrame(game_, *this);
 }

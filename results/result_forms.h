@@ -22,6 +22,7 @@ class TForm5 : public platform::ScreenForm {
 
  private:
   game::Context& game_;
+  int shownMs_ = 0;
 };
 
 // The level-complete screen; a click goes straight into the battle of the next level, and
@@ -39,6 +40,7 @@ class TForm6 : public platform::ScreenForm {
 
  private:
   game::Context& game_;
+  int shownMs_ = 0;
 };
 
 }  // namespace talvek::results

@@ -46,10 +46,15 @@ render::Point PlaceTitleWindow(const Rect& usable, int width, int height) {
   return {x, y};
 }
 
-Rect WindowedPlayArea(const Rect& display) {
-  const int w = display.w * 2 / 3;
-  const int h = display.h * 2 / 3;
-  return {display.x + (display.w - w) / 2, display.y + (display.h - h) / 2, w, h};
+Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale) {
+  int w = display.w * 2 / 3;
+  int h = display.h * 2 / 3;
+  const int fullW = kFullPictureWidth * scale, fullH = kFullPictureHeight * scale;
+  if (fullW <= usable.w && fullH <= usable.h) {
+    w = std::max(w, fullW);
+    h = std::max(h, fullH);
+  }
+  return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
 }
 
 }  // namespace talvek::platform

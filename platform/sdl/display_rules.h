@@ -26,7 +26,13 @@ int PresentationScale(int displayWidth, int displayHeight, int desktopFactor);
 // bottom edge so that Start and Exit, at the foot of the window, stay on the screen.
 render::Point PlaceTitleWindow(const Rect& usable, int width, int height);
 
-// The play window when it is not full screen: two thirds of the display each way, centred.
-Rect WindowedPlayArea(const Rect& display);
+// The smallest play window that shows the whole picture, in game pixels.
+inline constexpr int kFullPictureWidth = 1366;
+inline constexpr int kFullPictureHeight = 768;
+
+// The play window when it is not full screen: two thirds of the display each way, or the
+// smallest full picture (at the presentation scale) where that is larger and fits the usable
+// area; centred on the usable area.
+Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale);
 
 }  // namespace talvek::platform

@@ -130,12 +130,14 @@ SdlInput::Controller* SdlInput::Find(std::int32_t id) {
 
 bool SdlInput::Held(Action action) const {
   const std::size_t a = Index(action);
-  for (int code : bindings_.keys[a])
-    if (pressedKeys_[static_cast<std::size_t>(code)]) return true;
+  for (int code : bindings_.keys[a]) {
+    const auto k = static_cast<std::size_t>(code);
+    if (pressedKeys_[k] && !latchedKeys_[k]) return true;
+  }
   const int deadZone = bindings_.deadZone * kStickTravel / 100;
   for (const Controller& c : controllers_) {
     for (int button : bindings_.buttons[a])
-      if (c.buttons & (1u << button)) return true;
+      if (c.buttons & ~c.latched & (1u << button)) return true;
     switch (action) {
       case Action::Left:
         if (c.stickX < -deadZone) return true;
@@ -154,6 +156,16 @@ bool SdlInput::Held(Action action) const {
     }
   }
   return false;
+}
+
+// The controller's held buttons are the leaving chord, not the battle's keys.
+void SdlInput::Withdraw(Controller& controller) {
+  controller.latched = controller.buttons;
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const auto key = PolledKey(ActionAt(i));
+    for (int button : bindings_.buttons[i])
+      if (key && (controller.latched & (1u << button))) keys_.Withdraw(*key);
+  }
 }
 
 void SdlInput::UpdateHeld() {
@@ -178,6 +190,7 @@ std::optional<GameEvent> SdlInput::Command(Action action, bool repeat,
       break;
   }
   if (repeat) return std::nullopt;
+  if (action == Action::Next && !c.topPauses) return GameEvent::Make(Kind::Click, c.topScreen);
   if (action == Action::Leave) return GameEvent::Make(Kind::CloseRequest, c.topScreen);
   if (action == Action::Pause && c.topPauses) return GameEvent::Make(Kind::Pause, c.topScreen);
   return std::nullopt;
@@ -185,10 +198,7 @@ std::optional<GameEvent> SdlInput::Command(Action action, bool repeat,
 
 std::optional<GameEvent> SdlInput::ButtonCommand(Action action, const InputContext& c) const {
   using Kind = GameEvent::Kind;
-  if (c.topScreen >= 0) {
-    if (action == Action::Pause && !c.topPauses) return GameEvent::Make(Kind::Click, c.topScreen);
-    return Command(action, false, c);
-  }
+  if (c.topScreen >= 0) return Command(action, false, c);
   if (c.titleForm < 0) return std::nullopt;
   const auto dialog = [&](DialogKey key) {
     return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
@@ -212,9 +222,27 @@ std::optional<GameEvent> SdlInput::ButtonCommand(Action action, const InputConte
 
 std::optional<Action> SdlInput::PressedAction(const SDL_Event& event) const {
   if (event.type == SDL_KEYDOWN && !event.key.repeat)
-    return bindings_.ForKey(event.key.keysym.scancode);
-  if (event.type == SDL_CONTROLLERBUTTONDOWN) return bindings_.ForButton(event.cbutton.button);
+    return bindings_.ForKey(event.key.keysym.scancode, true);
+  if (event.type == SDL_CONTROLLERBUTTONDOWN)
+    return bindings_.ForButton(event.cbutton.button, true);
   return std::nullopt;
+}
+
+// The title window takes the buttons as the battle has them (the class comment).
+bool SdlInput::Battle(const InputContext& c) {
+  return c.topScreen < 0 || c.topPauses;
+}
+
+// The buttons of pause and speed pressed together leave, as the leaving action does.
+bool SdlInput::LeaveChord(const Controller& controller, int button) const {
+  const auto held = [&](Action action) {
+    for (int b : bindings_.buttons[Index(action)])
+      if (b != button && (controller.buttons & (1u << b))) return true;
+    return false;
+  };
+  const auto pressed = bindings_.ForButton(button, true);
+  return (pressed == Action::Pause && held(Action::Speed)) ||
+         (pressed == Action::Speed && held(Action::Pause));
 }
 
 bool SdlInput::IsWindowModeToggle(const SDL_Event& event, const InputContext& c) const {
@@ -253,8 +281,13 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
       const int code = event.key.keysym.scancode;
+      const bool onPlay = !onTitle(event.key.windowID) && c.topScreen >= 0;
+      const auto action = onPlay ? bindings_.ForKey(code, Battle(c)) : std::nullopt;
       if (!event.key.repeat && code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) {
-        pressedKeys_[static_cast<std::size_t>(code)] = down;
+        const auto k = static_cast<std::size_t>(code);
+        pressedKeys_[k] = down;
+        // A key that moves on is no battle key until it is let go.
+        latchedKeys_[k] = down && action == Action::Next && !Battle(c);
         UpdateHeld();
       }
       if (!down) break;
@@ -262,18 +295,23 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
         DialogKey key;
         if (DialogKeyOf(event.key, key))
           return GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0, static_cast<int>(key));
-      } else if (c.topScreen >= 0) {
-        if (const auto action = bindings_.ForKey(code))
-          return Command(*action, event.key.repeat != 0, c);
+      } else if (action) {
+        return Command(*action, event.key.repeat != 0, c);
       }
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      Open(event.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Close(event.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const std::size_t before = controllers_.size();
+      if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        Open(event.cdevice.which);
+      } else {
+        Close(event.cdevice.which);
+      }
+      if (controllers_.size() == before || c.titleForm < 0) break;
+      return GameEvent::Make(Kind::Controllers, c.titleForm, 0, 0,
+                             static_cast<int>(controllers_.size()));
+    }
     case SDL_CONTROLLERAXISMOTION: {
       Controller* controller = Find(event.caxis.which);
       if (!controller) break;
@@ -286,14 +324,19 @@ std::optional<GameEvent> SdlInput::Translate(const SDL_Event& event, const Input
     case SDL_CONTROLLERBUTTONUP: {
       Controller* controller = Find(event.cbutton.which);
       if (!controller || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
-      const std::uint32_t bit = 1u << event.cbutton.button;
+      const int button = event.cbutton.button;
+      const std::uint32_t bit = 1u << button;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      const bool leave = down && c.topScreen >= 0 && LeaveChord(*controller, button);
+      const auto action = leave ? Action::Leave : bindings_.ForButton(button, Battle(c));
       controller->buttons = down ? controller->buttons | bit : controller->buttons & ~bit;
+      // Buttons that moved on or left are no battle buttons until they are let go.
+      if (!down) controller->latched &= ~bit;
+      if (down && action == Action::Next && !Battle(c)) controller->latched |= bit;
+      if (leave) Withdraw(*controller);
       UpdateHeld();
-      if (!down) break;
-      if (const auto action = bindings_.ForButton(event.cbutton.button))
-        return ButtonCommand(*action, c);
-      break;
+      if (!down || !action) break;
+      return ButtonCommand(*action, c);
     }
     case SDL_TEXTINPUT:
       if (onTitle(event.text.windowID)) {

@@ -35,9 +35,12 @@ struct InputContext {
 // every timer it runs; taps follow KeyState. A controller unplugged, or the keyboard focus
 // lost (SDL then releases every key), releases what it held.
 //
-// Controllers: on a play screen a button bound to pause pauses the battle and is the click
-// that moves on from the other screens; on the title window the buttons bound to the cursor
-// keys move the focus between the buttons and those bound to F1 to F4 press it.
+// Keys and buttons bound to `next` are the click that moves on from the play screens other
+// than the battle; one still held when the battle starts is no battle key until released.
+//
+// Controllers: on the battle a button bound to pause pauses it; the buttons of pause and speed
+// pressed together leave, on any play screen. On the title window the buttons bound to the
+// cursor keys move the focus between the buttons and those bound to F1 to F4 press it.
 class SdlInput {
  public:
   // Opens SDL's game-controller layer; without it the game plays with the keyboard alone.
@@ -74,6 +77,7 @@ class SdlInput {
     _SDL_GameController* handle = nullptr;
     std::int32_t id = -1;  // SDL joystick instance id
     std::uint32_t buttons = 0;
+    std::uint32_t latched = 0;  // held, but not for the battle (Held)
     int stickX = 0, stickY = 0;
   };
 
@@ -81,6 +85,9 @@ class SdlInput {
   void Close(std::int32_t id);
   Controller* Find(std::int32_t id);
   bool Held(Action action) const;
+  static bool Battle(const InputContext& c);
+  bool LeaveChord(const Controller& controller, int button) const;
+  void Withdraw(Controller& controller);
   void UpdateHeld();
   std::optional<GameEvent> Command(Action action, bool repeat, const InputContext& c) const;
   std::optional<GameEvent> ButtonCommand(Action action, const InputContext& c) const;
@@ -88,6 +95,7 @@ class SdlInput {
   bool controllersOpen_ = false;
   Bindings bindings_ = Bindings::Defaults();
   std::bitset<512> pressedKeys_;  // by scancode
+  std::bitset<512> latchedKeys_;  // pressed to move on: not held for the battle until released
   std::vector<Controller> controllers_;
   KeyState keys_;
   int pressedScreen_ = -1;  // the screen on which the left button went down

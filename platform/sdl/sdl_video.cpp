@@ -59,6 +59,14 @@ Rect RectOf(const SDL_Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
+// The play window out of full screen on a display, within what its panels leave free.
+Rect WindowedAreaOn(int display, const Rect& bounds, int scale) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return WindowedPlayArea(bounds, bounds, scale);
+  return WindowedPlayArea(bounds, RectOf(usable), scale);
+}
+
 // The window's full-screen state as the window manager keeps it (EWMH). SDL's own full-screen
 // switch waits up to 100 ms for the window manager at every show of the window, which would
 // stall the Start click; asking directly costs nothing.
@@ -331,7 +339,7 @@ void SdlVideo::PreparePlay() {
   play_.display = TitleDisplay();
   const Rect bounds = PlayDisplayBounds(play_.display);
   play_.scale = PresentationScale(bounds.w, bounds.h, desktopFactor_);
-  const Rect area = fullScreen_ ? bounds : WindowedPlayArea(bounds);
+  const Rect area = fullScreen_ ? bounds : WindowedAreaOn(play_.display, bounds, play_.scale);
   Create(play_, "Talvek", area, !fullScreen_, fullScreen_);
   PlacePlay(false);
   // The framebuffer's shared memory takes longer to make and first touch than the whole rest
@@ -372,7 +380,7 @@ void SdlVideo::PlacePlay(bool shown) {
     }
     SDL_SetWindowBordered(play_.window, SDL_TRUE);
     SDL_SetWindowResizable(play_.window, SDL_TRUE);
-    place(windowedArea_ ? *windowedArea_ : WindowedPlayArea(bounds));
+    place(windowedArea_ ? *windowedArea_ : WindowedAreaOn(play_.display, bounds, play_.scale));
   }
   ReadLogicalSize(play_);
 }

@@ -27,14 +27,19 @@ const std::array<ActionInfo, kActionCount> kActions{{
     {"afterburner", Key::F3, {"F3"}, {"x"}},
     {"music", Key::F4, {"F4"}, {"y"}},
     {"speed", Key::F5, {"F5"}, {"back"}},
-    {"leave", std::nullopt, {"Escape"}, {}},
+    {"leave", std::nullopt, {"Escape"}, {"guide"}},
     {"pause", std::nullopt, {"P", "Pause"}, {"start"}},
     {"effects_down", std::nullopt, {"-", "Keypad -"}, {}},
     {"effects_up", std::nullopt, {"=", "Keypad +"}, {}},
     {"music_down", std::nullopt, {"[", "Keypad /"}, {}},
     {"music_up", std::nullopt, {"]", "Keypad *"}, {}},
     {"window_mode", std::nullopt, {"F11"}, {}},
+    {"next", std::nullopt, {"Return", "Space", "Keypad Enter"}, {"a", "start"}},
 }};
+
+bool BattleOnly(Action action) {
+  return PolledKey(action).has_value() || action == Action::Pause;
+}
 
 template <typename Named>
 std::vector<int> Codes(std::initializer_list<const char*> names, Named named) {
@@ -60,6 +65,10 @@ std::optional<Key> PolledKey(Action action) {
   return kActions[Index(action)].key;
 }
 
+bool MayShare(Action a, Action b) {
+  return (a == Action::Next && BattleOnly(b)) || (b == Action::Next && BattleOnly(a));
+}
+
 Bindings Bindings::Defaults() {
   Bindings b;
   for (std::size_t i = 0; i < kActionCount; ++i) {
@@ -69,11 +78,16 @@ Bindings Bindings::Defaults() {
   return b;
 }
 
+// A code bound twice is `next` and a battle action (MayShare): the screen decides.
 std::optional<Action> Bindings::Find(const std::array<std::vector<int>, kActionCount>& table,
-                                     int code) {
-  for (std::size_t i = 0; i < kActionCount; ++i)
-    if (std::find(table[i].begin(), table[i].end(), code) != table[i].end()) return ActionAt(i);
-  return std::nullopt;
+                                     int code, bool battle) {
+  std::optional<Action> found;
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    if (std::find(table[i].begin(), table[i].end(), code) == table[i].end()) continue;
+    const Action action = ActionAt(i);
+    if (!found || (action == Action::Next) != battle) found = action;
+  }
+  return found;
 }
 
 }  // namespace talvek::platform

@@ -30,8 +30,9 @@ enum class Action : std::uint8_t {
   MusicDown,  // music volume a step down
   MusicUp,
   WindowMode,  // full screen or a window
+  Next,        // on the intro and the result screens: as a click on the screen
 };
-inline constexpr std::size_t kActionCount = 16;
+inline constexpr std::size_t kActionCount = 17;
 
 inline constexpr std::size_t Index(Action action) {
   return static_cast<std::size_t>(action);
@@ -45,14 +46,19 @@ std::string_view ActionName(Action action);
 std::optional<Action> ActionNamed(std::string_view name);
 // The battle key the action stands for; none for the commands.
 std::optional<Key> PolledKey(Action action);
+// Whether one key or button may do both: `next` acts only off the battle, the battle's keys
+// and the pause only on it.
+bool MayShare(Action a, Action b);
 
 // Which keys and controller buttons do what. Keys are SDL scancodes and buttons SDL game
 // controller buttons, both named as SDL names them (key_names.h). No key and no button does
-// two things.
+// two things on one screen.
 struct Bindings {
   // The design's keys and ours: cursor keys, F1 to F5, Escape, P and Pause, - and = (and the
   // keypad's - and +) for the effects, [ and ] (and the keypad's / and *) for the music, F11.
-  // On a controller: the d-pad steers, a b x y are F1 to F4, back is F5 and start pauses.
+  // On a controller: the d-pad steers, a b x y are F1 to F4, back is F5 and start pauses;
+  // guide leaves. Return, Space and keypad Enter, and a and start, move on from the screens
+  // that a click moves on from.
   static Bindings Defaults();
 
   std::array<std::vector<int>, kActionCount> keys;
@@ -60,14 +66,19 @@ struct Bindings {
   // Percent of the left stick's travel from its centre that does not steer.
   int deadZone = 30;
 
-  std::optional<Action> ForKey(int scancode) const { return Find(keys, scancode); }
-  std::optional<Action> ForButton(int button) const { return Find(buttons, button); }
+  // What a key or a button does on the battle screen (`battle`) or on any other.
+  std::optional<Action> ForKey(int scancode, bool battle) const {
+    return Find(keys, scancode, battle);
+  }
+  std::optional<Action> ForButton(int button, bool battle) const {
+    return Find(buttons, button, battle);
+  }
 
   bool operator==(const Bindings&) const = default;
 
  private:
   static std::optional<Action> Find(const std::array<std::vector<int>, kActionCount>& table,
-                                    int code);
+                                    int code, bool battle);
 };
 
 }  // namespace talvek::platform

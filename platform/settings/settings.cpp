@@ -177,10 +177,10 @@ class Parser {
     return codes;
   }
 
-  // The file's entries replace the defaults of their actions. A key can do one thing only: an
-  // entry that names a key already bound, by an earlier entry or by the default of an action
-  // the file leaves alone, is refused, and its action keeps those of its default keys that are
-  // still free.
+  // The file's entries replace the defaults of their actions. A key can do one thing only on a
+  // screen (MayShare): an entry that names a key already bound, by an earlier entry or by the
+  // default of an action the file leaves alone, is refused, and its action keeps those of its
+  // default keys that are still free.
   void Bind(const toml::table& table, const BindingKind& kind, CodeTable& bound,
             std::string_view other = {}) {
     std::vector<Entry> entries;
@@ -200,37 +200,50 @@ class Parser {
 
     std::array<bool, kActionCount> given{};
     for (const Entry& e : entries) given[Index(e.action)] = true;
-    std::map<int, Action> owner;
+    Owners owners;
     for (std::size_t i = 0; i < kActionCount; ++i)
       if (!given[i])
-        for (int code : bound[i]) owner.emplace(code, ActionAt(i));
+        for (int code : bound[i]) owners[code].push_back(ActionAt(i));
 
     const CodeTable defaults = bound;
     std::vector<Action> refused;
     for (const Entry& e : entries) {
-      const auto clash = std::find_if(e.codes.begin(), e.codes.end(), [&](int code) {
-        const auto it = owner.find(code);
-        return it != owner.end() && it->second != e.action;
+      std::optional<Action> clash;
+      const auto code = std::find_if(e.codes.begin(), e.codes.end(), [&](int c) {
+        clash = Clash(owners, c, e.action);
+        return clash.has_value();
       });
-      if (clash != e.codes.end()) {
-        const Action other = owner.at(*clash);
-        Warn(e.where, std::string(kind.noun) + " '" + kind.name(*clash) + "' is bound to " +
-                          std::string(ActionName(other)) +
-                          (given[Index(other)] ? "" : " by default") + " already; " +
+      if (clash) {
+        Warn(e.where, std::string(kind.noun) + " '" + kind.name(*code) + "' is bound to " +
+                          std::string(ActionName(*clash)) +
+                          (given[Index(*clash)] ? "" : " by default") + " already; " +
                           std::string(ActionName(e.action)) + " keeps its default " +
                           std::string(kind.noun) + "s");
         refused.push_back(e.action);
         continue;
       }
-      for (int code : e.codes) owner.emplace(code, e.action);
+      for (int c : e.codes) owners[c].push_back(e.action);
       bound[Index(e.action)] = e.codes;
     }
     for (Action action : refused) {
       std::vector<int>& codes = bound[Index(action)];
       codes.clear();
-      for (int code : defaults[Index(action)])
-        if (owner.emplace(code, action).second) codes.push_back(code);
+      for (int c : defaults[Index(action)]) {
+        if (Clash(owners, c, action)) continue;
+        owners[c].push_back(action);
+        codes.push_back(c);
+      }
     }
+  }
+
+  using Owners = std::map<int, std::vector<Action>>;
+  // The first action that holds the code and may not share it with `action`.
+  static std::optional<Action> Clash(const Owners& owners, int code, Action action) {
+    const auto it = owners.find(code);
+    if (it == owners.end()) return std::nullopt;
+    for (Action owner : it->second)
+      if (owner != action && !MayShare(owner, action)) return owner;
+    return std::nullopt;
   }
 
   const std::string& source_;

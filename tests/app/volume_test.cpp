@@ -118,6 +118,36 @@ TEST_F(VolumeTest, TheNewLevelShowsOverTheBattleForAMomentAndGoes) {
   EXPECT_TRUE(WhiteInTopBand().empty());
 }
 
+TEST_F(VolumeTest, TheMusicAndSpeedKeysShowWhatTheyDidForAMoment) {
+  EnterBattle();
+  struct Case {
+    platform::Key key;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {platform::Key::F4, "Music off"},
+      {platform::Key::F4, "Music on"},
+      {platform::Key::F5, "Slow speed"},
+      {platform::Key::F5, "Normal speed"},
+  };
+  for (const Case& c : cases) {
+    const auto text = WhiteOfText(c.shown);
+    host_.keysDown = {c.key};
+    Tick(G().Form4);  // takes the key; the text shows from this frame on
+    host_.keysDown.clear();
+    EXPECT_EQ(WhiteInTopBand(), text) << c.shown;
+    // For 1.5 s of the battle's ticks at the speed now in force.
+    const int ticks = game::Volumes::kShownMs / G().Form4.Timer1.Interval();
+    for (int i = 1; i < ticks; ++i) {
+      Tick(G().Form4);
+      ASSERT_EQ(WhiteInTopBand(), text) << c.shown << ", tick " << i;
+    }
+    Tick(G().Form4);
+    EXPECT_TRUE(WhiteInTopBand().empty()) << c.shown;
+    while (S().MusicKeyDelay > 0 || S().SpeedKeyDelay > 0) Tick(G().Form4);
+  }
+}
+
 TEST_F(VolumeTest, TheGameStartsWithTheRememberedVolumesAndMusicSwitch) {
   platform::SoundSettings sound;
   sound.musicVolume = 40;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "assets/decode.h"
 #include "assets/embedded.h"
 #include "assets/geometry.h"
 #include "battle/phases.h"
+#include "game/frame_cycle.h"
 #include "render/colour.h"
 #include "render/picture.h"
 #include "tests/support/game_fixture.h"
@@ -116,7 +116,7 @@ class HudTextContrast : public testing::GameTest {
   // The battle's frame as far as the texts see it: cleared playfield, backdrop at the scroll,
   // bands, then the texts. Drawing is clipped to `clip` (x1, y1, x2, y2) when it is given.
   void BattleFrame(int scroll, const int* clip) {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     if (clip) G().FrameSurface.ClipTo(clip[0], clip[1], clip[2], clip[3]);
     battle::ClearPlayfield(G());
     S().BackdropX = scroll;
@@ -131,7 +131,7 @@ class HudTextContrast : public testing::GameTest {
   // without green; the score is white.
   static constexpr double kUntouched = -1, kTouched = -2;
   std::vector<double> Glyphs() {
-    app::BeginFrame(G(), G().Form4);
+    game::BeginFrame(G(), G().Form4);
     G().FrameSurface.FillRect(0, 0, W(), H(), render::colour::Black);
     Texts();
     std::vector<double> glyphs(static_cast<std::size_t>(W()) * H());

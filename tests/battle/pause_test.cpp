@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -182,9 +183,10 @@ struct Ink {
   int Centre() const { return (left + right) / 2; }
 };
 
-// The paused frame: the last battle picture at half brightness, "Paused" in large white letters
-// above the middle and the keys in smaller ones below, both centred. A battle that has not
-// painted since it came up has no picture of its own on the surface: black under the texts.
+// The paused frame: the last battle picture at half brightness but for its head-up display,
+// "Paused" in large white letters above the middle and the keys in smaller ones below, both
+// centred. A battle that has not painted since it came up has no picture of its own on the
+// surface: black under the texts.
 TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
   for (const bool battlePainted : {true, false}) {
     SCOPED_TRACE(battlePainted ? "after battle ticks" : "before the first battle tick");
@@ -210,9 +212,17 @@ TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const render::Pixel got = surface.PixelAt(x, y) & 0xffffff;
+        // The head-up display keeps its brightness: the lower display and the score's corner.
+        // Around the numbers and the caption the backdrop is dimmed and the texts drawn again
+        // (their contrast is the next test's).
+        const bool hud = y >= h - 170 || (x >= w - 205 && y < 65);
+        const bool texts =
+            x >= w - 310 && ((y >= h - 170 && y < h - 120) || (y >= h - 56 && y < h - 25));
+        if (battlePainted && texts) continue;
+        const render::Pixel before = last[static_cast<std::size_t>(y) * w + x];
         const render::Pixel background =
-            battlePainted ? (last[static_cast<std::size_t>(y) * w + x] >> 1) & 0x7f7f7f : 0;
-        if (got == 0xffffff) {
+            battlePainted ? (hud ? before : (before >> 1) & 0x7f7f7f) : 0;
+        if (got == 0xffffff && !hud) {
           Ink& ink = y < h / 2 ? upper : lower;
           ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y),
                  std::max(ink.bottom, y)};
@@ -231,6 +241,100 @@ TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
     EXPECT_GT(lower.right - lower.left, upper.right - upper.left) << "the keys' line is longer";
     Send(GameEvent::Kind::Pause);
   }
+}
+
+// The contrast of a text's colour against what lies around its letters, by the relative
+// luminance of the sRGB colours: (lighter + 0.05) / (darker + 0.05).
+double Luminance(render::Pixel p) {
+  const auto channel = [](unsigned v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((p >> 16) & 0xff) + 0.7152 * channel((p >> 8) & 0xff) +
+         0.0722 * channel(p & 0xff);
+}
+
+// In the box: the text's pixels are those of its colour; behind them, the pixels of the box
+// two or more pixels away from any of them, taken as their mean luminance.
+double TextContrast(const render::FrameSurface& s, int x1, int y1, int x2, int y2,
+                    render::Pixel ink) {
+  const auto isInk = [&](int x, int y) { return (s.PixelAt(x, y) & 0xffffff) == ink; };
+  double behind = 0;
+  int count = 0, inked = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) {
+      if (isInk(x, y)) ++inked;
+      bool near = false;
+      for (int dy = -2; dy <= 2 && !near; ++dy)
+        for (int dx = -2; dx <= 2 && !near; ++dx) near = isInk(x + dx, y + dy);
+      if (near) continue;
+      behind += Luminance(s.PixelAt(x, y) & 0xffffff);
+      ++count;
+    }
+  if (inked == 0 || count == 0) return 0;
+  const double a = Luminance(ink), b = behind / count;
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST_F(PauseTest, ThePausedBattleLeavesTheHeadUpDisplayReadable) {
+  S().FrigatesLeft = 0;  // the boss fight: its numbers and caption show too
+  RunFor(2);
+  const render::FrameSurface& s = G().FrameSurface;
+  const int w = G().Form4.ClientWidth();
+  const int h = G().Form4.ClientHeight();
+  // Teal on black reaches 4.4:1 at most: the player's numbers owe the rest to their own
+  // outline, and the pause only must not take any of it away.
+  struct Text {
+    const char* name;
+    int x1, y1, x2, y2;
+    render::Colour ink;
+    double least;
+  };
+  const std::vector<Text> texts = {
+      {"the player's numbers", w - 300, h - 55, w - 20, h - 30, render::colour::Teal, 4.0},
+      {"the boss's numbers", w - 300, h - 140, w - 20, h - 121, render::colour::Fuchsia, 4.5},
+      {"the score", w - 200, 10, w, 60, render::colour::White, 4.5},
+  };
+  std::vector<double> playing;
+  for (const Text& t : texts)
+    playing.push_back(TextContrast(s, t.x1, t.y1, t.x2, t.y2, render::ToPixel(t.ink) & 0xffffff));
+  Send(GameEvent::Kind::Pause);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Text& t = texts[i];
+    const double paused =
+        TextContrast(s, t.x1, t.y1, t.x2, t.y2, render::ToPixel(t.ink) & 0xffffff);
+    EXPECT_GE(paused, t.least) << t.name;
+    EXPECT_GE(paused, playing[i] - 0.01) << t.name << ": no less readable than in play";
+  }
+}
+
+TEST_F(PauseTest, TheCardListsTheButtonsOnlyWhileAControllerIsConnected) {
+  G().controlsCard = {{"guns: F1", "a"}, {"pause: P, Pause", "start"}};
+  const int w = G().Form4.ClientWidth();
+  const int h = G().Form4.ClientHeight();
+  // The card's white ink, left and right of the middle, below the plate.
+  const auto cardInk = [&] {
+    std::array<int, 2> ink{};
+    for (int y = h / 2 + 60; y < h - 170; ++y)
+      for (int x = 0; x < w; ++x)
+        if ((G().FrameSurface.PixelAt(x, y) & 0xffffff) == 0xffffff) ++ink[x < w / 2 ? 0 : 1];
+    return ink;
+  };
+  const auto pausedWith = [&](int controllers) {
+    GameEvent e = GameEvent::Make(GameEvent::Kind::Controllers, 0, 0, 0, controllers);
+    dispatcher_.Deliver(e);
+    Send(GameEvent::Kind::Pause);
+    const auto ink = cardInk();
+    Send(GameEvent::Kind::Pause);
+    RunFor(1);
+    return ink;
+  };
+  const auto without = pausedWith(0);
+  const auto with = pausedWith(1);
+  const auto unplugged = pausedWith(0);
+  EXPECT_GT(without[0], 0);  // the keys show either way
+  EXPECT_GT(with[0], without[0]) << "the buttons beside the keys";
+  EXPECT_EQ(unplugged, without);
 }
 
 }  // namespace

@@ -58,6 +58,13 @@ grep -qxF "talvek: $file: the file had problems; it is kept as $file.broken" "$w
 [[ "$(head -n1 "$work/settings.out")" == "# $file" ]] || fail "--settings names $(head -n1 "$work/settings.out")"
 grep -qx "effects_volume = $volume" "$work/settings.out" || fail "--settings does not show the volume in force"
 [[ ! -s "$work/settings.err" ]] || fail "--settings warns: $(cat "$work/settings.err")"
+# With no file every setting shows at its default, the music switch and the key that moves on
+# among them.
+(cd "$1" && XDG_CONFIG_HOME="$work/nothing" "$2" --settings) >"$work/defaults.out"
+grep -qx "battle_music = true" "$work/defaults.out" || fail "--settings leaves out battle_music"
+grep -qxF "next = [ 'Return', 'Space', 'Keypad Enter' ]" "$work/defaults.out" \
+  || fail "--settings leaves out the keys that move on"
+
 # A file made to crash the parser (50,000 dotted parts in a header) stops nothing: the game
 # starts with one warning and the defaults.
 printf '[%sa]\n' "$(printf 'a.%.0s' $(seq 50000))" >"$file"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # F11 and Alt+Return switch the battle between full screen and a window: the window is two
-# thirds of the display and centred, the game draws to the width the window has from its next
+# thirds of the display, or 1366 x 768 where that is more and fits, and centred; the game draws to the width the window has from its next
 # tick (the score moves with the right edge when the window is resized, also below 640 x 480),
 # a click on a module icon in the window starts that module, and F11 brings full screen back.
 # --windowed opens the play screens in the window for its run only; the mode the player
@@ -40,6 +40,10 @@ score_at $((W - 200)) 10
 
 xdotool key F11
 ww=$((W * 2 / 3)) wh=$((H * 2 / 3))
+if ((W >= 1366 && H >= 768)); then
+  ((ww < 1366)) && ww=1366
+  ((wh < 768)) && wh=768
+fi
 play=$(wait_window "$ww" "$wh")
 read -r px py < <(window_pos "$play")
 [[ "$px" == $(((W - ww) / 2)) && "$py" == $(((H - wh) / 2)) ]] || fail "window at ($px, $py), not centred"

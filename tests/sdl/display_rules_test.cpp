@@ -90,20 +90,45 @@ TEST(PlaceTitleWindowTest, CentredWhereItFitsElseOnTheScreenFromTheLeftAndBottom
   }
 }
 
-TEST(WindowedPlayAreaTest, TwoThirdsOfTheDisplayCentredOnIt) {
+TEST(WindowedPlayAreaTest, TwoThirdsOfTheDisplayOrTheWholePictureWhereItFitsCentred) {
   struct Case {
-    Rect display, window;
+    const char* name;
+    Rect display, usable;
+    int scale;
+    Rect window;
   };
   for (const Case& c : {
-           Case{{0, 0, 1920, 1080}, {320, 180, 1280, 720}},
-           Case{{0, 0, 1366, 768}, {228, 128, 910, 512}},
-           Case{{1920, 0, 3840, 2160}, {2560, 360, 2560, 1440}},
+           Case{"two thirds of 1920 x 1080 would cut the picture",
+                {0, 0, 1920, 1080},
+                {0, 0, 1920, 1080},
+                1,
+                {277, 156, 1366, 768}},
+           Case{"centred on what a panel leaves free",
+                {0, 0, 1920, 1080},
+                {0, 30, 1920, 1050},
+                1,
+                {277, 171, 1366, 768}},
+           Case{"two thirds where they are larger",
+                {0, 0, 2400, 1500},
+                {0, 0, 2400, 1500},
+                1,
+                {400, 250, 1600, 1000}},
+           Case{"two thirds where the whole picture does not fit",
+                {0, 0, 1366, 768},
+                {0, 0, 1366, 740},
+                1,
+                {228, 114, 910, 512}},
+           Case{"at twice the scale on a second display",
+                {1920, 0, 3840, 2160},
+                {1920, 0, 3840, 2160},
+                2,
+                {2474, 312, 2732, 1536}},
        }) {
-    const Rect w = WindowedPlayArea(c.display);
-    EXPECT_EQ(w.x, c.window.x);
-    EXPECT_EQ(w.y, c.window.y);
-    EXPECT_EQ(w.w, c.window.w);
-    EXPECT_EQ(w.h, c.window.h);
+    const Rect w = WindowedPlayArea(c.display, c.usable, c.scale);
+    EXPECT_EQ(w.x, c.window.x) << c.name;
+    EXPECT_EQ(w.y, c.window.y) << c.name;
+    EXPECT_EQ(w.w, c.window.w) << c.name;
+    EXPECT_EQ(w.h, c.window.h) << c.name;
   }
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/transitions.h"
+#include "platform/dispatcher.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/widgets/dialog.h"
 #include "tests/support/game_fixture.h"
@@ -28,6 +30,13 @@ using Kind = GameEvent::Kind;
 constexpr int kTitle = 0;
 constexpr int kIntro = 1;
 constexpr int kBattle = 3;
+constexpr int kDefeat = 4;
+constexpr int kLevelComplete = 5;
+
+void ToBattle(app::Game& g) {
+  g.Form1.Button1Click();
+  g.Form2.Image1Click();
+}
 
 class SdlInputTest : public GameTest {
  protected:
@@ -79,7 +88,7 @@ class SdlInputTest : public GameTest {
     ASSERT_TRUE(SDL_IsGameController(index));
     joystick_ = SDL_JoystickOpen(index);
     ASSERT_NE(joystick_, nullptr) << SDL_GetError();
-    Pump();
+    plugEvents_ = Pump();
   }
   void Unplug() {
     const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
@@ -87,11 +96,27 @@ class SdlInputTest : public GameTest {
     joystick_ = nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    Pump();
+    plugEvents_ = Pump();
   }
   std::vector<GameEvent> Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
     return Pump();
+  }
+  // SDL holds back a quick release of the guide button for a moment, and ignores a press
+  // before it has sent it; waits for that release.
+  void AwaitGuideReleased() {
+    for (int waited = 0; waited < 10000; waited += 10) {
+      SDL_PumpEvents();
+      SDL_Event e;
+      bool released = false;
+      while (SDL_PollEvent(&e)) {
+        released |=
+            e.type == SDL_CONTROLLERBUTTONUP && e.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE;
+        input_->Translate(e, context_, *video_);
+      }
+      if (released) return;
+      SDL_Delay(10);
+    }
   }
   void Stick(int x, int y) {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
@@ -124,10 +149,32 @@ class SdlInputTest : public GameTest {
     return false;
   }
 
+  // A game of its own, as at start-up, on a host of its own that reads this input's keys.
+  struct OwnGame {
+    FakeHost host;
+    std::unique_ptr<app::Game> game;
+    std::array<platform::Form*, 6> forms{};
+  };
+  std::unique_ptr<OwnGame> NewGame() {
+    auto own = std::make_unique<OwnGame>();
+    own->host.keyState = &input_->Keys();
+    own->game = std::make_unique<app::Game>(own->host, SharedTypeface(), SharedPictures());
+    app::Game& g = *own->game;
+    own->forms = {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
+    own->host.Attach({own->forms.begin(), own->forms.end()});
+    g.Form1.Show();
+    return own;
+  }
+  static void Deliver(OwnGame& own, const std::vector<GameEvent>& events) {
+    platform::Dispatcher dispatcher({own.forms.begin(), own.forms.end()});
+    for (const GameEvent& e : events) dispatcher.Deliver(e);
+  }
+
   std::unique_ptr<platform::SdlInput> input_;
   std::unique_ptr<platform::SdlVideo> video_;
   platform::InputContext context_;
   SDL_Joystick* joystick_ = nullptr;
+  std::vector<GameEvent> plugEvents_;  // of the last PlugIn or Unplug
 };
 
 struct Motion {
@@ -376,6 +423,163 @@ TEST_F(SdlInputTest, KeysOfYourOwnReplaceTheDesignsKeys) {
   const auto leave = KeyEvent(SDL_SCANCODE_Q, true);
   ASSERT_EQ(leave.size(), 1u);
   EXPECT_EQ(leave[0].kind, Kind::CloseRequest);
+}
+
+// What a screen change leaves behind: the screens, their timers, the sounds and the state.
+struct Outcome {
+  ScreenFlags shown, running;
+  std::vector<std::string> sounds;
+  battle::GameState state;
+  bool operator==(const Outcome&) const = default;
+};
+
+TEST_F(SdlInputTest, EveryMoveOnInputActsOnEachScreenAsItsClickDoes) {
+  PlugIn();
+  struct Screen {
+    const char* name;
+    int form;
+    std::function<void(app::Game&)> arrange;  // brings a new game to the screen
+  };
+  const std::vector<Screen> screens = {
+      {"intro", kIntro, [](app::Game& g) { g.Form1.Button1Click(); }},
+      {"defeat", kDefeat, [](app::Game& g) { ToBattle(g), app::ShowDefeat(g); }},
+      {"level 2 complete", kLevelComplete,
+       [](app::Game& g) { ToBattle(g), g.state.Level = 2, app::ShowLevelComplete(g); }},
+      {"level 5 complete", kLevelComplete,
+       [](app::Game& g) { ToBattle(g), g.state.Level = 5, app::ShowLevelComplete(g); }},
+  };
+  const auto key = [this](SDL_Scancode code) {
+    return [=, this] {
+      auto events = KeyEvent(code, true);
+      KeyEvent(code, false);
+      return events;
+    };
+  };
+  const auto button = [this](SDL_GameControllerButton b) {
+    return [=, this] {
+      auto events = Button(b, true);
+      Button(b, false);
+      return events;
+    };
+  };
+  struct Input {
+    const char* name;
+    std::function<std::vector<GameEvent>()> events;
+  };
+  const std::vector<Input> inputs = {
+      {"Return", key(SDL_SCANCODE_RETURN)},           {"Space", key(SDL_SCANCODE_SPACE)},
+      {"keypad Enter", key(SDL_SCANCODE_KP_ENTER)},   {"a", button(SDL_CONTROLLER_BUTTON_A)},
+      {"start", button(SDL_CONTROLLER_BUTTON_START)},
+  };
+  const auto run = [&](const Screen& screen, const std::function<std::vector<GameEvent>()>& act) {
+    const auto own = NewGame();
+    OnScreen(screen.form);
+    screen.arrange(*own->game);
+    Tick(*own->forms[static_cast<std::size_t>(screen.form)]);  // the click target stretched
+    own->host.sounds.clear();
+    Deliver(*own, act());
+    const app::Game& g = *own->game;
+    return Outcome{Shown(g), Running(g), own->host.sounds, g.state};
+  };
+  for (const Screen& screen : screens) {
+    const Outcome clicked = run(screen, [&] {
+      return std::vector<GameEvent>{GameEvent::Make(Kind::Click, screen.form, 700, 400)};
+    });
+    const std::size_t flag = screen.form == kIntro ? 1 : static_cast<std::size_t>(screen.form - 1);
+    ASSERT_FALSE(clicked.shown[flag]) << screen.name << ": the click moves on";
+    for (const Input& input : inputs) {
+      const Outcome moved = run(screen, input.events);
+      EXPECT_EQ(moved.shown, clicked.shown) << screen.name << ", " << input.name;
+      EXPECT_EQ(moved.running, clicked.running) << screen.name << ", " << input.name;
+      EXPECT_EQ(moved.sounds, clicked.sounds) << screen.name << ", " << input.name;
+      EXPECT_TRUE(moved.state == clicked.state) << screen.name << ", " << input.name;
+    }
+  }
+}
+
+TEST_F(SdlInputTest, AMoveOnKeyHeldIntoTheBattleIsNoBattleKeyUntilLetGo) {
+  platform::Bindings bindings = platform::Bindings::Defaults();
+  bindings.keys[platform::Index(platform::Action::Guns)] = {SDL_SCANCODE_RETURN};
+  input_->Bind(bindings);
+  PlugIn();
+  struct Case {
+    const char* name;
+    std::function<std::vector<GameEvent>(bool)> hold;
+  };
+  const std::vector<Case> cases = {
+      {"Return, bound to the guns as well",
+       [&](bool down) { return KeyEvent(SDL_SCANCODE_RETURN, down); }},
+      {"a, the guns' button", [&](bool down) { return Button(SDL_CONTROLLER_BUTTON_A, down); }},
+  };
+  platform::Dispatcher dispatcher(
+      {&G().Form1, &G().Form2, &G().Form3, &G().Form4, &G().Form5, &G().Form6});
+  for (const Case& c : cases) {
+    if (G().Form4.Visible()) {
+      app::ShowDefeat(G());
+      G().Form5.Image1Click();  // a retry, through the intro
+    } else {
+      G().Form1.Button1Click();
+    }
+    OnScreen(kIntro);
+    Tick(G().Form2);
+    S().GunCycle = 0;  // ready, whatever the case before left
+    for (const GameEvent& e : c.hold(true)) dispatcher.Deliver(e);
+    ASSERT_TRUE(G().Form4.Visible()) << c.name << ": moved on";
+    OnScreen(kBattle, true);
+    for (int i = 0; i < 3; ++i) TickBattle();
+    EXPECT_EQ(S().GunCycle, 0) << c.name;
+    EXPECT_FALSE(input_->KeyDown(Key::F1)) << c.name;
+    EXPECT_TRUE(c.hold(false).empty()) << c.name;
+    EXPECT_TRUE(c.hold(true).empty()) << c.name;  // pressed anew in the battle: the guns
+    TickBattle();
+    EXPECT_GT(S().GunCycle, 0) << c.name;
+    c.hold(false);
+  }
+}
+
+TEST_F(SdlInputTest, BackWithStartOrTheGuideButtonLeavesFromEveryPlayScreen) {
+  PlugIn();
+  struct Case {
+    const char* name;
+    std::vector<SDL_GameControllerButton> press;  // in this order, held
+  };
+  const std::vector<Case> cases = {
+      {"back, then start", {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START}},
+      {"start, then back", {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}},
+      {"guide", {SDL_CONTROLLER_BUTTON_GUIDE}},
+  };
+  for (const int screen : {kIntro, kBattle, kDefeat, kLevelComplete}) {
+    for (const Case& c : cases) {
+      OnScreen(screen, screen == kBattle);
+      std::vector<GameEvent> events;
+      for (SDL_GameControllerButton b : c.press) events = Button(b, true);
+      ASSERT_EQ(events.size(), 1u) << screen << ": " << c.name;
+      EXPECT_EQ(events[0].kind, Kind::CloseRequest) << screen << ": " << c.name;
+      EXPECT_EQ(events[0].form, screen) << screen << ": " << c.name;
+      // Nothing of the chord is held for the battle: back would switch the speed.
+      EXPECT_FALSE(AnyKeyDown()) << screen << ": " << c.name;
+      for (SDL_GameControllerButton b : c.press) Button(b, false);
+      if (c.press.front() == SDL_CONTROLLER_BUTTON_GUIDE) AwaitGuideReleased();
+      input_->ScreenTickEnded();
+    }
+  }
+}
+
+TEST_F(SdlInputTest, AControllerComingOrGoingIsToldToTheTitleWindowWithTheCount) {
+  for (const int screen : {-1, kBattle}) {
+    OnScreen(screen, screen == kBattle);
+    for (const bool plugging : {true, false}) {
+      if (plugging) {
+        PlugIn();
+      } else {
+        Unplug();
+      }
+      ASSERT_EQ(plugEvents_.size(), 1u) << screen << (plugging ? ": plugged in" : ": unplugged");
+      EXPECT_EQ(plugEvents_[0].kind, Kind::Controllers);
+      EXPECT_EQ(plugEvents_[0].form, kTitle);
+      EXPECT_EQ(plugEvents_[0].value, plugging ? 1 : 0);
+    }
+  }
 }
 
 }  // namespace

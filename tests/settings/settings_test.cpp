@@ -82,7 +82,7 @@ Settings Unusual() {
   s.bindings.keys[Index(Action::EffectsUp)] = Keys({"'"});
   s.bindings.keys[Index(Action::Music)] = {};
   s.bindings.buttons[Index(Action::Guns)] = Buttons({"leftshoulder"});
-  s.bindings.buttons[Index(Action::Pause)] = Buttons({"start", "guide"});
+  s.bindings.buttons[Index(Action::Pause)] = Buttons({"start", "leftstick"});
   s.bindings.deadZone = 45;
   return s;
 }
@@ -167,6 +167,8 @@ TEST_F(SettingsFileTest, EachProblemGivesOneWarningWithItsLineAndTheDefaultForWh
                 s.bindings.buttons[Index(Action::Speed)] == Buttons({"leftshoulder"}) &&
                 s.bindings.buttons[Index(Action::Pause)] == Buttons({"start"});
        }},
+      {"a key that moves on, for a command of every screen", "[keys]\nleave = \"Space\"\n", 2,
+       "key 'Space' is bound to next by default already", IsDefault},
       {"a dead zone out of range", "[gamepad]\ndead_zone = 95\n", 2, "gamepad.dead_zone must be",
        IsDefault},
   };

@@ -1,0 +1,110 @@
+// The line that tells how to go on, read back from the frames of the screens that wait for a
+// click: it is there when the intro's credits have stopped and two seconds into a result
+// screen, and not a tick before.
+
+#include "game/hint.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "app/transitions.h"
+#include "render/colour.h"
+#include "tests/support/game_fixture.h"
+
+namespace talvek::testing {
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+class HintTest : public GameTest {
+ protected:
+  // The white pixels of the hint as the frame surface writes it alone, from its first one.
+  static Points WhiteOfHint(const std::string& text) {
+    render::FrameSurface s(SharedTypeface(), 800, 60);
+    s.Begin(800, 60);
+    s.FillRect(0, 0, 800, 60, render::colour::Black);
+    s.Brush.Style(render::BrushStyle::Clear);
+    s.Font.Size(12);
+    s.Font.Color(render::colour::White);
+    s.TextOut(10, 10, text);
+    Points white;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (IsWhite(s, x, y)) white.emplace_back(x, y);
+    const auto [x0, y0] = white.front();
+    for (auto& [x, y] : white) x -= x0, y -= y0;
+    return white;
+  }
+  static bool IsWhite(const render::FrameSurface& s, int x, int y) {
+    return (s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White);
+  }
+  // Whether the hint's white pixels stand anywhere in the bottom rows of the last frame.
+  bool HintShows(const Points& hint, const platform::Form& form) {
+    const render::FrameSurface& s = G().FrameSurface;
+    const int w = form.ClientWidth(), h = form.ClientHeight();
+    for (int y = h - 60; y < h; ++y)
+      for (int x = 0; x < w - 400; ++x) {
+        bool all = true;
+        for (const auto& [dx, dy] : hint)
+          if (y + dy >= h || !IsWhite(s, x + dx, y + dy)) {
+            all = false;
+            break;
+          }
+        if (all) return true;
+      }
+    return false;
+  }
+};
+
+TEST_F(HintTest, TheHintShowsOnceTheScreenHasWaitedAndNotBefore) {
+  struct Case {
+    const char* name;
+    std::function<void(app::Game&)> arrange;
+    std::function<platform::Form&(app::Game&)> screen;
+    std::function<bool(app::Game&, int)> due;  // after that many of the screen's ticks
+  };
+  // A battle that ends in its tick, as a battle does.
+  const auto toBattle = [](app::Game& g) {
+    g.Form1.Button1Click();
+    g.Form2.Image1Click();
+    Tick(g.Form4);
+  };
+  const int resultTicks = game::MoveOnHint::kResultDelayMs / G().Form5.Timer1.Interval();
+  const std::vector<Case> cases = {
+      {"intro", [](app::Game& g) { g.Form1.Button1Click(); },
+       [](app::Game& g) -> platform::Form& { return g.Form2; },
+       [](app::Game& g, int) { return g.state.CreditsTop <= -300; }},
+      {"defeat", [&](app::Game& g) { toBattle(g), app::ShowDefeat(g); },
+       [](app::Game& g) -> platform::Form& { return g.Form5; },
+       [&](app::Game&, int ticks) { return ticks > resultTicks; }},
+      {"level complete", [&](app::Game& g) { toBattle(g), app::ShowLevelComplete(g); },
+       [](app::Game& g) -> platform::Form& { return g.Form6; },
+       [&](app::Game&, int ticks) { return ticks > resultTicks; }},
+  };
+  const Points hint = WhiteOfHint("Click or press Return to go on");
+  for (const Case& c : cases) {
+    c.arrange(G());
+    platform::Form& screen = c.screen(G());
+    for (int ticks = 1;; ++ticks) {
+      ASSERT_LT(ticks, 2000) << c.name;
+      Tick(screen);
+      if (c.due(G(), ticks)) break;
+      ASSERT_FALSE(HintShows(hint, screen)) << c.name << ", tick " << ticks;
+    }
+    EXPECT_TRUE(HintShows(hint, screen)) << c.name;
+    Tick(screen);
+    EXPECT_TRUE(HintShows(hint, screen)) << c.name << ", and on";
+    app::LeaveForTitle(G());
+  }
+}
+
+TEST(HintTextTest, TheHintNamesTheFirstKeyThatMovesOnOrTheClickAlone) {
+  EXPECT_EQ(game::MoveOnHintText("Space"), "Click or press Space to go on");
+  EXPECT_EQ(game::MoveOnHintText(std::nullopt), "Click to go on");
+}
+
+}  // namespace
+}  // namespace talvek::testing
