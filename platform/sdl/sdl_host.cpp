@@ -320,6 +320,9 @@ void SdlHost::ReportError(std::string_view message) {
 void SdlHost::Dispatch(const GameEvent& event) {
   const std::int64_t start = Micros(MonotonicNanos());
   eventStart_ = start;
+  // Only a tick begins its frame in an image of its own; any other handler may draw on the
+  // picture already handed over.
+  if (event.kind != GameEvent::Kind::Timer) video_.SettlePlay();
   Deliver(event);
   const std::int64_t handlerEnd = Micros(MonotonicNanos());
   const bool shown = PresentPending();

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/sdl/shm_presenter.h"
+
 namespace talvek::platform {
 
 namespace {
@@ -165,6 +167,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
 
 SdlVideo::~SdlVideo() {
   EndPlayFrame();
+  shm_.reset();
   Destroy(title_);
   Destroy(play_);
 }
@@ -244,6 +247,7 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
   // surface or a new texture could free that memory under the frame surface, so it is only
   // shown, or dropped if the window has changed size since.
   const bool inPlace = w.buffer != nullptr && frame == w.buffer;
+  if (shm_ && &w == &play_) return UploadShm(surface);
   if (path_ == PresentPath::Framebuffer) {
     if (inPlace) return SDL_UpdateWindowSurface(w.window) == 0;
     SDL_Surface* target = SDL_GetWindowSurface(w.window);
@@ -280,6 +284,19 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
   SDL_RenderCopy(w.renderer, w.texture, &from, &to);
   SDL_RenderPresent(w.renderer);
   return true;
+}
+
+// A frame drawn in place is one of the shared images already; any other is enlarged into the
+// image the server is not reading.
+bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
+  const render::Pixel* frame = surface.Pixels();
+  if (shm_->Owns(frame)) return shm_->Show(frame);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(play_.window, &width, &height);
+  const auto target = shm_->Acquire(width, height);
+  if (!target) return false;
+  CopyScaled(surface, *target, play_.scale);
+  return shm_->Show(target->pixels);
 }
 
 void SdlVideo::ShowTitle(const std::string& caption, int width, int height) {
@@ -336,9 +353,14 @@ void SdlVideo::PreparePlay() {
   PlacePlay(false);
   // The framebuffer's shared memory takes longer to make and first touch than the whole rest
   // of the Start click.
-  if (path_ == PresentPath::Framebuffer) {
-    if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window))
-      SDL_FillRect(surface, nullptr, 0);
+  if (path_ != PresentPath::Framebuffer) return;
+  shm_ = ShmPresenter::Open(play_.window);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(play_.window, &width, &height);
+  if (shm_) {
+    shm_->Prepare(width, height);
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) {
+    SDL_FillRect(surface, nullptr, 0);
   }
 }
 
@@ -422,6 +444,13 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   if (!playShown_) return std::nullopt;
   if (path_ == PresentPath::Framebuffer) {
     if (play_.scale != 1) return std::nullopt;
+    if (shm_) {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(play_.window, &width, &height);
+      const auto target = shm_->Acquire(width, height);
+      play_.buffer = target ? target->pixels : nullptr;
+      return target;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(play_.window);
     play_.bufferSurface = surface;
     play_.buffer = surface ? surface->pixels : nullptr;
@@ -451,8 +480,23 @@ void SdlVideo::EndPlayFrame() {
   play_.locked = false;
 }
 
+void SdlVideo::SettlePlay() {
+  if (shm_) shm_->AwaitIdle();
+}
+
 void SdlVideo::PresentPlayBlack() {
   if (!playShown_) return;
+  if (shm_) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(play_.window, &width, &height);
+    if (const auto target = shm_->Acquire(width, height)) {
+      for (int y = 0; y < target->height; ++y)
+        std::memset(target->pixels + static_cast<std::ptrdiff_t>(y) * target->pitch, 0,
+                    static_cast<std::size_t>(target->width) * sizeof(render::Pixel));
+      shm_->Show(target->pixels);
+    }
+    return;
+  }
   if (path_ == PresentPath::Framebuffer) {
     // While a frame may lie in the window's surface, a new one is not asked for: after a
     // change of size the black waits for the next frame, which comes at the new size.

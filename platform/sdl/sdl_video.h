@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,11 @@ struct SDL_Surface;
 
 namespace talvek::platform {
 
+class ShmPresenter;
+
 // How a finished frame reaches a window, chosen once for the run.
 enum class PresentPath {
-  Framebuffer,  // the window's own framebuffer (on X11 a shared-memory image): no GPU detour
+  Framebuffer,  // the window's own framebuffer (on X11 two shared-memory images): no GPU detour
   Texture,      // a streaming texture of SDL's renderer, locked and written directly
 };
 
@@ -70,6 +73,10 @@ class SdlVideo {
   void EndPlayFrame();
   // What a play screen shows until it paints its first frame.
   void PresentPlayBlack();
+  // Waits until the window system has taken every play frame handed to it, so that the last
+  // one may be drawn on in place (a paused picture) without a half-drawn one reaching the
+  // screen.
+  void SettlePlay();
 
   // Full screen on the display, or a resizable window on it (two thirds of the display,
   // centred, at first); the new size reaches the game through PlayResized.
@@ -107,6 +114,7 @@ class SdlVideo {
   static void ReadLogicalSize(Window& w);
   bool EnsureTexture(Window& w);
   bool Upload(Window& w, const render::FrameSurface& surface);
+  bool UploadShm(const render::FrameSurface& surface);
   Rect PlayDisplayBounds(int display) const;
   int TitleDisplay() const;
   void PlacePlay(bool shown);
@@ -118,6 +126,8 @@ class SdlVideo {
   int desktopFactor_ = 0;
   Window title_;
   Window play_;
+  // The play window's framebuffer on X11, presented without waiting for the server.
+  std::unique_ptr<ShmPresenter> shm_;
   bool playShown_ = false;
   bool fullScreen_ = true;
   std::optional<Rect> windowedArea_;  // where the player last had the window
