@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "render/frame_surface.h"
 
 namespace talvek::platform {
@@ -28,5 +30,9 @@ render::Point PlaceTitleWindow(const Rect& usable, int width, int height);
 
 // The play window when it is not full screen: two thirds of the display each way, centred.
 Rect WindowedPlayArea(const Rect& display);
+
+// Whether an OpenGL renderer string names one of Mesa's software rasterisers (llvmpipe,
+// softpipe, swrast), in any case.
+bool SoftwareRasteriser(std::string_view glRenderer);
 
 }  // namespace talvek::platform

@@ -118,7 +118,9 @@ SdlHost::SdlSession::~SdlSession() {
 }
 
 SdlHost::SdlHost(SdlHostOptions options)
-    : options_(std::move(options)), video_(!options_.windowed), startNs_(MonotonicNanos()) {}
+    : options_(std::move(options)),
+      video_(!options_.windowed, options_.stats || options_.verbose),
+      startNs_(MonotonicNanos()) {}
 
 SdlHost::~SdlHost() {
   audio_.reset();

@@ -137,7 +137,7 @@ render::PixelTarget PixelsOf(SDL_Surface* surface) {
 
 }  // namespace
 
-SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
+SdlVideo::SdlVideo(bool fullScreen, bool verbose) : verbose_(verbose), fullScreen_(fullScreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -145,6 +145,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
   desktopFactor_ = DesktopScaleFactor(std::getenv("GDK_SCALE"), XftDpi());
 
   const char* forced = std::getenv("TALVEK_PRESENT");
+  keepPath_ = Is(forced, "framebuffer") || Is(forced, "texture");
   if (Is(forced, "framebuffer")) {
     path_ = PresentPath::Framebuffer;
     pathReason_ = "TALVEK_PRESENT=framebuffer";
@@ -158,7 +159,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
                    "choosing by the machine\n");
     const bool gpu = GpuLikely();
     path_ = gpu ? PresentPath::Texture : PresentPath::Framebuffer;
-    pathReason_ = gpu ? "a GPU render node is present" : "no GPU render node";
+    pathReason_ = gpu ? "a hardware renderer behind a GPU render node" : "no GPU render node";
   }
   // Without this SDL would back the window's framebuffer with a texture of its renderer,
   // which is the GPU detour itself.
@@ -182,24 +183,54 @@ void SdlVideo::Destroy(Window& w) {
 void SdlVideo::Announce(const char* how) {
   if (announced_) return;
   announced_ = true;
-  std::fprintf(stderr, "talvek: presenting %s (%s)\n", how, pathReason_);
+  if (verbose_) std::fprintf(stderr, "talvek: presenting %s (%s)\n", how, pathReason_.c_str());
+}
+
+// Whether the renderer draws on a GPU: SDL calls it accelerated, and where it is OpenGL, the
+// driver is not one of Mesa's rasterisers on the CPU (a render node can stand beside one, under
+// VNC or a virtual GPU without 3D), which would cost far more than the window's framebuffer.
+bool SdlVideo::RendererIsHardware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
+    pathReason_ = "the renderer is not accelerated";
+    return false;
+  }
+  if (!info.name || !std::string_view(info.name).starts_with("opengl")) return true;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string gl = name ? reinterpret_cast<const char*>(name) : "";
+  if (!SoftwareRasteriser(gl)) return true;
+  pathReason_ = "OpenGL draws in software, on " + gl;
+  return false;
 }
 
 // The first window settles the path: a framebuffer in any format but 32-bit XRGB would need a
-// conversion per frame, which SDL's renderer does better.
-void SdlVideo::DecidePathFor(Window& w) {
+// conversion per frame, which SDL's renderer does better. False when the window must be made
+// again for the framebuffer, its renderer having turned out to draw in software.
+bool SdlVideo::DecidePathFor(Window& w) {
   if (path_ == PresentPath::Framebuffer && !announced_) {
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (surface && surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
       Announce("through the window's framebuffer");
-      return;
+      return true;
     }
     path_ = PresentPath::Texture;
+    keepPath_ = true;
     pathReason_ =
         surface ? "the window's framebuffer is not 32-bit XRGB" : "the window has no framebuffer";
   }
-  if (path_ != PresentPath::Texture) return;
+  if (path_ != PresentPath::Texture) return true;
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!announced_ && !keepPath_ && (!w.renderer || !RendererIsHardware(w.renderer))) {
+    if (!w.renderer) pathReason_ = "no accelerated renderer";
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+    path_ = PresentPath::Framebuffer;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return false;
+  }
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) Fail("Cannot draw into a window");
   SDL_RenderSetVSync(w.renderer, 0);
@@ -208,6 +239,7 @@ void SdlVideo::DecidePathFor(Window& w) {
   const std::string how = std::string("through a streaming texture of SDL's ") +
                           (info.name ? info.name : "") + " renderer";
   Announce(how.c_str());
+  return true;
 }
 
 void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, bool resizable,
@@ -216,7 +248,13 @@ void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, b
                        (borderless ? SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
   if (!w.window) Fail("Cannot create a window");
-  DecidePathFor(w);
+  if (!DecidePathFor(w)) {
+    // SDL's OpenGL renderer has made the window one for OpenGL, which has no framebuffer.
+    SDL_DestroyWindow(w.window);
+    w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
+    if (!w.window) Fail("Cannot create a window");
+    DecidePathFor(w);
+  }
   ReadLogicalSize(w);
 }
 

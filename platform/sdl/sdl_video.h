@@ -35,8 +35,9 @@ enum class PresentPath {
 class SdlVideo {
  public:
   // Reads the displays and decides the present path and the desktop's scale factor; creates
-  // no window yet. `fullScreen` is how the play window first opens.
-  explicit SdlVideo(bool fullScreen = true);
+  // no window yet. `fullScreen` is how the play window first opens; with `verbose` the path
+  // taken, and why, is said on standard error.
+  explicit SdlVideo(bool fullScreen = true, bool verbose = false);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -109,7 +110,8 @@ class SdlVideo {
   void Announce(const char* how);
   void Create(Window& w, const std::string& caption, const Rect& area, bool resizable,
               bool borderless);
-  void DecidePathFor(Window& w);
+  bool DecidePathFor(Window& w);
+  bool RendererIsHardware(SDL_Renderer* renderer);
   static void Destroy(Window& w);
   static void ReadLogicalSize(Window& w);
   bool EnsureTexture(Window& w);
@@ -121,7 +123,9 @@ class SdlVideo {
   void MoveToTitleDisplay();
 
   PresentPath path_ = PresentPath::Framebuffer;
-  const char* pathReason_ = "";
+  std::string pathReason_;
+  bool keepPath_ = false;  // by TALVEK_PRESENT, or as the only path the window allows
+  bool verbose_ = false;
   bool announced_ = false;
   int desktopFactor_ = 0;
   Window title_;
