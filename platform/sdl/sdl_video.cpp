@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/sdl/shm_presenter.h"
+#include "render/enlarge.h"
 
 namespace talvek::platform {
 
@@ -108,27 +109,6 @@ void SetFullScreenState(SDL_Window* window, bool fullScreen, bool mapped) {
 #else
 void SetFullScreenState(SDL_Window*, bool, bool) {}
 #endif
-
-// Copies the frame's visible part into a window's XRGB8888 pixels, every game pixel as a
-// scale x scale block, clipped to the window.
-void CopyScaled(const render::FrameSurface& from, const render::PixelTarget& to, int scale) {
-  const int width = std::min(from.VisibleWidth(), to.width / scale);
-  const int height = std::min(from.VisibleHeight(), to.height / scale);
-  if (width <= 0 || height <= 0) return;
-  const auto rowBytes = static_cast<std::size_t>(width) * scale * sizeof(render::Pixel);
-  for (int y = 0; y < height; ++y) {
-    const render::Pixel* source = from.Pixels() + static_cast<std::ptrdiff_t>(y) * from.Pitch();
-    render::Pixel* target = to.pixels + static_cast<std::ptrdiff_t>(y) * scale * to.pitch;
-    if (scale == 1) {
-      std::memcpy(target, source, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      for (int k = 0; k < scale; ++k) target[x * scale + k] = source[x];
-    }
-    for (int k = 1; k < scale; ++k) std::memcpy(target + k * to.pitch, target, rowBytes);
-  }
-}
 
 render::PixelTarget PixelsOf(SDL_Surface* surface) {
   return {static_cast<render::Pixel*>(surface->pixels),
@@ -279,20 +259,20 @@ bool SdlVideo::EnsureTexture(Window& w) {
 }
 
 bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
+  if (shm_ && &w == &play_) return UploadShm(surface);
   const render::Pixel* frame = surface.Pixels();  // every row written out
   // A frame in the window's own memory, drawn in place by this tick or by an earlier one (a
   // paused battle shows its last picture again), needs no copy. Asking SDL for the window's
   // surface or a new texture could free that memory under the frame surface, so it is only
   // shown, or dropped if the window has changed size since.
   const bool inPlace = w.buffer != nullptr && frame == w.buffer;
-  if (shm_ && &w == &play_) return UploadShm(surface);
   if (path_ == PresentPath::Framebuffer) {
     if (inPlace) return SDL_UpdateWindowSurface(w.window) == 0;
     SDL_Surface* target = SDL_GetWindowSurface(w.window);
     w.buffer = nullptr;
     w.bufferSurface = nullptr;
     if (!target) return false;
-    CopyScaled(surface, PixelsOf(target), w.scale);
+    render::CopyEnlarged(surface, PixelsOf(target), w.scale);
     return SDL_UpdateWindowSurface(w.window) == 0;
   }
   if (w.locked) {
@@ -308,10 +288,11 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
     int pitch = 0;
     if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) != 0) return false;
     if (pixels != frame)
-      CopyScaled(surface,
-                 {static_cast<render::Pixel*>(pixels),
-                  pitch / static_cast<int>(sizeof(render::Pixel)), w.textureWidth, w.textureHeight},
-                 1);
+      render::CopyEnlarged(
+          surface,
+          {static_cast<render::Pixel*>(pixels), pitch / static_cast<int>(sizeof(render::Pixel)),
+           w.textureWidth, w.textureHeight},
+          1);
     SDL_UnlockTexture(w.texture);
   }
   const SDL_Rect from{0, 0, std::min(surface.VisibleWidth(), w.textureWidth),
@@ -327,13 +308,15 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
 // A frame drawn in place is one of the shared images already; any other is enlarged into the
 // image the server is not reading.
 bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
-  const render::Pixel* frame = surface.Pixels();
-  if (shm_->Owns(frame)) return shm_->Show(frame);
+  if (surface.InPlace()) {
+    const render::Pixel* frame = surface.Pixels();
+    if (shm_->Owns(frame)) return shm_->Show(frame);
+  }
   int width = 0, height = 0;
   SDL_GetWindowSize(play_.window, &width, &height);
   const auto target = shm_->Acquire(width, height);
   if (!target) return false;
-  CopyScaled(surface, *target, play_.scale);
+  render::CopyEnlarged(surface, *target, play_.scale);
   return shm_->Show(target->pixels);
 }
 
