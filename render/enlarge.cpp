@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace talvek::render {
@@ -18,7 +19,19 @@ void DoubleRowPlain(const Pixel* source, int width, Pixel* row0, Pixel* row1) {
 }
 
 // Eight pixels in, sixteen out to each row: the in-lane unpacks double pixels 0, 1, 4, 5 and
-// 2, 3, 6, 7, and the lane swaps put them back in order.
+// 2, 3, 6, 7, and the lane swaps put them back in order. Where both rows are aligned the
+// stores bypass the cache: a frame at 4K is larger than the cache, and would only be read in
+// first to be overwritten.
+template <bool kStream>
+__attribute__((target("avx2"))) inline void Store(Pixel* at, __m256i v) {
+  if constexpr (kStream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), v);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+  }
+}
+
+template <bool kStream>
 __attribute__((target("avx2"))) void DoubleRowAvx2(const Pixel* source, int width, Pixel* row0,
                                                    Pixel* row1) {
   int x = 0;
@@ -28,12 +41,17 @@ __attribute__((target("avx2"))) void DoubleRowAvx2(const Pixel* source, int widt
     const __m256i high = _mm256_unpackhi_epi32(v, v);
     const __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
     const __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row0 + 2 * x), first);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row0 + 2 * x + 8), second);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row1 + 2 * x), first);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row1 + 2 * x + 8), second);
+    Store<kStream>(row0 + 2 * x, first);
+    Store<kStream>(row0 + 2 * x + 8, second);
+    Store<kStream>(row1 + 2 * x, first);
+    Store<kStream>(row1 + 2 * x + 8, second);
   }
+  if constexpr (kStream) _mm_sfence();  // the rows are whole before anyone reads them
   DoubleRowPlain(source + x, width - x, row0 + 2 * x, row1 + 2 * x);
+}
+
+bool Aligned32(const Pixel* p) {
+  return reinterpret_cast<std::uintptr_t>(p) % 32 == 0;
 }
 
 void EnlargeRow(const Pixel* source, int width, Pixel* target, int pitch, int scale) {
@@ -50,8 +68,10 @@ bool CpuHasAvx2() {
 }
 
 void DoubleRow(const Pixel* source, int width, Pixel* row0, Pixel* row1, bool avx2) {
-  if (avx2) {
-    DoubleRowAvx2(source, width, row0, row1);
+  if (avx2 && Aligned32(row0) && Aligned32(row1)) {
+    DoubleRowAvx2<true>(source, width, row0, row1);
+  } else if (avx2) {
+    DoubleRowAvx2<false>(source, width, row0, row1);
   } else {
     DoubleRowPlain(source, width, row0, row1);
   }
