@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/sdl/shm_presenter.h"
 #include "render/enlarge.h"
@@ -437,6 +438,7 @@ void SdlVideo::ShowPlay() {
   SDL_ShowWindow(play_.window);
   SDL_RaiseWindow(play_.window);
   playShown_ = true;
+  playJustShown_ = true;
   ReadLogicalSize(play_);
 }
 
@@ -491,6 +493,7 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
 }
 
 bool SdlVideo::PresentPlay(const render::FrameSurface& surface) {
+  playJustShown_ = false;
   const bool shown = playShown_ && Upload(play_, surface);
   EndPlayFrame();
   return shown;
@@ -508,14 +511,11 @@ void SdlVideo::SettlePlay() {
 void SdlVideo::PresentPlayBlack() {
   if (!playShown_) return;
   if (shm_) {
+    // A window just shown is black already, by its background.
+    if (std::exchange(playJustShown_, false)) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(play_.window, &width, &height);
-    if (const auto target = shm_->Acquire(width, height)) {
-      for (int y = 0; y < target->height; ++y)
-        std::memset(target->pixels + static_cast<std::ptrdiff_t>(y) * target->pitch, 0,
-                    static_cast<std::size_t>(target->width) * sizeof(render::Pixel));
-      shm_->Show(target->pixels);
-    }
+    shm_->ShowBlack(width, height);
     return;
   }
   if (path_ == PresentPath::Framebuffer) {

@@ -133,6 +133,7 @@ class SdlVideo {
   // The play window's framebuffer on X11, presented without waiting for the server.
   std::unique_ptr<ShmPresenter> shm_;
   bool playShown_ = false;
+  bool playJustShown_ = false;  // shown, and nothing presented in it since
   bool fullScreen_ = true;
   std::optional<Rect> windowedArea_;  // where the player last had the window
 };

@@ -43,7 +43,8 @@ struct ShmPresenter::Image {
   XImage* image = nullptr;
   XShmSegmentInfo segment{};
   int width = 0, height = 0;
-  bool busy = false;  // handed to the server, which has not said it is done
+  bool busy = false;   // handed to the server, which has not said it is done
+  bool black = false;  // all black, as made, and not handed out to be drawn into since
 };
 
 std::unique_ptr<ShmPresenter> ShmPresenter::Open(SDL_Window* window) {
@@ -64,6 +65,10 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(SDL_Window* window) {
   x->depth = attributes.depth;
   x->completion = XShmGetEventBase(x->display) + ShmCompletion;
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+  // The server paints the window black itself where no frame has been put yet, as when it is
+  // first shown: cheaper than a black frame, and the server need not copy one before it
+  // serves the next request.
+  XSetWindowBackground(x->display, x->window, BlackPixel(x->display, DefaultScreen(x->display)));
   std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(std::move(x)));
   // A first small image shows whether the server shares memory with this process at all.
   if (!presenter->Make(presenter->images_[0], 1, 1)) return nullptr;
@@ -161,6 +166,7 @@ void ShmPresenter::Prepare(int width, int height) {
     std::memset(
         image.image->data, 0,
         static_cast<std::size_t>(image.image->bytes_per_line) * static_cast<std::size_t>(height));
+    image.black = true;
     XShmPutImage(x_->display, scratch, x_->gc, image.image, 0, 0, 0, 0,
                  static_cast<unsigned>(width), static_cast<unsigned>(height), False);
   }
@@ -176,8 +182,23 @@ std::optional<render::PixelTarget> ShmPresenter::Acquire(int width, int height) 
   } else {
     AwaitImage(image);
   }
+  image.black = false;
   return render::PixelTarget{reinterpret_cast<render::Pixel*>(image.image->data),
                              image.image->bytes_per_line / 4, width, height};
+}
+
+bool ShmPresenter::ShowBlack(int width, int height) {
+  Drain(false);
+  Image& image = images_[front_ == 0 ? 1 : 0];
+  if (!image.black || image.width != width || image.height != height) {
+    const auto target = Acquire(width, height);
+    if (!target) return false;
+    for (int y = 0; y < height; ++y)
+      std::memset(target->pixels + static_cast<std::ptrdiff_t>(y) * target->pitch, 0,
+                  static_cast<std::size_t>(width) * sizeof(render::Pixel));
+    image.black = true;
+  }
+  return Show(image.image->data);
 }
 
 bool ShmPresenter::Owns(const void* pixels) const {

@@ -35,6 +35,8 @@ class ShmPresenter {
   // last, and never one the server still reads (waits for the server if both are in use).
   // Its memory stays valid until the one after the next Acquire.
   std::optional<render::PixelTarget> Acquire(int width, int height);
+  // Shows a black frame of width x height pixels, made black only if it is not so already.
+  bool ShowBlack(int width, int height);
   // Whether `pixels` is the start of one of the images.
   bool Owns(const void* pixels) const;
   // Hands the image that starts at `pixels` to the server for the window, without waiting
