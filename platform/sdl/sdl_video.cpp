@@ -309,7 +309,7 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
 // A frame drawn in place is one of the shared images already; any other is enlarged into the
 // image the server is not reading.
 bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
-  if (surface.InPlace()) {
+  if (play_.scale == 1 && surface.InPlace()) {
     const render::Pixel* frame = surface.Pixels();
     if (shm_->Owns(frame)) return shm_->Show(frame);
   }
@@ -381,6 +381,7 @@ void SdlVideo::PreparePlay() {
   SDL_GetWindowSize(play_.window, &width, &height);
   if (shm_) {
     shm_->Prepare(width, height);
+    LogicalFrame();
   } else if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) {
     SDL_FillRect(surface, nullptr, 0);
   }
@@ -462,10 +463,20 @@ render::Point SdlVideo::PlayOrigin() const {
   return {x, y};
 }
 
+// At a scale above 1 a frame is drawn at the logical size into memory of the window's own,
+// made (and its pages touched) while the title shows, then enlarged into a shared image.
+render::PixelTarget SdlVideo::LogicalFrame() {
+  const std::size_t pixels =
+      static_cast<std::size_t>(play_.width) * static_cast<std::size_t>(play_.height);
+  if (logical_.size() != pixels) logical_.assign(pixels, 0);
+  return {logical_.data(), play_.width, play_.width, play_.height};
+}
+
 std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   EndPlayFrame();
   if (!playShown_) return std::nullopt;
   if (path_ == PresentPath::Framebuffer) {
+    if (shm_ && play_.scale != 1) return LogicalFrame();
     if (play_.scale != 1) return std::nullopt;
     if (shm_) {
       int width = 0, height = 0;

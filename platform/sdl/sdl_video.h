@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/display_rules.h"
 #include "render/frame_surface.h"
@@ -30,8 +31,9 @@ enum class PresentPath {
 // unless they say otherwise.
 //
 // At scale 1 a play frame is drawn straight into the window's framebuffer or the locked
-// texture, so presenting copies nothing of ours; at a larger scale the frame is drawn in the
-// frame surface's memory and enlarged in the one copy to the window.
+// texture, so presenting copies nothing of ours; at a larger scale the frame is drawn at the
+// logical size (into memory the play window keeps, where the framebuffer is a pair of shared
+// images) and enlarged in the one copy to the window.
 class SdlVideo {
  public:
   // Reads the displays and decides the present path and the desktop's scale factor; creates
@@ -117,6 +119,7 @@ class SdlVideo {
   bool EnsureTexture(Window& w);
   bool Upload(Window& w, const render::FrameSurface& surface);
   bool UploadShm(const render::FrameSurface& surface);
+  render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;
   int TitleDisplay() const;
   void PlacePlay(bool shown);
@@ -132,6 +135,7 @@ class SdlVideo {
   Window play_;
   // The play window's framebuffer on X11, presented without waiting for the server.
   std::unique_ptr<ShmPresenter> shm_;
+  std::vector<render::Pixel> logical_;  // where a frame is drawn at a scale above 1
   bool playShown_ = false;
   bool playJustShown_ = false;  // shown, and nothing presented in it since
   bool fullScreen_ = true;
