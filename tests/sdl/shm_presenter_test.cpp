@@ -1,15 +1,12 @@
-// GoogleTest before Xlib, whose macros (None) would break its templates.
 #include "platform/sdl/shm_presenter.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "bench/private_display.h"
+#include "tests/sdl/x_readback.h"
 
 namespace talvek::platform {
 namespace {
@@ -29,13 +26,10 @@ class ShmPresenterTest : public ::testing::Test {
     SDL_ShowWindow(window_);
     presenter_ = ShmPresenter::Open(window_);
     ASSERT_NE(presenter_, nullptr);
-    x_ = XOpenDisplay(nullptr);
-    ASSERT_NE(x_, nullptr);
   }
 
   void TearDown() override {
     presenter_.reset();
-    if (x_) XCloseDisplay(x_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -43,13 +37,7 @@ class ShmPresenterTest : public ::testing::Test {
   // The server's copy of the window's pixel, once every frame handed over has been taken.
   render::Pixel Shown(int x, int y) {
     presenter_->AwaitIdle();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    SDL_GetWindowWMInfo(window_, &info);
-    XImage* image = XGetImage(x_, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    const auto pixel = static_cast<render::Pixel>(XGetPixel(image, 0, 0) & 0xffffff);
-    XDestroyImage(image);
-    return pixel;
+    return testing::WindowPixel(window_, x, y);
   }
 
   static void Fill(const render::PixelTarget& target, render::Pixel pixel) {
@@ -60,7 +48,6 @@ class ShmPresenterTest : public ::testing::Test {
   bench::PrivateDisplay display_{320, 240};
   SDL_Window* window_ = nullptr;
   std::unique_ptr<ShmPresenter> presenter_;
-  Display* x_ = nullptr;
 };
 
 // Frames alternate between the two images: the one handed over last is never handed out to be
