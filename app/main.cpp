@@ -71,6 +71,7 @@ platform::SdlHostOptions HostOptions(const app::Options& options) {
   platform::SdlHostOptions host;
   host.windowed = options.windowed;
   host.stats = options.stats;
+  host.verbose = options.verbose;
   host.formNames = {"title", "intro", "sprite store", "battle", "defeat", "level complete"};
   return host;
 }

@@ -32,6 +32,8 @@ void Declare(CLI::App& cli, Options& options) {
   cli.add_flag("--stats", options.stats,
                "At exit, print per screen the frames, the handler's time and how far ticks and "
                "presents strayed from the period");
+  cli.add_flag("--verbose", options.verbose,
+               "Say on standard error how frames reach the screen, and why");
 }
 
 // Files named on the command line are meant from where the player stands: main enters the

@@ -17,6 +17,7 @@ struct Options {
   bool printSettings = false;
   bool windowed = false;     // --windowed: the play screens open in a window, not full screen
   bool stats = false;        // --stats: the frame pacing of every screen is printed at exit
+  bool verbose = false;      // --verbose: the start-up choices, such as the present path, logged
   std::string record;        // --record FILE: the journal of this run goes to FILE
   std::string replay;        // --replay FILE: play the run recorded in FILE instead
   bool fast = false;         // --fast: the replay as fast as the machine goes

@@ -2,30 +2,74 @@
 # Measures the running game as a player runs it: on a private Xvfb display of the given size,
 # with SDL's disk audio driver, from the title through 10 s of intro into 22 s of battle, then
 # back to the title and Exit. Prints the CPU the game process used in 20 s of battle (percent
-# of one core), its resident memory on the title and in battle, and the game's own --stats.
-# Usage: bench/game_run.sh BUILD_DIR [WIDTH HEIGHT] [VAR=VALUE...]
-#   e.g. bench/game_run.sh build 1920 1080 TALVEK_PRESENT=texture
+# of one core), its resident memory on the title and in battle, the pacing of the battle's
+# frames as the X server received them (bench/present/present_watch, from outside the game),
+# and the game's own --stats.
+# Usage: bench/game_run.sh [--hog] [--floor] BUILD_DIR [WIDTH HEIGHT] [VAR=VALUE...]
+#   --hog    the X server, the game and the watcher on two cores (HOG_CORES, default 0,1)
+#            with stress-ng --cpu 2 on the same cores at nice 0
+#   --floor  the floor program (bench/present/present_floor) instead of the game: a
+#            memset + memcpy + XShmPutImage + XSync every 30 ms, measured the same way
+#   e.g. bench/game_run.sh --hog build 1920 1080 TALVEK_PRESENT=texture
 set -euo pipefail
+source "$(dirname "$0")/../tests/e2e/title_buttons.sh"
+hog=0 floor=0
+while [[ $# -gt 0 && "$1" == --* ]]; do
+  case "$1" in
+    --hog) hog=1 ;;
+    --floor) floor=1 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 build=$(cd "$1" && pwd)
 width=${2:-1920} height=${3:-1080}
 shift $(($# < 3 ? $# : 3))
 work=$(mktemp -d)
-xvfb_pid="" game_pid=""
+xvfb_pid="" game_pid="" hog_pid=""
+cores=${HOG_CORES:-0,1}
+pin=()
+[[ $hog == 1 ]] && pin=(taskset -c "$cores")
 cleanup() {
   if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$hog_pid" ]]; then kill "$hog_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 exec 5>"$work/display"
-Xvfb -displayfd 5 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+"${pin[@]}" Xvfb -displayfd 5 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+if [[ $hog == 1 ]]; then
+  stress-ng --cpu 2 --taskset "$cores" --quiet >/dev/null 2>&1 &
+  hog_pid=$!
+  echo "with stress-ng --cpu 2 on cores $cores, beside the X server and the measured client"
+fi
+cpu() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+cpu_share() {  # ticks before, ticks after, ns before, ns after
+  awk -v c="$(($2 - $1))" -v t="$(($4 - $3))" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN {printf "CPU: %.1f %% of one core over %.1f s\n", 100 * c / hz / (t / 1e9), t / 1e9}'
+}
+if [[ $floor == 1 ]]; then
+  "${pin[@]}" "$build/bench/present/present_floor" 23 30 >"$work/floor" &
+  game_pid=$!
+  for _ in $(seq 100); do [[ -s "$work/floor" ]] && break; sleep 0.05; done
+  sleep 2
+  c0=$(cpu) t0=$(date +%s%N)
+  "${pin[@]}" "$build/bench/present/present_watch" "$(head -n1 "$work/floor")" 20 30
+  c1=$(cpu) t1=$(date +%s%N)
+  echo -n "floor program "
+  cpu_share "$c0" "$c1" "$t0" "$t1"
+  wait "$game_pid"
+  game_pid=""
+  exit 0
+fi
 
-(cd "$build" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$@" ./talvek --stats \
+(cd "$build" && exec "${pin[@]}" env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$@" ./talvek --stats \
   >"$work/out" 2>"$work/err") &
 game_pid=$!
 
@@ -46,34 +90,35 @@ title_at() {
   echo "no title window" >&2
   exit 1
 }
-cpu() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 rss() { awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$game_pid/status"; }
 
 read -r x y < <(title_at)
 sleep 2
 rss_title=$(rss)
-xdotool mousemove $((x + (8 + 37) * scale)) $((y + (504 + 12) * scale)) click 1
+xdotool mousemove $((x + TITLE_START[0] * scale)) $((y + TITLE_START[1] * scale)) click 1
 sleep 10
 xdotool mousemove $((width / 2)) $((height / 2)) click 1
 sleep 2
+play=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
 c0=$(cpu) t0=$(date +%s%N)
-sleep 20
+"${pin[@]}" "$build/bench/present/present_watch" "$play" 20 30 >"$work/watch"
 c1=$(cpu) t1=$(date +%s%N)
 rss_battle=$(rss)
 xdotool key Escape
 read -r x y < <(title_at)
 # Exit, pressed again should a busy machine have let the first press pass unseen.
 for _ in 1 2 3; do
-  xdotool mousemove $((x + (320 + 37) * scale)) $((y + (504 + 12) * scale)) click 1
+  xdotool mousemove $((x + TITLE_EXIT[0] * scale)) $((y + TITLE_EXIT[1] * scale)) click 1
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$game_pid" 2>/dev/null || break
 done
 kill -0 "$game_pid" 2>/dev/null && echo "the game did not end at Exit" >&2
 game_pid=""
 
-ticks=$(getconf CLK_TCK)
-awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v hz="$ticks" \
-  'BEGIN {printf "battle CPU: %.1f %% of one core over %.1f s\n", 100 * c / hz / (t / 1e9), t / 1e9}'
+echo -n "battle "
+cpu_share "$c0" "$c1" "$t0" "$t1"
+echo "battle as the X server received it:"
+cat "$work/watch"
 echo "resident memory: title ${rss_title} MB, battle ${rss_battle} MB"
 cat "$work/out"
 grep -v '^CRITICAL' "$work/err" || true

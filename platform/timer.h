@@ -13,7 +13,7 @@ namespace talvek::platform {
 class Timer {
  public:
   Timer(int interval, bool enabled)
-      : interval_(interval), enabled_(enabled), armPending_(enabled) {}
+      : interval_(interval), enabled_(enabled), armPending_(enabled), starts_(enabled ? 1 : 0) {}
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
@@ -22,9 +22,15 @@ class Timer {
 
   bool Enabled() const { return enabled_; }
   void Enabled(bool on) {
-    if (on && !enabled_) armPending_ = true;
+    if (on && !enabled_) {
+      armPending_ = true;
+      ++starts_;
+    }
     enabled_ = on;
   }
+  // How many times the timer has been enabled from disabled (or made enabled): a tick whose
+  // count differs from the last one's begins a new run of ticks.
+  std::uint32_t Starts() const { return starts_; }
 
   std::function<void()> OnTimer;
 
@@ -33,6 +39,7 @@ class Timer {
   int interval_;
   bool enabled_;
   bool armPending_;
+  std::uint32_t starts_;
   std::int64_t due_ = 0;
 };
 

@@ -17,10 +17,11 @@ using I64 = std::int64_t;
 __extension__ typedef unsigned __int128 U128;
 __extension__ typedef __int128 I128;
 
-// Fills n pixels. Spans are the bulk of every frame (the clear and one line per row), and a
-// plain loop over 32-bit stores runs at a quarter of the memory's speed, so this stores
-// 16-byte vectors.
-void FillPixels(Pixel* target, I64 n, Pixel pixel) {
+}  // namespace
+
+// Spans are the bulk of every frame (the clear and one line per row), and a plain loop over
+// 32-bit stores runs at a quarter of the memory's speed, so this stores 16-byte vectors.
+void FillPixels(Pixel* target, std::int64_t n, Pixel pixel) {
   typedef Pixel Vector __attribute__((vector_size(16)));
   const Vector v = {pixel, pixel, pixel, pixel};
   I64 i = 0;
@@ -33,6 +34,8 @@ void FillPixels(Pixel* target, I64 n, Pixel pixel) {
   for (; i + 4 <= n; i += 4) std::memcpy(target + i, &v, sizeof v);
   for (; i < n; ++i) target[i] = pixel;
 }
+
+namespace {
 
 // Copies n pixels in place in kBytes-byte vectors, the last one overlapping the one before.
 template <int kBytes>
@@ -586,6 +589,13 @@ void FrameSurface::SettleAll() const {
 const Pixel* FrameSurface::Pixels() const {
   SettleAll();
   return pixels_;
+}
+
+const Pixel* FrameSurface::RowOrFill(int y, Pixel& fill) const {
+  const Pixel noted = rowFill_[static_cast<std::size_t>(y)];
+  if (noted == kRowWritten) return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+  fill = noted;
+  return nullptr;
 }
 
 Pixel FrameSurface::PixelAt(int x, int y) const {

@@ -153,6 +153,10 @@ class FrameSurface {
   // The frame's pixels, in the surface's own memory or the target of the running frame, all
   // of the visible part written out.
   const Pixel* Pixels() const;
+  // Visible row y as the frame holds it, writing nothing out: its pixels, or null where the
+  // whole row is still one colour, which `fill` then holds (a copy writes such a row out as a
+  // fill where it puts it).
+  const Pixel* RowOrFill(int y, Pixel& fill) const;
   int Pitch() const { return pitch_; }  // in pixels
   Pixel PixelAt(int x, int y) const;
   // Whether the running frame is drawn into a target rather than the surface's own memory.
@@ -190,6 +194,9 @@ class FrameSurface {
   // on part of it, or when the frame is read, keeps that to about one pass over the frame.
   mutable std::vector<Pixel> rowFill_;
 };
+
+// Sets n pixels from target on to one value.
+void FillPixels(Pixel* target, std::int64_t n, Pixel pixel);
 
 // A line from (x1, y1) to (x2, y2): MoveTo the first point, LineTo the second, which is left
 // out.

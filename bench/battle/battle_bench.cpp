@@ -10,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,16 +173,45 @@ void BM_BattleTickPresentedOnDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleTickPresentedOnDisplay)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-// The floor for a frame of that display: memset and memcpy of width x height x 4 bytes.
+// The last-level cache's size in bytes, from the kernel's description of CPU 0's caches (the
+// C library's figure is wrong on some virtual machines); 64 MiB where neither says.
+std::size_t LastLevelCacheBytes() {
+  std::size_t largest = 0;
+  int deepest = 0;
+  for (int index = 0; index < 8; ++index) {
+    const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
+    std::ifstream levelFile(dir + "/level"), sizeFile(dir + "/size");
+    int level = 0;
+    std::size_t kib = 0;
+    if (!(levelFile >> level) || !(sizeFile >> kib) || level < deepest) continue;
+    deepest = level;
+    largest = kib * 1024;
+  }
+  return largest > 0 ? largest : std::size_t{64} << 20;
+}
+
+// The floor for a frame of that display: memset and memcpy of width x height x 4 bytes, as the
+// game touches them, in memory the cache does not hold: each iteration takes the next of a
+// ring of frames that together are twice the last-level cache, so every frame comes from and
+// goes to main memory, as a frame presented 30 ms after the last one does.
 void BM_FrameFloor(benchmark::State& state) {
   const std::size_t pixels = static_cast<std::size_t>(state.range(0)) * state.range(1);
-  std::vector<std::uint32_t> from(pixels, 0x123456), to(pixels);
-  for (auto _ : state) {
-    std::memset(to.data(), 0xff, pixels * 4);
-    benchmark::ClobberMemory();
-    std::memcpy(to.data(), from.data(), pixels * 4);
-    benchmark::ClobberMemory();
+  const std::size_t frameBytes = pixels * 4;
+  const std::size_t ring = std::max<std::size_t>(2, 2 * LastLevelCacheBytes() / frameBytes + 1);
+  std::vector<std::vector<std::uint32_t>> from(ring), to(ring);
+  for (std::size_t i = 0; i < ring; ++i) {
+    from[i].assign(pixels, 0x123456);
+    to[i].assign(pixels, 0);
   }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    std::memset(to[next].data(), 0xff, frameBytes);
+    benchmark::ClobberMemory();
+    std::memcpy(to[next].data(), from[next].data(), frameBytes);
+    benchmark::ClobberMemory();
+    next = (next + 1) % ring;
+  }
+  state.counters["frames in the ring"] = static_cast<double>(ring);
 }
 BENCHMARK(BM_FrameFloor)
     ->Args({1280, 720})

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/floor.h"
+#include "render/enlarge.h"
 #include "render/frame_surface.h"
 #include "render/picture.h"
 #include "render/text.h"
@@ -107,6 +108,56 @@ void BM_SmallEllipses100(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SmallEllipses100);
+
+// A 1920 x 1080 frame enlarged to 3840 x 2160 at scale 2, as presenting at 4K does, with
+// every row written (an opaque picture over it) or every row still one colour. The floor for
+// it is a memset of the 33 MB.
+void BM_CopyEnlarged4K(benchmark::State& state) {
+  static const Picture backdrop = OpaquePicture(kClientWidth, 1400);
+  FrameSurface& surface = Surface();
+  std::vector<Pixel> window(std::size_t{2 * kClientWidth} * 2 * kClientHeight);
+  const PixelTarget target{window.data(), 2 * kClientWidth, 2 * kClientWidth, 2 * kClientHeight};
+  for (auto _ : state) {
+    state.PauseTiming();
+    surface.Begin(kClientWidth, kClientHeight);
+    if (state.range(0) != 0) surface.Draw(0, 0, backdrop);
+    state.ResumeTiming();
+    CopyEnlarged(surface, target, 2);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * window.size() * 4));
+}
+BENCHMARK(BM_CopyEnlarged4K)->ArgName("written")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The doubling alone over a frame's rows, with AVX2 and with the plain code beside it.
+void BM_DoubleRows4K(benchmark::State& state) {
+  const bool avx2 = state.range(0) != 0;
+  if (avx2 && !CpuHasAvx2()) {
+    state.SkipWithError("skipped: this CPU has no AVX2");
+    return;
+  }
+  const std::vector<Pixel> frame(std::size_t{kClientWidth} * kClientHeight, 0x123456);
+  std::vector<Pixel> window(frame.size() * 4);
+  const std::size_t pitch = 2 * kClientWidth;
+  for (auto _ : state) {
+    for (std::size_t y = 0; y < kClientHeight; ++y)
+      DoubleRow(frame.data() + y * kClientWidth, kClientWidth, window.data() + 2 * y * pitch,
+                window.data() + (2 * y + 1) * pitch, avx2);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * window.size() * 4));
+}
+BENCHMARK(BM_DoubleRows4K)->ArgName("avx2")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorMemset4K(benchmark::State& state) {
+  std::vector<Pixel> window(std::size_t{2 * kClientWidth} * 2 * kClientHeight);
+  for (auto _ : state) {
+    std::memset(window.data(), 0xff, window.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * window.size() * 4));
+}
+BENCHMARK(BM_FloorMemset4K)->Unit(benchmark::kMicrosecond);
 
 void BM_Texts20(benchmark::State& state) {
   FrameSurface& surface = Surface();

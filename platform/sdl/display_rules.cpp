@@ -1,8 +1,10 @@
 #include "platform/sdl/display_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace talvek::platform {
 
@@ -55,6 +57,15 @@ Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale) {
     h = std::max(h, fullH);
   }
   return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+}
+
+bool SoftwareRasteriser(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace talvek::platform

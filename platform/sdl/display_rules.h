@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "render/frame_surface.h"
 
 namespace talvek::platform {
@@ -34,5 +36,9 @@ inline constexpr int kFullPictureHeight = 768;
 // smallest full picture (at the presentation scale) where that is larger and fits the usable
 // area; centred on the usable area.
 Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale);
+
+// Whether an OpenGL renderer string names one of Mesa's software rasterisers (llvmpipe,
+// softpipe, swrast), in any case.
+bool SoftwareRasteriser(std::string_view glRenderer);
 
 }  // namespace talvek::platform

@@ -51,6 +51,10 @@ void PacingStats::Record(int form, const TickTimes& t) {
   if (form < 0 || static_cast<std::size_t>(form) >= screens_.size()) return;
   Screen& s = screens_[static_cast<std::size_t>(form)];
   const std::int64_t period = std::int64_t{s.periodMs} * 1000;
+  if (t.startsBefore != s.starts) {  // the timer was stopped and started since the last tick
+    s.lastStart = -1;
+    s.lastPresent = -1;
+  }
   ++s.frames;
   s.handler.Add(t.handlerEnd - t.start);
   if (s.lastStart >= 0) s.tickDeviation.Add(std::llabs(t.start - s.lastStart - period));
@@ -61,11 +65,13 @@ void PacingStats::Record(int form, const TickTimes& t) {
     if (s.lastPresent >= 0)
       s.presentDeviation.Add(std::llabs(t.presentEnd - s.lastPresent - period));
   }
-  // A tick that showed nothing, or a stopped timer, breaks the chain: the next gap is not a
-  // period late but the start of a new run.
-  s.lastPresent = t.nextPeriodMs > 0 ? t.presentEnd : -1;
-  if (t.nextPeriodMs <= 0) s.lastStart = -1;
+  // A tick that showed nothing, or a timer stopped or started anew by the tick, breaks the
+  // chain: the next gap is not a period late but the start of a new run.
+  const bool goesOn = t.nextPeriodMs > 0 && t.startsAfter == t.startsBefore;
+  s.lastPresent = goesOn ? t.presentEnd : -1;
+  if (!goesOn) s.lastStart = -1;
   s.periodMs = t.nextPeriodMs;
+  s.starts = t.startsAfter;
 }
 
 void PacingStats::ClientSize(int form, int width, int height) {

@@ -39,6 +39,9 @@ struct TickTimes {
   std::int64_t handlerEnd = 0;   // the handler returned; its frame's present begins here
   std::int64_t presentEnd = -1;  // the frame is on screen; -1 when the tick showed none
   int nextPeriodMs = 0;          // the timer's interval for the next tick; 0 when it stopped
+  // The timer's count of starts (Timer::Starts) as the handler began and as it returned: a
+  // start between two ticks, or within one, breaks the chain of intervals there.
+  std::uint32_t startsBefore = 0, startsAfter = 0;
 };
 
 // The pacing of every play screen over a run, for --stats: per screen the count of frames, the
@@ -77,7 +80,8 @@ class PacingStats {
     DurationHistogram handler, tickDeviation, presentDeviation, presentTime;
     std::int64_t lastStart = -1;
     std::int64_t lastPresent = -1;
-    int periodMs = 0;  // the interval due between the last tick and the next
+    int periodMs = 0;          // the interval due between the last tick and the next
+    std::uint32_t starts = 0;  // the timer's starts as the last tick returned
     int width = 0, height = 0;
   };
 

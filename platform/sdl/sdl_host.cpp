@@ -134,7 +134,9 @@ SdlHost::SdlSession::~SdlSession() {
 }
 
 SdlHost::SdlHost(SdlHostOptions options)
-    : options_(std::move(options)), video_(!options_.windowed), startNs_(MonotonicNanos()) {}
+    : options_(std::move(options)),
+      video_(!options_.windowed, options_.stats || options_.verbose),
+      startNs_(MonotonicNanos()) {}
 
 SdlHost::~SdlHost() {
   audio_.reset();
@@ -326,6 +328,12 @@ void SdlHost::ReportError(std::string_view message) {
 void SdlHost::Dispatch(const GameEvent& event) {
   const std::int64_t start = Micros(MonotonicNanos());
   eventStart_ = start;
+  // Only a tick begins its frame in an image of its own; any other handler may draw on the
+  // picture already handed over.
+  if (event.kind != GameEvent::Kind::Timer) video_.SettlePlay();
+  const std::uint32_t startsBefore = event.form < dispatcher_->Forms().size()
+                                         ? dispatcher_->Forms()[event.form]->Timer1.Starts()
+                                         : 0;
   Deliver(event);
   const std::int64_t handlerEnd = Micros(MonotonicNanos());
   const bool shown = PresentPending();
@@ -343,6 +351,8 @@ void SdlHost::Dispatch(const GameEvent& event) {
   times.handlerEnd = handlerEnd;
   times.presentEnd = shown ? presentEnd : -1;
   times.nextPeriodMs = form.Timer1.Enabled() ? std::max(form.Timer1.Interval(), 1) : 0;
+  times.startsBefore = startsBefore;
+  times.startsAfter = form.Timer1.Starts();
   stats_->Record(event.form, times);
   stats_->ClientSize(event.form, form.ClientWidth(), form.ClientHeight());
 }

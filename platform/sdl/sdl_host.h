@@ -31,6 +31,7 @@ namespace talvek::platform {
 struct SdlHostOptions {
   bool windowed = false;  // this run's play screens open in a window, whatever the settings say
   bool stats = false;     // the pacing of every play screen is printed at exit
+  bool verbose = false;   // the start-up choices (how frames reach the screen) are logged
   std::vector<std::string> formNames;  // by form index, for the statistics
 };
 

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+
+#include "platform/sdl/shm_presenter.h"
+#include "render/enlarge.h"
 
 namespace talvek::platform {
 
@@ -115,27 +119,6 @@ void SetFullScreenState(SDL_Window* window, bool fullScreen, bool mapped) {
 void SetFullScreenState(SDL_Window*, bool, bool) {}
 #endif
 
-// Copies the frame's visible part into a window's XRGB8888 pixels, every game pixel as a
-// scale x scale block, clipped to the window.
-void CopyScaled(const render::FrameSurface& from, const render::PixelTarget& to, int scale) {
-  const int width = std::min(from.VisibleWidth(), to.width / scale);
-  const int height = std::min(from.VisibleHeight(), to.height / scale);
-  if (width <= 0 || height <= 0) return;
-  const auto rowBytes = static_cast<std::size_t>(width) * scale * sizeof(render::Pixel);
-  for (int y = 0; y < height; ++y) {
-    const render::Pixel* source = from.Pixels() + static_cast<std::ptrdiff_t>(y) * from.Pitch();
-    render::Pixel* target = to.pixels + static_cast<std::ptrdiff_t>(y) * scale * to.pitch;
-    if (scale == 1) {
-      std::memcpy(target, source, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      for (int k = 0; k < scale; ++k) target[x * scale + k] = source[x];
-    }
-    for (int k = 1; k < scale; ++k) std::memcpy(target + k * to.pitch, target, rowBytes);
-  }
-}
-
 render::PixelTarget PixelsOf(SDL_Surface* surface) {
   return {static_cast<render::Pixel*>(surface->pixels),
           surface->pitch / static_cast<int>(sizeof(render::Pixel)), surface->w, surface->h};
@@ -143,7 +126,7 @@ render::PixelTarget PixelsOf(SDL_Surface* surface) {
 
 }  // namespace
 
-SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
+SdlVideo::SdlVideo(bool fullScreen, bool verbose) : verbose_(verbose), fullScreen_(fullScreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -151,6 +134,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
   desktopFactor_ = DesktopScaleFactor(std::getenv("GDK_SCALE"), XftDpi());
 
   const char* forced = std::getenv("TALVEK_PRESENT");
+  keepPath_ = Is(forced, "framebuffer") || Is(forced, "texture");
   if (Is(forced, "framebuffer")) {
     path_ = PresentPath::Framebuffer;
     pathReason_ = "TALVEK_PRESENT=framebuffer";
@@ -164,7 +148,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
                    "choosing by the machine\n");
     const bool gpu = GpuLikely();
     path_ = gpu ? PresentPath::Texture : PresentPath::Framebuffer;
-    pathReason_ = gpu ? "a GPU render node is present" : "no GPU render node";
+    pathReason_ = gpu ? "a hardware renderer behind a GPU render node" : "no GPU render node";
   }
   // Without this SDL would back the window's framebuffer with a texture of its renderer,
   // which is the GPU detour itself.
@@ -173,6 +157,7 @@ SdlVideo::SdlVideo(bool fullScreen) : fullScreen_(fullScreen) {
 
 SdlVideo::~SdlVideo() {
   EndPlayFrame();
+  shm_.reset();
   Destroy(title_);
   Destroy(play_);
 }
@@ -187,24 +172,54 @@ void SdlVideo::Destroy(Window& w) {
 void SdlVideo::Announce(const char* how) {
   if (announced_) return;
   announced_ = true;
-  std::fprintf(stderr, "talvek: presenting %s (%s)\n", how, pathReason_);
+  if (verbose_) std::fprintf(stderr, "talvek: presenting %s (%s)\n", how, pathReason_.c_str());
+}
+
+// Whether the renderer draws on a GPU: SDL calls it accelerated, and where it is OpenGL, the
+// driver is not one of Mesa's rasterisers on the CPU (a render node can stand beside one, under
+// VNC or a virtual GPU without 3D), which would cost far more than the window's framebuffer.
+bool SdlVideo::RendererIsHardware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
+    pathReason_ = "the renderer is not accelerated";
+    return false;
+  }
+  if (!info.name || !std::string_view(info.name).starts_with("opengl")) return true;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string gl = name ? reinterpret_cast<const char*>(name) : "";
+  if (!SoftwareRasteriser(gl)) return true;
+  pathReason_ = "OpenGL draws in software, on " + gl;
+  return false;
 }
 
 // The first window settles the path: a framebuffer in any format but 32-bit XRGB would need a
-// conversion per frame, which SDL's renderer does better.
-void SdlVideo::DecidePathFor(Window& w) {
+// conversion per frame, which SDL's renderer does better. False when the window must be made
+// again for the framebuffer, its renderer having turned out to draw in software.
+bool SdlVideo::DecidePathFor(Window& w) {
   if (path_ == PresentPath::Framebuffer && !announced_) {
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (surface && surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
       Announce("through the window's framebuffer");
-      return;
+      return true;
     }
     path_ = PresentPath::Texture;
+    keepPath_ = true;
     pathReason_ =
         surface ? "the window's framebuffer is not 32-bit XRGB" : "the window has no framebuffer";
   }
-  if (path_ != PresentPath::Texture) return;
+  if (path_ != PresentPath::Texture) return true;
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!announced_ && !keepPath_ && (!w.renderer || !RendererIsHardware(w.renderer))) {
+    if (!w.renderer) pathReason_ = "no accelerated renderer";
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+    path_ = PresentPath::Framebuffer;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return false;
+  }
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) Fail("Cannot draw into a window");
   SDL_RenderSetVSync(w.renderer, 0);
@@ -213,6 +228,7 @@ void SdlVideo::DecidePathFor(Window& w) {
   const std::string how = std::string("through a streaming texture of SDL's ") +
                           (info.name ? info.name : "") + " renderer";
   Announce(how.c_str());
+  return true;
 }
 
 void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, bool resizable,
@@ -221,7 +237,13 @@ void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, b
                        (borderless ? SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
   if (!w.window) Fail("Cannot create a window");
-  DecidePathFor(w);
+  if (!DecidePathFor(w)) {
+    // SDL's OpenGL renderer has made the window one for OpenGL, which has no framebuffer.
+    SDL_DestroyWindow(w.window);
+    w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
+    if (!w.window) Fail("Cannot create a window");
+    DecidePathFor(w);
+  }
   ReadLogicalSize(w);
 }
 
@@ -246,6 +268,7 @@ bool SdlVideo::EnsureTexture(Window& w) {
 }
 
 bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
+  if (shm_ && &w == &play_) return UploadShm(surface);
   const render::Pixel* frame = surface.Pixels();  // every row written out
   // A frame in the window's own memory, drawn in place by this tick or by an earlier one (a
   // paused battle shows its last picture again), needs no copy. Asking SDL for the window's
@@ -258,7 +281,7 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
     w.buffer = nullptr;
     w.bufferSurface = nullptr;
     if (!target) return false;
-    CopyScaled(surface, PixelsOf(target), w.scale);
+    render::CopyEnlarged(surface, PixelsOf(target), w.scale);
     return SDL_UpdateWindowSurface(w.window) == 0;
   }
   if (w.locked) {
@@ -274,10 +297,11 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
     int pitch = 0;
     if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) != 0) return false;
     if (pixels != frame)
-      CopyScaled(surface,
-                 {static_cast<render::Pixel*>(pixels),
-                  pitch / static_cast<int>(sizeof(render::Pixel)), w.textureWidth, w.textureHeight},
-                 1);
+      render::CopyEnlarged(
+          surface,
+          {static_cast<render::Pixel*>(pixels), pitch / static_cast<int>(sizeof(render::Pixel)),
+           w.textureWidth, w.textureHeight},
+          1);
     SDL_UnlockTexture(w.texture);
   }
   const SDL_Rect from{0, 0, std::min(surface.VisibleWidth(), w.textureWidth),
@@ -288,6 +312,21 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
   SDL_RenderCopy(w.renderer, w.texture, &from, &to);
   SDL_RenderPresent(w.renderer);
   return true;
+}
+
+// A frame drawn in place is one of the shared images already; any other is enlarged into the
+// image the server is not reading.
+bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
+  if (play_.scale == 1 && surface.InPlace()) {
+    const render::Pixel* frame = surface.Pixels();
+    if (shm_->Owns(frame)) return shm_->Show(frame);
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(play_.window, &width, &height);
+  const auto target = shm_->Acquire(width, height);
+  if (!target) return false;
+  render::CopyEnlarged(surface, *target, play_.scale);
+  return shm_->Show(target->pixels);
 }
 
 void SdlVideo::ShowTitle(const std::string& caption, int width, int height) {
@@ -344,9 +383,15 @@ void SdlVideo::PreparePlay() {
   PlacePlay(false);
   // The framebuffer's shared memory takes longer to make and first touch than the whole rest
   // of the Start click.
-  if (path_ == PresentPath::Framebuffer) {
-    if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window))
-      SDL_FillRect(surface, nullptr, 0);
+  if (path_ != PresentPath::Framebuffer) return;
+  shm_ = ShmPresenter::Open(play_.window);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(play_.window, &width, &height);
+  if (shm_) {
+    shm_->Prepare(width, height);
+    LogicalFrame();
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) {
+    SDL_FillRect(surface, nullptr, 0);
   }
 }
 
@@ -402,6 +447,7 @@ void SdlVideo::ShowPlay() {
   SDL_ShowWindow(play_.window);
   SDL_RaiseWindow(play_.window);
   playShown_ = true;
+  playJustShown_ = true;
   ReadLogicalSize(play_);
 }
 
@@ -425,11 +471,28 @@ render::Point SdlVideo::PlayOrigin() const {
   return {x, y};
 }
 
+// At a scale above 1 a frame is drawn at the logical size into memory of the window's own,
+// made (and its pages touched) while the title shows, then enlarged into a shared image.
+render::PixelTarget SdlVideo::LogicalFrame() {
+  const std::size_t pixels =
+      static_cast<std::size_t>(play_.width) * static_cast<std::size_t>(play_.height);
+  if (logical_.size() != pixels) logical_.assign(pixels, 0);
+  return {logical_.data(), play_.width, play_.width, play_.height};
+}
+
 std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   EndPlayFrame();
   if (!playShown_) return std::nullopt;
   if (path_ == PresentPath::Framebuffer) {
+    if (shm_ && play_.scale != 1) return LogicalFrame();
     if (play_.scale != 1) return std::nullopt;
+    if (shm_) {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(play_.window, &width, &height);
+      const auto target = shm_->Acquire(width, height);
+      play_.buffer = target ? target->pixels : nullptr;
+      return target;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(play_.window);
     play_.bufferSurface = surface;
     play_.buffer = surface ? surface->pixels : nullptr;
@@ -449,6 +512,7 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
 }
 
 bool SdlVideo::PresentPlay(const render::FrameSurface& surface) {
+  playJustShown_ = false;
   const bool shown = playShown_ && Upload(play_, surface);
   EndPlayFrame();
   return shown;
@@ -459,8 +523,20 @@ void SdlVideo::EndPlayFrame() {
   play_.locked = false;
 }
 
+void SdlVideo::SettlePlay() {
+  if (shm_) shm_->AwaitIdle();
+}
+
 void SdlVideo::PresentPlayBlack() {
   if (!playShown_) return;
+  if (shm_) {
+    // A window just shown is black already, by its background.
+    if (std::exchange(playJustShown_, false)) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(play_.window, &width, &height);
+    shm_->ShowBlack(width, height);
+    return;
+  }
   if (path_ == PresentPath::Framebuffer) {
     // While a frame may lie in the window's surface, a new one is not asked for: after a
     // change of size the black waits for the next frame, which comes at the new size.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/display_rules.h"
 #include "render/frame_surface.h"
@@ -14,9 +16,11 @@ struct SDL_Surface;
 
 namespace talvek::platform {
 
+class ShmPresenter;
+
 // How a finished frame reaches a window, chosen once for the run.
 enum class PresentPath {
-  Framebuffer,  // the window's own framebuffer (on X11 a shared-memory image): no GPU detour
+  Framebuffer,  // the window's own framebuffer (on X11 two shared-memory images): no GPU detour
   Texture,      // a streaming texture of SDL's renderer, locked and written directly
 };
 
@@ -27,13 +31,15 @@ enum class PresentPath {
 // unless they say otherwise.
 //
 // At scale 1 a play frame is drawn straight into the window's framebuffer or the locked
-// texture, so presenting copies nothing of ours; at a larger scale the frame is drawn in the
-// frame surface's memory and enlarged in the one copy to the window.
+// texture, so presenting copies nothing of ours; at a larger scale the frame is drawn at the
+// logical size (into memory the play window keeps, where the framebuffer is a pair of shared
+// images) and enlarged in the one copy to the window.
 class SdlVideo {
  public:
   // Reads the displays and decides the present path and the desktop's scale factor; creates
-  // no window yet. `fullScreen` is how the play window first opens.
-  explicit SdlVideo(bool fullScreen = true);
+  // no window yet. `fullScreen` is how the play window first opens; with `verbose` the path
+  // taken, and why, is said on standard error.
+  explicit SdlVideo(bool fullScreen = true, bool verbose = false);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -70,6 +76,10 @@ class SdlVideo {
   void EndPlayFrame();
   // What a play screen shows until it paints its first frame.
   void PresentPlayBlack();
+  // Waits until the window system has taken every play frame handed to it, so that the last
+  // one may be drawn on in place (a paused picture) without a half-drawn one reaching the
+  // screen.
+  void SettlePlay();
 
   // Full screen on the display, or a resizable window on it (two thirds of the display,
   // centred, at first); the new size reaches the game through PlayResized.
@@ -102,23 +112,32 @@ class SdlVideo {
   void Announce(const char* how);
   void Create(Window& w, const std::string& caption, const Rect& area, bool resizable,
               bool borderless);
-  void DecidePathFor(Window& w);
+  bool DecidePathFor(Window& w);
+  bool RendererIsHardware(SDL_Renderer* renderer);
   static void Destroy(Window& w);
   static void ReadLogicalSize(Window& w);
   bool EnsureTexture(Window& w);
   bool Upload(Window& w, const render::FrameSurface& surface);
+  bool UploadShm(const render::FrameSurface& surface);
+  render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;
   int TitleDisplay() const;
   void PlacePlay(bool shown);
   void MoveToTitleDisplay();
 
   PresentPath path_ = PresentPath::Framebuffer;
-  const char* pathReason_ = "";
+  std::string pathReason_;
+  bool keepPath_ = false;  // by TALVEK_PRESENT, or as the only path the window allows
+  bool verbose_ = false;
   bool announced_ = false;
   int desktopFactor_ = 0;
   Window title_;
   Window play_;
+  // The play window's framebuffer on X11, presented without waiting for the server.
+  std::unique_ptr<ShmPresenter> shm_;
+  std::vector<render::Pixel> logical_;  // where a frame is drawn at a scale above 1
   bool playShown_ = false;
+  bool playJustShown_ = false;  // shown, and nothing presented in it since
   bool fullScreen_ = true;
   std::optional<Rect> windowedArea_;  // where the player last had the window
 };

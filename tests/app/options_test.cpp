@@ -75,15 +75,17 @@ TEST(OptionsTest, AnswersEachCommandLine) {
 TEST(OptionsTest, WindowedAndStatsSetTheirFields) {
   struct Case {
     std::vector<const char*> args;
-    bool windowed, stats;
+    bool windowed, stats, verbose;
   };
   for (const Case& c :
-       {Case{{}, false, false}, Case{{"--windowed"}, true, false}, Case{{"--stats"}, false, true},
-        Case{{"--stats", "--windowed"}, true, true}}) {
+       {Case{{}, false, false, false}, Case{{"--windowed"}, true, false, false},
+        Case{{"--stats"}, false, true, false}, Case{{"--stats", "--windowed"}, true, true, false},
+        Case{{"--verbose"}, false, false, true}}) {
     const Answer run = Parse(c.args);
     EXPECT_FALSE(run.parsed.exitStatus);
     EXPECT_EQ(run.parsed.options.windowed, c.windowed);
     EXPECT_EQ(run.parsed.options.stats, c.stats);
+    EXPECT_EQ(run.parsed.options.verbose, c.verbose);
   }
   EXPECT_NE(Parse({"--help"}).out.find("--windowed"), std::string::npos);
 }

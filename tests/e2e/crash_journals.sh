@@ -6,27 +6,18 @@
 E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
 game_dir=$1 game=$2
-export XDG_STATE_HOME="$work/state"
 start_xvfb
 
-# Waits up to a minute for a line in the game's standard error.
-wait_said() {
-  for _ in $(seq 600); do
-    grep -qF "$1" "$work/game.err" && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before saying \"$1\""
-    sleep 0.1
-  done
-  fail "the game never said \"$1\""
-}
+# Waits for a line in the game's standard error.
+said() { grep -qF "$1" "$work/game.err"; }
+wait_said() { wait_for "the game to say \"$1\"" said "$1"; }
 
 # Ends the game by SIGSEGV and checks the journal it saved.
 crash_here() {
   local where=$1 status journal
   kill -SEGV "$game_pid"
-  for _ in $(seq 300); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
@@ -51,7 +42,7 @@ crash_here() {
 
 start_game "$1" "$2"
 wait_title
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+click_start
 wait_window "$E2E_WIDTH" "$E2E_HEIGHT" >/dev/null
 wait_not_pixel $((E2E_WIDTH / 2)) $((E2E_HEIGHT / 2)) 0,0,0 "intro frame"
 crash_here intro

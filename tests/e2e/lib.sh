@@ -115,9 +115,7 @@ game_running() {
   [[ -z "$game_pid" ]] || kill -0 "$game_pid" 2>/dev/null
 }
 
-# The title window's buttons, 75 x 25 at client (8, 504) and (320, 504): their centres.
-TITLE_START=(45 516)
-TITLE_EXIT=(357 516)
+source "$(dirname "${BASH_SOURCE[0]}")/title_buttons.sh"
 
 # Waits for the title window to show and paint (clicks count from then on: it is mapped and
 # taking input). Sets x and y to its top-left corner. SCALE: the display's pixel scale.

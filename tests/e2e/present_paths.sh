@@ -12,7 +12,7 @@ W=$E2E_WIDTH H=$E2E_HEIGHT
 # without a GPU the texture path makes its renderers in software, which a busy machine slows
 # down a lot: every wait is a generous one.
 battle() {
-  TALVEK_PRESENT=$1 start_game "$game_dir" "$game_binary"
+  TALVEK_PRESENT=$1 start_game "$game_dir" "$game_binary" "${@:2}"
   local x y
   wait_title
   click_start
@@ -39,8 +39,9 @@ same() {
 
 game_dir=$1 game_binary=$2
 start_xvfb
-battle framebuffer
-battle texture
+# The path is logged when asked for, by either option.
+battle framebuffer --verbose
+battle texture --stats
 
 same "${W}x99+0+0" "top band, logo and score"
 # Every icon is at least 64 x 64.

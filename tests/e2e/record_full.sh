@@ -10,7 +10,7 @@ start_xvfb
   >/dev/null 2>"$work/game.err") &
 game_pid=$!
 wait_title
-click_at $((x + 8 + 37)) $((y + 504 + 12))
+click_start
 for _ in $(seq 1200); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1

@@ -132,5 +132,26 @@ TEST(WindowedPlayAreaTest, TwoThirdsOfTheDisplayOrTheWholePictureWhereItFitsCent
   }
 }
 
+// Mesa's rasterisers on the CPU, as their drivers name themselves, against GPU drivers.
+TEST(SoftwareRasteriserTest, MesaCpuRasterisersAndNotGpus) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  for (const Case& c : {
+           Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+           Case{"softpipe", true},
+           Case{"Mesa DRI swrast", true},
+           Case{"LLVMPIPE", true},
+           Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+           Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+           Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+           Case{"virgl (Mesa)", false},
+           Case{"", false},
+       }) {
+    EXPECT_EQ(SoftwareRasteriser(c.renderer), c.software) << c.renderer;
+  }
+}
+
 }  // namespace
 }  // namespace talvek::platform

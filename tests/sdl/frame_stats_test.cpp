@@ -93,6 +93,39 @@ TEST(PacingStatsTest, DeviationsAreGapsFromThePeriodInEffect) {
   EXPECT_EQ(stats.Handler(0).Count(), 0);
 }
 
+// A screen visited twice: its timer is stopped by another handler (the click that leaves it)
+// and started again long after, or restarted by a tick of its own; neither the gap between
+// the visits nor the restart counts as a late tick.
+TEST(PacingStatsTest, EveryStartOfTheTimerBeginsANewRun) {
+  PacingStats stats({"title", "intro"});
+  constexpr int kIntro = 1;
+  const auto tick = [&](std::int64_t startMs, std::uint32_t before, std::uint32_t after) {
+    TickTimes t;
+    t.start = startMs * 1000;
+    t.handlerEnd = t.start + 1000;
+    t.presentEnd = t.handlerEnd + 500;
+    t.nextPeriodMs = 25;
+    t.startsBefore = before;
+    t.startsAfter = after;
+    stats.Record(kIntro, t);
+  };
+  tick(0, 1, 1);
+  tick(26, 1, 1);      // 1 ms late
+  tick(50, 1, 1);      // 1 ms early
+  tick(85'378, 2, 2);  // the second visit, 85 s on
+  tick(85'403, 2, 2);  // on time
+  tick(85'428, 2, 3);  // on time; the tick restarts its own timer
+  tick(85'460, 3, 3);  // 7 ms past the old chain, but one interval after the restart began
+  tick(85'485, 3, 3);  // on time
+  const DurationHistogram& start = stats.TickStartDeviation(kIntro);
+  EXPECT_EQ(start.Count(), 5);  // 0-26, 26-50, 85378-85403, 85403-85428, 85460-85485
+  EXPECT_EQ(start.Max(), 1000);
+  const DurationHistogram& present = stats.PresentDeviation(kIntro);
+  EXPECT_EQ(present.Count(), 5);
+  EXPECT_EQ(present.Max(), 1000);
+  EXPECT_EQ(stats.Handler(kIntro).Count(), 8);
+}
+
 TEST(PacingStatsTest, ReportShowsTicksScreensInMilliseconds) {
   PacingStats stats({"title", "intro"});
   for (int i = 0; i < 4; ++i) {
