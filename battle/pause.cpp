@@ -1,6 +1,5 @@
 #include "battle/pause.h"
 
-#include "assets/geometry.h"
 #include "battle/phases.h"
 #include "battle/state.h"
 #include "game/context.h"
@@ -16,32 +15,14 @@ constexpr int kCardPoints = 12;
 constexpr int kCardGap = 20;      // between the plate and the card
 constexpr int kCardColumn = 360;  // the width of each of the card's two columns
 constexpr int kButtonGap = 8;     // between an action's keys and its buttons
-// The head-up display left as bright as it was: the rows of the lower display (from the boss
-// caption at ClientHeight - 165 down) and the score's corner at the top right.
-constexpr int kHudRise = 170;
-constexpr int kScoreLeft = 205;
-constexpr int kScoreBottom = 65;
 
-void DimPlayfield(render::FrameSurface& surface, int width, int height) {
-  surface.Dim(0, 0, width - kScoreLeft, kScoreBottom);
-  surface.Dim(0, kScoreBottom, width, height - kHudRise);
-}
-
-// The numbers and the boss's caption lie over the backdrop, beside the status icons (from
-// ClientHeight - 120 to ClientHeight - 56): the backdrop around them is dimmed too, and the
-// texts drawn again over it as bright as in play, so that they stand out more than in play.
-constexpr int kTextsLeft = 310;  // from the right edge: the shield's column and the caption
-constexpr int kStatusIconsTop = 120;
-constexpr int kStatusIconsBottom = 56;
-constexpr int kPlayerNumbersBottom = 25;
-
-void BrightenTexts(game::Context& game, int width, int height) {
-  render::FrameSurface& surface = game.FrameSurface;
-  surface.Dim(width - kTextsLeft, height - kHudRise, width, height - kStatusIconsTop);
-  surface.Dim(width - kTextsLeft, height - kStatusIconsBottom, width,
-              height - kPlayerNumbersBottom);
+// The head-up display drawn again, as bright as in play, over the dimmed picture: the lower
+// display's gauge and icons, the numbers, the boss's caption and the score.
+void RedrawHud(game::Context& game) {
+  LowerHud(game);
   Numbers(game);
-  BossCaption(game);
+  if (InBossFight(game.state)) BossCaption(game);
+  ScoreText(game);
 }
 
 // "Paused" and the keys to go on, on a black plate edged in teal; returns the plate's bottom.
@@ -104,8 +85,8 @@ void DrawPausePicture(game::Context& game) {
     surface.FillRect(0, 0, width, height, render::colour::Black);
   }
   surface.ClearClip();
-  DimPlayfield(surface, width, height);
-  if (game.framePainter == &form) BrightenTexts(game, width, height);
+  surface.Dim(0, 0, width, height);
+  if (game.framePainter == &form) RedrawHud(game);
   const int plateBottom = DrawPlate(surface, width, height);
   DrawCard(game, width, plateBottom);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/state.h"
+
 // The phases of one battle tick, grouped by the unit that owns their rules. The tick (tick.cpp)
 // calls them in their fixed order; that order decides both what covers what on the screen and
 // which value of a variable each phase sees.
@@ -11,6 +13,14 @@ struct Context;
 namespace talvek::battle {
 
 using game::Context;
+
+// The two parts of a battle: the approach wave while frigates are left, then the boss fight.
+inline bool InBossFight(const GameState& s) {
+  return s.FrigatesLeft == 0;
+}
+inline bool InApproachWave(const GameState& s) {
+  return s.FrigatesLeft > 0;
+}
 
 // tick.cpp: bookkeeping, music, playfield clearing, counters, the weapons of the level.
 void KillClock(Context& game);

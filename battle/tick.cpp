@@ -7,15 +7,6 @@
 
 namespace talvek::battle {
 
-namespace {
-bool InBossFight(const GameState& s) {
-  return s.FrigatesLeft == 0;
-}
-bool InApproachWave(const GameState& s) {
-  return s.FrigatesLeft > 0;
-}
-}  // namespace
-
 void Tick(Context& game) {
   auto& form = game.Form4;
   const GameState& s = game.state;

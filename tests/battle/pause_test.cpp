@@ -183,7 +183,7 @@ struct Ink {
   int Centre() const { return (left + right) / 2; }
 };
 
-// The paused frame: the last battle picture at half brightness but for its head-up display,
+// The paused frame: the last battle picture at half brightness under its head-up display,
 // "Paused" in large white letters above the middle and the keys in smaller ones below, both
 // centred. A battle that has not painted since it came up has no picture of its own on the
 // surface: black under the texts.
@@ -212,16 +212,15 @@ TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const render::Pixel got = surface.PixelAt(x, y) & 0xffffff;
-        // The head-up display keeps its brightness: the lower display and the score's corner.
-        // Around the numbers and the caption the backdrop is dimmed and the texts drawn again
-        // (their contrast is the next test's).
+        // The head-up display is drawn again as bright as in play: the lower display and the
+        // score's corner may show either picture; around the texts of the display their
+        // outlines and edges meet the dimmed backdrop (their contrast is the next test's).
         const bool hud = y >= h - 170 || (x >= w - 205 && y < 65);
-        const bool texts =
-            x >= w - 310 && ((y >= h - 170 && y < h - 120) || (y >= h - 56 && y < h - 25));
+        const bool texts = x >= w - 310 && ((y >= h - 170 && y < h - 120) || y >= h - 56);
         if (battlePainted && texts) continue;
         const render::Pixel before = last[static_cast<std::size_t>(y) * w + x];
-        const render::Pixel background =
-            battlePainted ? (hud ? before : (before >> 1) & 0x7f7f7f) : 0;
+        const render::Pixel dimmed = battlePainted ? (before >> 1) & 0x7f7f7f : 0;
+        const render::Pixel background = hud && got == before ? before : dimmed;
         if (got == 0xffffff && !hud) {
           Ink& ink = y < h / 2 ? upper : lower;
           ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y),
