@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/sdl/window_icon.h"
+
 namespace talvek::platform {
 
 namespace {
@@ -213,6 +215,7 @@ void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, b
                        (borderless ? SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
   if (!w.window) Fail("Cannot create a window");
+  SetWindowIcon(w.window);
   DecidePathFor(w);
   ReadLogicalSize(w);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "assets/geometry.h"
@@ -120,6 +121,26 @@ void DrawIcon(cairo_t* cr, double pixel) {
   cairo_stroke(cr);
 }
 
+// The largest icon as the game's windows carry it, embedded in the executable: the pixels in
+// rows from the top, each as the bytes R, G, B and straight alpha, and nothing else, so the
+// square's side follows from the file's size.
+void WriteRawIcon(const Canvas& canvas, const std::filesystem::path& folder) {
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 4);
+  const auto byte = [](double v) { return static_cast<unsigned char>(std::lround(v * 255)); };
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const Colour c = canvas.Get(x, y);
+      bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    }
+  }
+  const std::filesystem::path path = folder / "window_icon.rgba";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
 }  // namespace
 
 int WriteAppIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
@@ -133,6 +154,7 @@ int WriteAppIcons(const std::filesystem::path& folder, const std::vector<int>& s
     const std::string path = (folder / ("talvek-" + std::to_string(size) + ".png")).string();
     if (cairo_surface_write_to_png(canvas.Surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + path);
+    if (size == *std::max_element(sizes.begin(), sizes.end())) WriteRawIcon(canvas, folder);
   }
   const std::string path = (folder / "talvek.svg").string();
   cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), kSvgSize, kSvgSize);
