@@ -16,14 +16,9 @@ checkout() {
 }
 checkout "$work/one"
 checkout "$work/a/much/longer/path/two"
-pids=()
+# One after the other, so that the test takes no more of the machine than ctest grants it.
 for dir in "$work/one" "$work/a/much/longer/path/two"; do
-  "$dir/scripts/package" >"$dir.log" 2>&1 &
-  pids+=($!)
-done
-for i in 0 1; do
-  wait "${pids[$i]}" || fail "scripts/package failed: $(tail -20 "$work/$([[ $i == 0 ]] && echo one ||
-                                                            echo a/much/longer/path/two).log")"
+  "$dir/scripts/package" >"$dir.log" 2>&1 || fail "scripts/package failed: $(tail -20 "$dir.log")"
 done
 first=$(echo "$work"/one/build-package/*.deb)
 second=$(echo "$work"/a/much/longer/path/two/build-package/*.deb)
