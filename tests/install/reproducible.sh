@@ -37,4 +37,5 @@ cat "$work/lintian.out"
 ! grep -E '^(E|W):' "$work/lintian.out" || fail "lintian finds errors or warnings"
 ! grep -E 'hardening-no-|binary-has-unneeded-section|unstripped' "$work/lintian.out" ||
   fail "the package's build lacks hardening or stripping"
-echo "reproducible: ok ($(stat -c %s "$first") bytes, sha256 $sums)"
+echo "reproducible: ok, $(stat -c %s "$first") bytes; sha256:"
+sha256sum "$first" "$second" | sed "s|$work/||"
