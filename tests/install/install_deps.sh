@@ -6,9 +6,12 @@
 # Usage: install_deps.sh SCRIPTS_DIR
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
-scripts=$1
 work=$(mktemp -d)
-chmod 755 "$work"
+# A copy the other user can read wherever the checkout is (a home folder may be closed to it).
+mkdir "$work/scripts"
+cp "$1/install-deps" "$1/packages.txt" "$work/scripts/"
+chmod -R a+rX "$work"
+scripts=$work/scripts
 holder=""
 trap '[[ -n "$holder" ]] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 
