@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace talvek::app {
 
@@ -9,14 +11,26 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The help fits a terminal of 80 columns: the names in a column of 20, the descriptions
+// within 60 (broken by hand where longer). Which options go together is said in the
+// descriptions, so CLI11's "Needs:" and "Excludes:" notes are left out.
+constexpr std::size_t kNameColumn = 20;
+
+class Help final : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() != 0 ? " " + option->get_type_name() : "";
+  }
+};
+
 // Binds every option to its field of Options.
 void Declare(CLI::App& cli, Options& options) {
   cli.set_version_flag("--version", "talvek " TALVEK_VERSION, "Print the version and exit");
   cli.add_flag("--settings", options.printSettings,
-               "Print where the settings file is and the settings in force, and exit");
+               "Print where the settings file is and the settings in\nforce, and exit");
   auto* record = cli.add_option("--record", options.record,
-                                "Write a journal of the run to FILE, to replay it or send it "
-                                "with a bug report")
+                                "Write a journal of the run to FILE, to replay it or to\n"
+                                "send it with a bug report (not with --replay)")
                      ->type_name("FILE");
   auto* replay = cli.add_option("--replay", options.replay,
                                 "Play back the run recorded in FILE, frame for frame")
@@ -26,12 +40,12 @@ void Declare(CLI::App& cli, Options& options) {
   cli.add_flag("--headless", options.headless, "With --replay: no window and no sound")
       ->needs(replay);
   cli.add_flag("--frame-hashes", options.frameHashes,
-               "Print the number, screen and 64-bit xxHash of every frame shown");
+               "Print the number, the screen and the 64-bit xxHash of\nevery frame shown");
   cli.add_flag("--windowed", options.windowed,
-               "Play in a resizable window instead of full screen (F11 or Alt+Return switch)");
+               "Play in a resizable window instead of full screen\n(F11 or Alt+Return switch)");
   cli.add_flag("--stats", options.stats,
-               "At exit, print per screen the frames, the handler's time and how far ticks and "
-               "presents strayed from the period");
+               "At exit, print per screen the frames, the handler's time\n"
+               "and how far ticks and presents strayed from the period");
   cli.add_flag("--verbose", options.verbose,
                "Say on standard error how frames reach the screen, and why");
 }
@@ -48,9 +62,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                            std::ostream& err) {
   ParsedOptions parsed;
   CLI::App cli(
-      "Talvek: a small arcade space shooter. Fly the talvek against five capital "
+      "Talvek: a small arcade space shooter. Fly the talvek against five capital\n"
       "ships, one per level.",
       "talvek");
+  auto help = std::make_shared<Help>();
+  help->column_width(kNameColumn);
+  cli.formatter(help);
   cli.set_help_flag("-h,--help", "Print this help and exit");
   Declare(cli, parsed.options);
   try {

@@ -32,8 +32,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t n) {
 
 }  // namespace
 
-JournalWriter::JournalWriter(JournalHeader header, std::size_t keepBytes)
+JournalWriter::JournalWriter(JournalHeader header, Frames frames, std::size_t keepBytes)
     : header_(header.Encode()),
+      frames_(frames),
       keepCapacity_(keepBytes),
       keep_(std::make_unique_for_overwrite<std::uint8_t[]>(keepBytes)) {
   pending_.reserve(kBufferBytes);
@@ -138,7 +139,12 @@ void JournalWriter::Compress() {
 void JournalWriter::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait_for(lock, kCompressEvery, [&] { return stopping_ || flushRequested_; });
+    const auto asked = [&] { return stopping_ || flushRequested_; };
+    if (frames_ == Frames::Timed) {
+      wake_.wait_for(lock, kCompressEvery, asked);
+    } else {
+      wake_.wait(lock, asked);
+    }
     const bool last = stopping_;
     flushRequested_ = false;
     lock.unlock();

@@ -22,10 +22,16 @@ namespace talvek::platform::journal {
 // recording, appends them to the file.
 class JournalWriter {
  public:
+  // When the buffer becomes a frame: every tenth of a second, so that a crash loses little, or
+  // only at a Flush and at the end, so that the same records always give the same bytes (a
+  // recorded fixture, whose run is not paced by the clock).
+  enum class Frames { Timed, AtFlush };
+
   // keepBytes: the most compressed bytes kept in memory; reserved at once but touched only as
   // it fills. A run that outgrows it keeps recording to its file but can no longer be saved
   // whole after a crash.
-  explicit JournalWriter(JournalHeader header, std::size_t keepBytes = 32u << 20);
+  explicit JournalWriter(JournalHeader header, Frames frames = Frames::Timed,
+                         std::size_t keepBytes = 32u << 20);
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
@@ -65,6 +71,7 @@ class JournalWriter {
   void Run();
 
   const std::vector<std::uint8_t> header_;
+  const Frames frames_;
   RecordEncoder encoder_;
 
   std::mutex mutex_;

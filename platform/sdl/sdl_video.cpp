@@ -15,6 +15,8 @@
 #include "platform/sdl/shm_presenter.h"
 #include "render/enlarge.h"
 
+#include "platform/sdl/window_icon.h"
+
 namespace talvek::platform {
 
 namespace {
@@ -237,11 +239,13 @@ void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, b
                        (borderless ? SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
   if (!w.window) Fail("Cannot create a window");
+  SetWindowIcon(w.window);
   if (!DecidePathFor(w)) {
     // SDL's OpenGL renderer has made the window one for OpenGL, which has no framebuffer.
     SDL_DestroyWindow(w.window);
     w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
     if (!w.window) Fail("Cannot create a window");
+    SetWindowIcon(w.window);
     DecidePathFor(w);
   }
   ReadLogicalSize(w);

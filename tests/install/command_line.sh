@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program's command line, with no display at all: --help and --version answer on
-# standard output with status 0, anything else gets the usage on standard error and status 2.
+# standard output with status 0, the help within 80 columns; anything else gets the usage on
+# standard error and status 2.
 # Usage: command_line.sh GAME_BINARY VERSION
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,6 +17,10 @@ run() {
 run --help
 [[ $status == 0 && ! -s "$work/err" ]] || fail "--help: status $status, $(cat "$work/err")"
 grep -q '^Usage: talvek' "$work/out" || fail "--help prints no usage: $(cat "$work/out")"
+# It reads in a terminal of 80 columns, in the game's own words.
+wide=$(awk 'length > 80' "$work/out")
+[[ -z "$wide" ]] || fail "--help runs past 80 columns: $wide"
+! grep -E 'Needs:|Excludes:' "$work/out" || fail "--help shows CLI11's notes"
 run --version
 [[ $status == 0 && "$(cat "$work/out")" == "talvek $version" ]] ||
   fail "--version: status $status, $(cat "$work/out")"

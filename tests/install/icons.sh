@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The application icon: each PNG is square at its size with an alpha channel, and the SVG,
-# rendered by the desktop's own SVG loader, looks like the largest PNG.
+# The application icon: each PNG is square at its size with an alpha channel, and the SVG, all
+# vectors, rendered by the desktop's own SVG loader looks like the largest PNG.
 # Usage: icons.sh ICON_DIR SIZE...
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,6 +18,8 @@ for size in "$@"; do
   [[ "$corner" == 0 ]] || fail "talvek-$size.png has an opaque corner ($corner)"
   ((size > largest)) && largest=$size
 done
+# Scalable means vectors: an embedded bitmap would blur when the desktop draws it large.
+! grep -q '<image' "$dir/talvek.svg" || fail "the SVG embeds a bitmap"
 gdk-pixbuf-thumbnailer -s "$largest" "$dir/talvek.svg" "$work/svg.png"
 [[ "$(identify -format '%w %h' "$work/svg.png")" == "$largest $largest" ]] ||
   fail "the SVG renders at $(identify -format '%w %h' "$work/svg.png")"

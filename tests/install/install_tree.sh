@@ -14,12 +14,12 @@ appstreamcli validate-tree --no-net --strict "$work/stage" >"$work/tree.log" 2>&
   fail "the installed tree fails AppStream's check: $(cat "$work/tree.log")"
 
 start_xvfb
-start_clean / "$work/stage/usr/bin/talvek"
+start_clean / "$work/stage/usr/games/talvek"
 expect_title_music
 
 mkdir -p "$work/elsewhere/opt"
 mv "$work/stage/usr" "$work/elsewhere/opt/talvek"
-start_clean / "$work/elsewhere/opt/talvek/bin/talvek"
+start_clean / "$work/elsewhere/opt/talvek/games/talvek"
 wait_window 404 536 >/dev/null
 stop_game
 echo "install tree: ok"

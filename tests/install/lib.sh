@@ -6,10 +6,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 # expect_installed PREFIX APP_ID: every file of an install is under PREFIX and not empty.
 expect_installed() {
   local prefix=$1 id=$2 each
-  local files=(bin/talvek
+  local files=(games/talvek
     share/applications/"$id".desktop share/metainfo/"$id".metainfo.xml
     share/icons/hicolor/scalable/apps/"$id".svg share/man/man6/talvek.6.gz
-    share/doc/talvek/LICENSE share/doc/talvek/README.md)
+    share/doc/talvek/copyright share/doc/talvek/changelog.gz share/doc/talvek/README.md)
   for each in 32 48 64 128 256; do files+=("share/icons/hicolor/${each}x${each}/apps/$id.png"); done
   for each in talvektitle2.WAV canon.aif painter.wav explo1.aif laser1.wav Energy_Whip_2.wav \
               webber.wav dronepop.wav talvektitle.WAV powerup.wav teleport.wav; do
@@ -18,7 +18,7 @@ expect_installed() {
   for each in "${files[@]}"; do
     [[ -s "$prefix/$each" ]] || fail "the install lacks $each"
   done
-  [[ -x "$prefix/bin/talvek" ]] || fail "bin/talvek is not executable"
+  [[ -x "$prefix/games/talvek" ]] || fail "games/talvek is not executable"
 }
 
 # start_clean DIR COMMAND...: runs the command from DIR with nothing in its environment but

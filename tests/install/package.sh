@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: CPack makes it from the build, it lists every file of the install in
 # section games with the libraries and the font as dependencies, and unpacked into a scratch
-# folder (never installed) the desktop entry's command starts the game from any folder.
+# folder (never installed) the desktop entry's command starts the game from any folder; lintian
+# finds no error or warning in it.
 # Usage: package.sh BUILD_DIR APP_ID
 source "$(dirname "$0")/lib.sh"
 build=$1 id=$2
@@ -16,7 +17,7 @@ dpkg-deb --contents "$deb" >"$work/contents"
 dpkg-deb -x "$deb" "$work/root"
 expect_installed "$work/root/usr" "$id"
 # What the listing shows is what unpacks.
-for each in bin/talvek share/talvek/teleport.wav share/applications/"$id".desktop \
+for each in games/talvek share/talvek/teleport.wav share/applications/"$id".desktop \
             share/metainfo/"$id".metainfo.xml share/man/man6/talvek.6.gz; do
   grep -q " \./usr/$each\$" "$work/contents" || fail "dpkg-deb --contents does not list $each"
 done
@@ -25,6 +26,10 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for each in fonts-liberation2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libc6; do
   grep -q "\b$each\b" <<<"$depends" || fail "Depends lacks $each: $depends"
 done
+
+# lintian, as Debian checks every package, finds neither an error nor a warning.
+lintian --pedantic "$deb" >"$work/lintian.out" 2>&1 || true
+! grep -E '^(E|W):' "$work/lintian.out" || fail "lintian: $(cat "$work/lintian.out")"
 
 entry="$work/root/usr/share/applications/$id.desktop"
 command=$(sed -n 's/^Exec=//p' "$entry")
@@ -35,7 +40,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 mkdir -p "$work/somewhere"
 start_xvfb
 # shellcheck disable=SC2086 # the command is split into words as a desktop does
-CLEAN_PATH="$work/root/usr/bin" start_clean "$work/somewhere" $command
+CLEAN_PATH="$work/root/usr/games" start_clean "$work/somewhere" $command
 title=$(wait_window 404 536)
 # The desktop matches the window to its entry by the window's class.
 xprop -id "$title" WM_CLASS | grep -qF "\"$wm_class\"" ||

@@ -10,7 +10,13 @@ case "$kind" in
     [[ -z "$out" ]] || fail "desktop-file-validate remarks: $out"
     ;;
   metainfo)
-    out=$(appstreamcli validate --no-net --strict "$file" 2>&1) || fail "appstreamcli: $out"
+    out=$(appstreamcli validate --no-net --strict --pedantic "$file" 2>&1) || fail "appstreamcli: $out"
+    # What the metadata must tell a software centre: the controls, the content rating and the
+    # release with its date.
+    for each in '<control>gamepad</control>' '<control>keyboard</control>' \
+                '<content_rating type="oars-1.1">' '<release version="[^"]+" date="[0-9-]{10}"'; do
+      grep -qE "$each" "$file" || fail "the metadata lacks $each"
+    done
     ;;
   man)
     warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/journal/journal_writer.h"
@@ -166,6 +168,30 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   writer.SaveFromSignal(fd);
   ::close(fd);
   EXPECT_EQ(Read(fromSignal).recordCount, 500u);
+}
+
+// A fixture is recorded faster than real time, so its frames must not follow the clock: the
+// same records, committed at a different pace and with a flush at the same point, give the
+// same bytes. A timed writer would cut its frames where the pauses fell.
+TEST_F(JournalFileTest, FramesCutAtFlushesGiveTheSameBytesAtAnyPace) {
+  const auto record = [&](const std::string& name, int pauseEvery) {
+    const fs::path path = dir_ / name;
+    {
+      JournalWriter writer({"1.0", "abc123", {}}, JournalWriter::Frames::AtFlush);
+      writer.RecordTo(path.string());
+      for (int tick = 0; tick < 600; ++tick) {
+        writer.Records().TimeOfDay(tick * 30);
+        writer.Commit();
+        if (tick % pauseEvery == 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (tick == 300) writer.Flush();
+      }
+    }
+    return ReadAll(path);
+  };
+  const std::vector<std::uint8_t> steady = record("steady.tvj", 1000);
+  const std::vector<std::uint8_t> halting = record("halting.tvj", 150);
+  EXPECT_EQ(steady, halting);
+  EXPECT_EQ(Read(dir_ / "halting.tvj").records.size(), 600u);
 }
 
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {

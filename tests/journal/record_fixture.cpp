@@ -74,7 +74,9 @@ class Player final : public platform::Host {
 
 struct Session {
   Session(const std::string& journal, const std::string& version)
-      : writer({version, "fixture", {}}), player(fake), recorder(player, writer) {
+      : writer({version, "fixture", {}}, platform::journal::JournalWriter::Frames::AtFlush),
+        player(fake),
+        recorder(player, writer) {
     writer.RecordTo(journal);
     game = std::make_unique<app::Game>(recorder, testing::GameTest::SharedTypeface(),
                                        testing::GameTest::SharedPictures());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "assets/geometry.h"
@@ -20,15 +21,6 @@ constexpr double kInset = 0.04;
 constexpr double kCorner = 0.2;
 // The size the SVG's document declares; it scales freely.
 constexpr int kSvgSize = 256;
-
-// The talvek as the battle shows it under the afterburner: its long engine flames first, the
-// ship over them, each without its key colour.
-struct ShipArt {
-  Image ship = Talvek(ToRgb(assets::FindEntry("Form3.Image5")->key));
-  Image flame = EngineFlame(Flame::Long, ToRgb(assets::FindEntry("Form4.Image7")->key));
-  Rgb shipKey = ToRgb(assets::FindEntry("Form3.Image5")->key);
-  Rgb flameKey = ToRgb(assets::FindEntry("Form4.Image7")->key);
-};
 
 void BadgePath(cairo_t* cr) {
   const double a = kInset, b = 1 - kInset, r = kCorner;
@@ -74,13 +66,15 @@ void Space(cairo_t* cr, double pixel) {
   }
 }
 
-// Paints the ship and its flames into the badge, the whole group fitted and centred.
-void Ship(cairo_t* cr, const ShipArt& art) {
+// Draws the talvek as the battle shows it under the afterburner, its long engine flames under
+// the ship, all as vectors and the whole group fitted and centred in the badge.
+void Ship(cairo_t* cr) {
   namespace flame = assets::flame;
-  double left = 0, top = 0, right = art.ship.width, bottom = art.ship.height;
+  double left = 0, top = 0, right = assets::talvek_ship::kWidth,
+         bottom = assets::talvek_ship::kHeight;
   for (const assets::Offset& at : flame::kBrightAt) {
     left = std::min<double>(left, at.x);
-    bottom = std::max<double>(bottom, at.y + art.flame.height);
+    bottom = std::max<double>(bottom, at.y + flame::kSize);
   }
   const double span = std::max(right - left, bottom - top);
   const double scale = 0.8 / span;
@@ -90,20 +84,26 @@ void Ship(cairo_t* cr, const ShipArt& art) {
     SoftLight(cr, x0 + (at.x + flame::kRoot.x) * scale, y0 + (at.y + flame::kRoot.y) * scale, 0.16,
               {0.45, 0.9, 1, 0.45});
   }
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  cairo_scale(cr, scale, scale);
   for (const assets::Offset& at : flame::kBrightAt) {
-    PaintImage(cr, art.flame, x0 + at.x * scale, y0 + at.y * scale, art.flame.width * scale,
-               art.flame.height * scale, &art.flameKey);
+    cairo_save(cr);
+    cairo_translate(cr, at.x, at.y);
+    DrawEngineFlame(cr, Flame::Long);
+    cairo_restore(cr);
   }
-  PaintImage(cr, art.ship, x0, y0, art.ship.width * scale, art.ship.height * scale, &art.shipKey);
+  DrawTalvek(cr);
+  cairo_restore(cr);
 }
 
 // Draws the icon in a unit square; `pixel` is the size of one device pixel in it.
-void DrawIcon(cairo_t* cr, const ShipArt& art, double pixel) {
+void DrawIcon(cairo_t* cr, double pixel) {
   cairo_save(cr);
   BadgePath(cr);
   cairo_clip(cr);
   Space(cr, pixel);
-  Ship(cr, art);
+  Ship(cr);
   cairo_restore(cr);
   // The rim: a teal edge with a fine light line inside it, never thinner than a pixel.
   BadgePath(cr);
@@ -121,27 +121,47 @@ void DrawIcon(cairo_t* cr, const ShipArt& art, double pixel) {
   cairo_stroke(cr);
 }
 
+// The largest icon as the game's windows carry it, embedded in the executable: the pixels in
+// rows from the top, each as the bytes R, G, B and straight alpha, and nothing else, so the
+// square's side follows from the file's size.
+void WriteRawIcon(const Canvas& canvas, const std::filesystem::path& folder) {
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 4);
+  const auto byte = [](double v) { return static_cast<unsigned char>(std::lround(v * 255)); };
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const Colour c = canvas.Get(x, y);
+      bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    }
+  }
+  const std::filesystem::path path = folder / "window_icon.rgba";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
 }  // namespace
 
 int WriteAppIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
   std::filesystem::create_directories(folder);
-  const ShipArt art;
   for (int size : sizes) {
     if (size < 16 || size > 1024) throw std::runtime_error("no icon of " + std::to_string(size));
     Canvas canvas(size, size);
     cairo_scale(canvas.Cr(), size, size);
-    DrawIcon(canvas.Cr(), art, 1.0 / size);
+    DrawIcon(canvas.Cr(), 1.0 / size);
     cairo_surface_flush(canvas.Surface());
     const std::string path = (folder / ("talvek-" + std::to_string(size) + ".png")).string();
     if (cairo_surface_write_to_png(canvas.Surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + path);
+    if (size == *std::max_element(sizes.begin(), sizes.end())) WriteRawIcon(canvas, folder);
   }
   const std::string path = (folder / "talvek.svg").string();
   cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), kSvgSize, kSvgSize);
   cairo_svg_surface_restrict_to_version(svg, CAIRO_SVG_VERSION_1_1);
   cairo_t* cr = cairo_create(svg);
   cairo_scale(cr, kSvgSize, kSvgSize);
-  DrawIcon(cr, art, 1.0 / kSvgSize);
+  DrawIcon(cr, 1.0 / kSvgSize);
   cairo_destroy(cr);
   cairo_surface_finish(svg);
   const cairo_status_t status = cairo_surface_status(svg);

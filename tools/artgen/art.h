@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include "tools/artgen/image.h"
 
 // Every picture of the catalogue, by family. Keyed pictures take their key colour from the
@@ -8,6 +10,8 @@ namespace talvek::artgen {
 
 // ships.cpp: the talvek, its tinted copies, the large view of it and the hostile frigate.
 Image Talvek(Rgb key);
+// The talvek as vectors, in the sprite's own coordinates, without the sprite's weathering.
+void DrawTalvek(cairo_t* cr);
 enum class Tint { RepairGreen, DamageRed };
 Image TintedCopy(const Image& ship, Rgb key, Tint tint);
 Image LargeShip(Rgb key);
@@ -20,6 +24,8 @@ Image Boss(int level, Rgb key);
 Image ExplosionFrame(int frame, Rgb key);
 enum class Flame { Dim, Bright, Long };
 Image EngineFlame(Flame flame, Rgb key);
+// The flame as vectors, in the flame picture's own coordinates.
+void DrawEngineFlame(cairo_t* cr, Flame flame);
 Image WarpFlash(Rgb key);
 
 // scenery.cpp: the asteroid and the two cans.

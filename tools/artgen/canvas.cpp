@@ -183,7 +183,10 @@ void Glow(cairo_t* cr, double x, double y, double radius, Colour c) {
   cairo_pattern_add_color_stop_rgba(pattern, 0.35, c.r, c.g, c.b, c.a * 0.45);
   cairo_pattern_add_color_stop_rgba(pattern, 1, c.r, c.g, c.b, 0);
   cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  // SVG has no additive blending (cairo would embed a bitmap of it), so a vector drawing gets
+  // the glow laid over instead.
+  const bool pixels = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_set_operator(cr, pixels ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
   cairo_set_source(cr, pattern);
   Circle(cr, x, y, radius);
   cairo_fill(cr);

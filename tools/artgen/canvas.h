@@ -76,7 +76,8 @@ void Polygon(cairo_t* cr, const std::vector<Vec>& points);
 // A rounded polygon: every corner cut by a quadratic curve of the given radius.
 void RoundedPolygon(cairo_t* cr, const std::vector<Vec>& points, double radius);
 void Circle(cairo_t* cr, double x, double y, double r);
-// A soft additive glow: a radial gradient from the colour to transparent.
+// A soft additive glow: a radial gradient from the colour to transparent (laid over, not
+// added, on a vector surface).
 void Glow(cairo_t* cr, double x, double y, double radius, Colour c);
 // Linear gradient of two colours between two points.
 cairo_pattern_t* LinearGradient(Vec from, Vec to, Colour a, Colour b);

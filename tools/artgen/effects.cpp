@@ -71,9 +71,13 @@ Image ExplosionFrame(int frame, Rgb key) {
 }
 
 Image EngineFlame(Flame flame, Rgb key) {
+  Canvas canvas(assets::flame::kSize, assets::flame::kSize);
+  DrawEngineFlame(canvas.Cr(), flame);
+  return canvas.Keyed(key, {4, 6, 14});
+}
+
+void DrawEngineFlame(cairo_t* cr, Flame flame) {
   namespace fl = assets::flame;
-  Canvas canvas(fl::kSize, fl::kSize);
-  cairo_t* cr = canvas.Cr();
   const Vec root{static_cast<double>(fl::kRoot.x), static_cast<double>(fl::kRoot.y)};
   const Vec dir = Normalised({-15, 10});  // away from the talvek's heading
   const double length = flame == Flame::Dim ? 17 : flame == Flame::Bright ? 24 : 34;
@@ -120,7 +124,6 @@ Image EngineFlame(Flame flame, Rgb key) {
     }
   }
   Glow(cr, root.x, root.y, 5, {1, 1, 1, 0.9 * brightness});
-  return canvas.Keyed(key, {4, 6, 14});
 }
 
 Image WarpFlash(Rgb key) {

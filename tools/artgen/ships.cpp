@@ -319,8 +319,12 @@ Image FinishShip(Canvas& canvas, Rgb key, std::uint32_t seed, double weatherScal
 
 Image Talvek(Rgb key) {
   Canvas canvas(ship::kWidth, ship::kHeight);
-  DrawTalvekShape(canvas.Cr(), 1.0, 1.0);
+  DrawTalvek(canvas.Cr());
   return FinishShip(canvas, key, 101, 18);
+}
+
+void DrawTalvek(cairo_t* cr) {
+  DrawTalvekShape(cr, 1.0, 1.0);
 }
 
 Image TintedCopy(const Image& ship, Rgb key, Tint tint) {
