@@ -233,7 +233,8 @@ int Replay(const app::Options& options, platform::SettingsStore& settings) {
 // the reading leaves a message and a journal (of a run with no events yet), not a silent end.
 // The run's own journal starts once the settings give it its sound.
 platform::SettingsStore ReadSettings() {
-  journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), {}}, 64u << 10);
+  journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), {}},
+                                journal::JournalWriter::Frames::Timed, 64u << 10);
   journal::CrashJournal crash(writer);
   crash.CatchFatalSignals();
   std::optional<platform::SettingsFile> file;

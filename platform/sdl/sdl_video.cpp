@@ -13,9 +13,8 @@
 #include <utility>
 
 #include "platform/sdl/shm_presenter.h"
-#include "render/enlarge.h"
-
 #include "platform/sdl/window_icon.h"
+#include "render/enlarge.h"
 
 namespace talvek::platform {
 

@@ -191,7 +191,7 @@ TEST_F(JournalFileTest, FramesCutAtFlushesGiveTheSameBytesAtAnyPace) {
   const std::vector<std::uint8_t> steady = record("steady.tvj", 1000);
   const std::vector<std::uint8_t> halting = record("halting.tvj", 150);
   EXPECT_EQ(steady, halting);
-  EXPECT_EQ(Read(dir_ / "halting.tvj").records.size(), 600u);
+  EXPECT_EQ(Read(dir_ / "halting.tvj").recordCount, 600u);
 }
 
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {
