@@ -80,8 +80,12 @@ amplitude() {  # amplitude 'RMS +amplitude'|'Maximum amplitude': of the recordin
 }
 
 # start_game DIR BINARY [OPTION...]: runs the game with DIR as its working directory.
+# The output files are emptied before the game starts, so that no wait reads a line that an
+# earlier game left in them.
 start_game() {
-  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" "${@:3}" >"$work/game.out" 2>"$work/game.err") &
+  : >"$work/game.out"
+  : >"$work/game.err"
+  (cd "$1" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$2" "${@:3}" >>"$work/game.out" 2>>"$work/game.err") &
   game_pid=$!
 }
 

@@ -53,7 +53,7 @@ printf 'Package: %s\nStatus: install ok installed\nVersion: 1\nArchitecture: all
 deps game
 [[ $status == 0 && ! -s "$work/err" ]] || fail "with the section whole: status $status, $(cat "$work/err")"
 deps no-such-section
-[[ $status == 2 ]] && grep -q 'no section \[no-such-section\]' "$work/err" ||
+{ [[ $status == 2 ]] && grep -q 'no section \[no-such-section\]' "$work/err"; } ||
   fail "an unknown section: status $status, $(cat "$work/err")"
 
 # Another package manager at work: waited for, and named when the wait runs out.
@@ -62,7 +62,7 @@ deps no-such-section
 holder=$!
 for _ in $(seq 100); do grep -q FLOCK /proc/locks && break; sleep 0.05; done
 deps --lock-wait 1 game
-[[ $status == 1 ]] && grep -q "dpkg is busy: process [0-9]* (.*) has held its lock" "$work/err" ||
+{ [[ $status == 1 ]] && grep -q "dpkg is busy: process [0-9]* (.*) has held its lock" "$work/err"; } ||
   fail "a held lock: status $status, $(cat "$work/err")"
 kill "$holder"
 wait "$holder" 2>/dev/null || true

@@ -34,7 +34,9 @@ start_clean() {
   [[ -n "${ASAN_OPTIONS:-}" ]] && env+=(ASAN_OPTIONS="$ASAN_OPTIONS")
   env+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
   rm -f "$work/out.raw"
-  (cd "$dir" && exec env -i "${env[@]}" "$@" >"$work/game.out" 2>"$work/game.err") &
+  : >"$work/game.out"
+  : >"$work/game.err"
+  (cd "$dir" && exec env -i "${env[@]}" "$@" >>"$work/game.out" 2>>"$work/game.err") &
   game_pid=$!
 }
 
