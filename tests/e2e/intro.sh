@@ -16,11 +16,12 @@ count() {
 # top_text_row SHOT X WIDTH: the first row from 101 down to the bottom band's edge with at
 # least 8 pure white pixels in the columns X to X + WIDTH - 1, as a line of text has; stray
 # stars of the backdrop do not make a row. Each row is averaged to one pixel, whose level
-# tells how many of its pixels are white.
+# tells how many of its pixels are white. (awk reads to the end: leaving early would end
+# convert by SIGPIPE, and pipefail would end the test without a word.)
 top_text_row() {
   convert "$work/$1.png" -crop "$3x$((E2E_HEIGHT - 201))+$2+101" +repage -fill black \
     +opaque white -colorspace Gray -scale "1x$((E2E_HEIGHT - 201))!" -depth 16 txt:- |
-    awk -F'[,:() ]+' -v need="$((8 * 65535 / $3))" 'NR > 1 && $4 >= need {print $2 + 101; found = 1; exit}
+    awk -F'[,:() ]+' -v need="$((8 * 65535 / $3))" '!found && NR > 1 && $4 >= need {print $2 + 101; found = 1}
       END {if (!found) print -1}'
 }
 

@@ -106,7 +106,7 @@ list_windows() {
 wait_window() {
   local w=$1 h=$2 deadline=$((SECONDS + ${3:-$E2E_PATIENCE})) found
   while ((SECONDS < deadline)); do
-    found=$(list_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h {print $1; exit}')
+    found=$(list_windows | awk -v w="$w" -v h="$h" '!found && $2 == w && $3 == h {print $1; found = 1}')
     [[ -n "$found" ]] && { echo "$found"; return 0; }
     game_running || fail "the game ended early"
     sleep 0.05
