@@ -118,7 +118,8 @@ struct Ending {
 };
 
 // The host a run drives: the windows with their devices, or (a headless replay) none. Only
-// play without a journal runs on the devices, and keeps the settings as they change.
+// play without a journal runs on the devices, and keeps the settings as they change; such a
+// play always has them, as only a replay can be headless.
 struct Driven {
   platform::DrivenHost& host;
   platform::SdlHost* devices = nullptr;  // the windows' host; nullptr when headless
