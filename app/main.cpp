@@ -111,35 +111,42 @@ void ShowBindings(app::Game& game, const platform::Bindings& bindings) {
   game.controlsCard = ControlsCard(bindings);
 }
 
-// What a run in the windows ended with.
+// What a run ended with.
 struct Ending {
   int status = 0;
   bool stopped = false;  // a replay stopped before its end
 };
 
-// The game in the windows, journalled, with the devices or (replayed) from a journal. A replay
-// leaves the settings file as it is; the player's own keys and window mode count for the play
-// that follows a journal saved before its run ended, which is journalled like any other.
-Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
-                journal::JournalWriter& writer, journal::CrashJournal& crash,
-                platform::SdlHost& sdl, std::future<std::unique_ptr<Resources>>& loading,
-                const journal::Journal* replayed) {
+// The host a run drives: the windows with their devices, or (a headless replay) none. Only
+// play without a journal runs on the devices, and keeps the settings as they change; such a
+// play always has them, as only a replay can be headless.
+struct Driven {
+  platform::DrivenHost& host;
+  platform::SdlHost* devices = nullptr;  // the windows' host; nullptr when headless
+};
+
+// The one run of the game, over the host chain: the journal played back when one is given,
+// then the recording of this run's own journal, then the driven host. A replay leaves the
+// settings file as it is; the player's own keys and window mode count for the play that
+// follows a journal saved before its run ended, which is journalled like any other.
+Ending Run(const app::Options& options, platform::SettingsStore& settings,
+           journal::JournalWriter& writer, journal::CrashJournal& crash, Driven driven,
+           std::future<std::unique_ptr<Resources>>& loading, const journal::Journal* replayed) {
   app::EnterDataDir(sound::kChannelFiles[0]);
   std::optional<journal::ReplayHost> replay;
-  if (replayed) replay.emplace(sdl, *replayed, journal::ReplayOptions{options.fast, true});
-  journal::RecordingHost host(replay ? static_cast<platform::Host&>(*replay) : sdl, writer);
+  if (replayed)
+    replay.emplace(driven.host, *replayed, journal::ReplayOptions{options.fast, !options.headless});
+  journal::RecordingHost host(replay ? static_cast<platform::Host&>(*replay) : driven.host, writer);
   host.SaveOnFailure(crash);
-  journal::FrameHashPrinter printer(stdout);
-  if (options.frameHashes) sdl.PrintFrameHashes(&printer);
   const std::unique_ptr<Resources> resources = loading.get();
   app::Game game(host, resources->typeface, resources->pictures);
   app::ApplySoundSettings(game, replayed ? replayed->header.sound : settings.InForce().sound);
   ShowBindings(game, settings.InForce().bindings);
   const auto remember = [&](std::int64_t nowMs) {
-    settings.Update(app::CurrentSoundSettings(game), sdl.CurrentWindowMode(), nowMs);
+    settings.Update(app::CurrentSoundSettings(game), driven.devices->CurrentWindowMode(), nowMs);
   };
   std::string recordFailure;
-  sdl.OnIdle = [&](std::int64_t nowMs) {
+  driven.host.OnIdle = [&](std::int64_t nowMs) {
     if (!replayed) {
       remember(nowMs);
       settings.FlushIfQuiet(nowMs);
@@ -147,15 +154,15 @@ Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
     // A recording asked for and lost ends the run rather than let it play on unrecorded.
     if (options.record.empty() || !recordFailure.empty()) return;
     recordFailure = writer.RecordFailure();
-    if (!recordFailure.empty()) sdl.Terminate();
+    if (!recordFailure.empty()) driven.host.Terminate();
   };
   host.Forms(FormsOf(game));
-  sdl.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
+  driven.host.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
   Ending ending;
   if (replay) {
     ending.stopped = !replay->Run(FormsOf(game), resources->typeface);
   } else {
-    sdl.Run(FormsOf(game), resources->typeface);
+    driven.devices->Run(FormsOf(game), resources->typeface);
   }
   host.Finish();
   if (!replayed) {
@@ -168,7 +175,10 @@ Ending RunShown(const app::Options& options, platform::SettingsStore& settings,
   return ending;
 }
 
-int Shown(const app::Options& options, platform::SettingsStore& settings,
+// A run in the windows, or headless for a replay: its journal kept from the start, fatal
+// signals caught, and its failures told as the run's host can (a headless one has no box). A
+// replay plays with the sound settings the recorded run started with, not the player's.
+int Start(const app::Options& options, platform::SettingsStore& settings,
           const journal::Journal* replayed) {
   const platform::SoundSettings startSound =
       replayed ? replayed->header.sound : settings.InForce().sound;
@@ -178,55 +188,50 @@ int Shown(const app::Options& options, platform::SettingsStore& settings,
     journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
     journal::CrashJournal crash(writer);
     crash.CatchFatalSignals();
-    platform::SdlHost sdl(HostOptions(options));
-    sdl.UseSettings(settings.InForce());
+    journal::FrameHashPrinter printer(stdout);
+    std::optional<journal::HeadlessHost> headless;
+    std::optional<platform::SdlHost> sdl;
+    if (options.headless) {
+      headless.emplace(options.frameHashes ? stdout : nullptr);
+    } else {
+      sdl.emplace(HostOptions(options));
+      sdl->UseSettings(settings.InForce());
+      if (options.frameHashes) sdl->PrintFrameHashes(&printer);
+    }
+    const Driven driven = sdl ? Driven{*sdl, &*sdl} : Driven{*headless};
     try {
       if (!options.record.empty()) writer.RecordTo(options.record);
-      ending = RunShown(options, settings, writer, crash, sdl, loading, replayed);
+      ending = Run(options, settings, writer, crash, driven, loading, replayed);
     } catch (const journal::ReplayError& e) {
-      std::fprintf(stderr, "talvek: %s\n", e.what());
+      Warn(e.what());
       return kReplayFailed;
     } catch (const std::exception& e) {
-      platform::SdlHost::ShowStartupError(e.what());
+      if (sdl) {
+        platform::SdlHost::ShowStartupError(e.what());
+      } else {
+        Warn(e.what());
+      }
       return 1;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "talvek: %s\n", e.what());
+    Warn(e.what());
     return 1;
   }
   platform::SdlHost::EndAsSignalled();
-  if (ending.stopped) std::fprintf(stderr, "talvek: the replay was stopped before its end\n");
+  if (ending.stopped) Warn("the replay was stopped before its end");
   return ending.status;
 }
 
-// A replay plays with the sound settings the recorded run started with, not the player's.
+// A journal that cannot be read ends the replay before anything starts.
 int Replay(const app::Options& options, platform::SettingsStore& settings) {
   journal::Journal recorded;
   try {
     recorded = journal::ReadJournal(options.replay, app::GameVersion());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "talvek: %s\n", e.what());
+    Warn(e.what());
     return kReplayFailed;
   }
-  if (!options.headless) return Shown(options, settings, &recorded);
-  try {
-    app::EnterDataDir(sound::kChannelFiles[0]);
-    const platform::SoundSettings startSound = recorded.header.sound;
-    journal::HeadlessHost headless(options.frameHashes ? stdout : nullptr);
-    journal::ReplayHost host(headless, recorded, {options.fast, false});
-    Resources resources;
-    app::Game game(host, resources.typeface, resources.pictures);
-    app::ApplySoundSettings(game, startSound);
-    ShowBindings(game, settings.InForce().bindings);
-    host.Run(FormsOf(game), resources.typeface);
-  } catch (const journal::ReplayError& e) {
-    std::fprintf(stderr, "talvek: %s\n", e.what());
-    return kReplayFailed;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "talvek: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return Start(options, settings, &recorded);
 }
 
 // The settings are read with fatal signals caught, as the run is later: a file that crashes
@@ -252,5 +257,5 @@ int main(int argc, char** argv) {
   platform::SettingsStore settings = ReadSettings();
   if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);
   if (parsed.options.printSettings) return PrintSettings(settings);
-  return Shown(parsed.options, settings, nullptr);
+  return Start(parsed.options, settings, nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/events.h"
@@ -40,6 +41,13 @@ class EventDriver {
 // A host that can run the forms on the events of a driver.
 class DrivenHost : public Host {
  public:
+  // Called with every event the host hands the game, before its handler runs (the journal
+  // listens here). Set before the run.
+  std::function<void(const GameEvent&)> OnEvent;
+  // Runs between handlers, at least every 100 ms while the host waits, with the run's clock
+  // in milliseconds.
+  std::function<void(std::int64_t nowMs)> OnIdle;
+
   // Shows the main form and runs the events the driver gives, one handler at a time, until the
   // driver ends the run or the game closes its main form (true), or until the player stops
   // the run (false: Escape, or closing a window, where there are windows). While driven, the

@@ -308,6 +308,7 @@ void HeadlessHost::ReportError(std::string_view message) {
 bool HeadlessHost::RunDriven(const std::vector<Form*>& forms, render::Typeface&,
                              EventDriver& driver) {
   Dispatcher dispatcher(forms);
+  dispatcher.OnDeliver = OnEvent;
   driver.Attached(dispatcher);
   running_ = true;
   for (Form* f : forms)
@@ -321,6 +322,10 @@ bool HeadlessHost::RunDriven(const std::vector<Form*>& forms, render::Typeface&,
       std::this_thread::sleep_until(start + std::chrono::microseconds(step.dueUs));
     dispatcher.Deliver(step.event);
     driver.Delivered();
+    if (OnIdle)
+      OnIdle(std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - start)
+                 .count());
   }
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,11 +75,6 @@ class SdlHost final : public DrivenHost {
   // The window mode to remember: the one the player switched to, else the settings' own (so
   // that --windowed does not outlast its run).
   WindowMode CurrentWindowMode() const;
-  // Runs between handlers, at least every 100 ms, with the loop's clock in milliseconds.
-  std::function<void(std::int64_t nowMs)> OnIdle;
-  // Called with every event the loop hands the game, before its handler runs (the journal
-  // listens here). Set before Run.
-  std::function<void(const GameEvent&)> OnEvent;
   // Prints a line for every frame the play window shows, for --frame-hashes.
   void PrintFrameHashes(journal::FrameHashPrinter* printer) { frameHashes_ = printer; }
 

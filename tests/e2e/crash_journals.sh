@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A fatal signal on the intro, in a battle and on a result screen (reached by a replay whose
-# end hands the game over, so that play after a hand-over is journalled too) saves a crash
-# journal that replays headless to its end and, in the windows, hands the game over there.
+# A fatal signal on the intro, in a battle, on a result screen (reached by a replay whose end
+# hands the game over, so that play after a hand-over is journalled too) and in a headless
+# replay saves a crash journal that replays headless to its end and, in the windows, hands the
+# game over there.
 # Usage: crash_journals.sh GAME_DIR GAME_BINARY LEVEL_COMPLETE_JOURNAL
 E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
@@ -55,5 +56,11 @@ start_game "$1" "$2" --replay "$3" --fast
 wait_said "the game is yours from here"
 crash_here "level complete"
 
+# A headless replay at its recorded pace, once it has presented a frame.
+start_game "$1" "$2" --replay "$3" --headless --frame-hashes
+shown() { [[ -s "$work/game.out" ]]; }
+wait_for "the headless replay's first frame" shown
+crash_here "headless replay"
+
 count=$(find "$XDG_STATE_HOME/talvek" -name 'crash-*.tvj' | wc -l)
-[[ "$count" == 3 ]] || fail "$count crash journals kept, not 3"
+[[ "$count" == 4 ]] || fail "$count crash journals kept, not 4"
