@@ -13,8 +13,16 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 
+# A game still running is ended and waited for (it may be writing its settings or a journal
+# into the test's folder as it ends) before the folder goes.
 cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$game_pid" ]]; then
+    kill "$game_pid" 2>/dev/null || true
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
