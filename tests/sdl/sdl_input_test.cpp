@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -132,6 +133,21 @@ class SdlInputTest : public GameTest {
     e.key.keysym.sym = SDL_GetKeyFromScancode(code);
     SDL_PushEvent(&e);
     return Pump();
+  }
+  // A press and its release as one input of a table: its events are those of the press.
+  std::function<std::vector<GameEvent>()> Tap(SDL_Scancode code, bool repeat = false) {
+    return [=, this] {
+      auto events = KeyEvent(code, true, repeat);
+      KeyEvent(code, false);
+      return events;
+    };
+  }
+  std::function<std::vector<GameEvent>()> Tap(SDL_GameControllerButton button) {
+    return [=, this] {
+      auto events = Button(button, true);
+      Button(button, false);
+      return events;
+    };
   }
 
   void EnterBattle() {
@@ -327,21 +343,8 @@ TEST_F(SdlInputTest, KeysAndButtonsMakeTheCommandsOfTheScreenOnTop) {
   PlugIn();
   const int effect = static_cast<int>(platform::SoundRole::Effect);
   const int music = static_cast<int>(platform::SoundRole::Music);
-  // A press and its release; the events of the press.
-  const auto key = [this](SDL_Scancode code, bool repeat = false) {
-    return [=, this] {
-      auto events = KeyEvent(code, true, repeat);
-      KeyEvent(code, false);
-      return events;
-    };
-  };
-  const auto button = [this](SDL_GameControllerButton b) {
-    return [=, this] {
-      auto events = Button(b, true);
-      Button(b, false);
-      return events;
-    };
-  };
+  const auto key = [this](SDL_Scancode code, bool repeat = false) { return Tap(code, repeat); };
+  const auto button = [this](SDL_GameControllerButton b) { return Tap(b); };
   const auto dialog = [](platform::DialogKey k) {
     return Expect(Kind::DialogKey, kTitle, 0, static_cast<int>(k));
   };
@@ -448,20 +451,8 @@ TEST_F(SdlInputTest, EveryMoveOnInputActsOnEachScreenAsItsClickDoes) {
       {"level 5 complete", kLevelComplete,
        [](app::Game& g) { ToBattle(g), g.state.Level = 5, app::ShowLevelComplete(g); }},
   };
-  const auto key = [this](SDL_Scancode code) {
-    return [=, this] {
-      auto events = KeyEvent(code, true);
-      KeyEvent(code, false);
-      return events;
-    };
-  };
-  const auto button = [this](SDL_GameControllerButton b) {
-    return [=, this] {
-      auto events = Button(b, true);
-      Button(b, false);
-      return events;
-    };
-  };
+  const auto key = [this](SDL_Scancode code) { return Tap(code); };
+  const auto button = [this](SDL_GameControllerButton b) { return Tap(b); };
   struct Input {
     const char* name;
     std::function<std::vector<GameEvent>()> events;
