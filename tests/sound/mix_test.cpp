@@ -209,17 +209,21 @@ TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
   EXPECT_LT(largestStep, 0.035f);
 }
 
-// A sound at one steady level, so that a recording of it shows the channel's gain itself.
-void WriteLevel(const std::string& path, std::size_t frames, short level) {
-  const std::vector<short> samples(2 * frames, level);
+// Writes stereo 16-bit samples, left and right in turn, as a WAVE file at 44100 Hz.
+void WriteStereo16(const std::string& path, const std::vector<short>& samples) {
   SF_INFO info{};
   info.samplerate = 44100;
   info.channels = 2;
   info.format = kWave16;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
-  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
   sf_close(file);
+}
+
+// A sound at one steady level, so that a recording of it shows the channel's gain itself.
+void WriteLevel(const std::string& path, std::size_t frames, short level) {
+  WriteStereo16(path, std::vector<short>(2 * frames, level));
 }
 
 enum class Step { Play, Stop, Rewind, Pause, Resume, PlayOn, StandStill };
@@ -333,14 +337,7 @@ std::vector<short> WriteMarkedFrames(const std::string& path, std::size_t frames
     samples[2 * i] = static_cast<short>(1 + (i * 7919) % 20000);
     samples[2 * i + 1] = static_cast<short>(-samples[2 * i]);
   }
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 2;
-  info.format = kWave16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
-  sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
-  sf_close(file);
+  WriteStereo16(path, samples);
   return samples;
 }
 
