@@ -38,6 +38,7 @@ Limiter::Limiter(int channels, int rate)
       delayFrames_(std::max(lookAhead_ + kTapsAhead + 1, kTaps)),
       delay_(2 * delayFrames_ * static_cast<std::size_t>(channels), 0.0f),
       taps_(InterpolationTaps()),
+      reach_(Reach()),
       needs_(lookAhead_ + 1),
       needFrames_(lookAhead_ + 1),
       releaseKeep_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate)))),
@@ -72,6 +73,16 @@ float Limiter::Averaged(float gain) {
   return static_cast<float>(recentSum_ / static_cast<double>(recent_.size()));
 }
 
+float Limiter::Reach() const {
+  float widest = 1.0f;
+  for (std::size_t point = 0; point < 3; ++point) {
+    float sum = 0.0f;
+    for (std::size_t k = 0; k < kTaps; ++k) sum += std::abs(taps_[point * kTaps + k]);
+    widest = std::max(widest, sum);
+  }
+  return kCeiling / widest * (1.0f - 1e-4f);
+}
+
 float Limiter::TruePeak(std::size_t back) const {
   const auto channels = static_cast<std::size_t>(channels_);
   const auto at = [&](std::size_t framesBack, std::size_t c) {
@@ -97,9 +108,13 @@ void Limiter::Process(float* samples, std::size_t frames) {
     std::copy(frame, frame + channels, &delay_[delayAt_ * channels]);
     std::copy(frame, frame + channels, &delay_[(delayAt_ + delayFrames_) * channels]);
     delayAt_ = (delayAt_ + 1) % delayFrames_;
+    bool loud = false;
+    for (std::size_t c = 0; c < channels; ++c) loud = loud || std::abs(frame[c]) > reach_;
+    quietFor_ = loud ? 0 : std::min(quietFor_ + 1, kTaps);
 
-    // The frame kTapsAhead back, judged by the stretches on either side of it.
-    const float peakAfter = TruePeak(kTapsAhead);
+    // The frame kTapsAhead back, judged by the stretches on either side of it; a quiet
+    // stretch counts as silence, which asks for the same gain of 1.
+    const float peakAfter = quietFor_ >= kTaps ? 0.0f : TruePeak(kTapsAhead);
     const float peak = std::max(peakBefore_, peakAfter);
     peakBefore_ = peakAfter;
     const float need = peak > kCeiling ? kCeiling / peak : 1.0f;

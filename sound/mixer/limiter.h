@@ -45,6 +45,10 @@ class Limiter {
   // The highest magnitude, either channel, on the frame `back` frames before the newest and
   // on the way from it to the next one; the interpolation reaches kTapsAhead frames past it.
   float TruePeak(std::size_t back) const;
+  // The level under which every frame the interpolation reads must lie for no point between
+  // them to reach the ceiling, whatever their signs: the ceiling over the largest sum of one
+  // point's tap magnitudes, with a margin for the rounding of the sums.
+  float Reach() const;
   float LowestRecentNeed(float need);
   float Averaged(float gain);
 
@@ -59,6 +63,11 @@ class Limiter {
   std::size_t delayAt_ = 0;
   std::vector<float> taps_;  // kTaps for each of the three points between two frames
   float peakBefore_ = 0.0f;  // the true peak of the stretch before the frame being judged
+  float reach_;
+  // Frames since the newest one with a sample over reach_. While all the frames the
+  // interpolation reads are quieter, the true peak cannot reach the ceiling, which is all the
+  // gain asks of it, and it is not worked out: most of a game's mix is such a stretch.
+  std::size_t quietFor_ = kTaps;
 
   // The window's lowest needs, rising from front to back, with the frames they belong to.
   std::vector<float> needs_;

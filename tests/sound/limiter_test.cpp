@@ -175,6 +175,26 @@ TEST_P(InterSampleOvers, AreBroughtUnderTheCeiling) {
 INSTANTIATE_TEST_SUITE_P(Tones, InterSampleOvers, ::testing::ValuesIn(kOverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The largest over that quiet samples can make: twelve samples alternating in sign, the sign
+// turning once in the middle, so that the point halfway between the middle two gathers the
+// whole weight of the interpolation, nearly twice the samples' level. Samples at less than
+// half the ceiling still rise over it there, and the limiter must not take them for quiet:
+// it turns each burst down by the gain its estimate of that point asks for. (The wave between
+// such samples rises higher still than four points a frame can show; that is the estimate's
+// limit, which real mixes do not reach.)
+TEST(Limiter, CatchesTheOverOfQuietSamplesWhoseSignsAllAddUp) {
+  constexpr std::size_t kEvery = 1000, kBurst = 12;
+  const Signal in = Make(kRate / 2, [](std::size_t f, int) {
+    const std::size_t j = f % kEvery;
+    if (f < kEvery || j >= kBurst) return 0.0f;
+    const bool up = (j % 2 == 1) == (j < kBurst / 2);
+    return up ? 0.47f : -0.47f;
+  });
+  ASSERT_LT(Peak(in), 0.55f * Limiter::kCeiling);
+  ASSERT_GT(TruePeak(in, kEvery - 20, 60), 1.05f * Limiter::kCeiling);
+  EXPECT_LT(Peak(Limited(in)), 0.95f * 0.47f);
+}
+
 // A loud tone is turned down, not cut off at the top: its shape, and so its sound, stays.
 TEST(Limiter, TurnsASteadyLoudToneDownEvenly) {
   const Signal in = Make(kRate, [](std::size_t f, int) {
