@@ -32,6 +32,24 @@ double Quantile(std::vector<double> values, double fraction) {
   return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+// The period as the slope of the least-squares line through the frames' times against their
+// numbers. The span from the first frame to the last over the frame count reads short by all
+// of the first frame's lateness: on a busy machine one frame 20 ms late at the start of a 20 s
+// watch reads as a period 0.1 % short. The line weighs every frame alike.
+double FittedPeriod(const std::vector<double>& frames) {
+  const double n = static_cast<double>(frames.size());
+  const double meanIndex = (n - 1) / 2;
+  double meanTime = 0;
+  for (double t : frames) meanTime += t / n;
+  double covariance = 0, variance = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const double di = static_cast<double>(i) - meanIndex;
+    covariance += di * (frames[i] - meanTime);
+    variance += di * di;
+  }
+  return covariance / variance;
+}
+
 void Report(const char* clock, const std::vector<double>& frames, double periodMs) {
   if (frames.size() < 2) {
     std::printf("%s: presented frames: %zu (too few to measure)\n", clock, frames.size());
@@ -44,7 +62,7 @@ void Report(const char* clock, const std::vector<double>& frames, double periodM
     jitter.push_back(std::fabs(interval - periodMs));
     if (interval - periodMs > 5.0) ++late;
   }
-  const double mean = (frames.back() - frames.front()) / static_cast<double>(frames.size() - 1);
+  const double mean = FittedPeriod(frames);
   std::printf(
       "%s: presented frames: %zu, mean period %.3f ms (%+.3f %%), |interval - period| p50 %.2f "
       "p99 %.2f max %.2f ms, %d later than 5 ms\n",
