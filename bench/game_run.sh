@@ -4,7 +4,8 @@
 # back to the title and Exit. Prints the CPU the game process used in 20 s of battle (percent
 # of one core), its resident memory on the title and in battle, the pacing of the battle's
 # frames as the X server received them (bench/present/present_watch, from outside the game),
-# and the game's own --stats.
+# the time from the Start click to the intro's first frame (bench/present/start_watch, from
+# outside too), and the game's own --stats.
 # Usage: bench/game_run.sh [--hog] [--floor] BUILD_DIR [WIDTH HEIGHT] [VAR=VALUE...]
 #   --hog    the X server, the game and the watcher on two cores (HOG_CORES, default 0,1)
 #            with stress-ng --cpu 2 on the same cores at nice 0
@@ -44,6 +45,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+# A player's screen is in use before the game starts; Xvfb's is not until something paints it.
+"$build/bench/present/paint_desktop"
 if [[ $hog == 1 ]]; then
   stress-ng --cpu 2 --taskset "$cores" --quiet >/dev/null 2>&1 &
   hog_pid=$!
@@ -95,11 +98,17 @@ rss() { awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$game_pid/status"; }
 read -r x y < <(title_at)
 sleep 2
 rss_title=$(rss)
+# The play window is made, unshown, while the title shows; Start is timed from outside the game
+# too, from the click to the window's first frame as the X server put it there.
+play=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
+"${pin[@]}" "$build/bench/present/start_watch" "$play" 10 >"$work/start" &
+watch_pid=$!
+for _ in $(seq 100); do grep -q ready "$work/start" && break; sleep 0.05; done
 xdotool mousemove $((x + TITLE_START[0] * scale)) $((y + TITLE_START[1] * scale)) click 1
+wait "$watch_pid" || true
 sleep 10
 xdotool mousemove $((width / 2)) $((height / 2)) click 1
 sleep 2
-play=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
 c0=$(cpu) t0=$(date +%s%N)
 "${pin[@]}" "$build/bench/present/present_watch" "$play" 20 30 >"$work/watch"
 c1=$(cpu) t1=$(date +%s%N)
@@ -120,5 +129,6 @@ cpu_share "$c0" "$c1" "$t0" "$t1"
 echo "battle as the X server received it:"
 cat "$work/watch"
 echo "resident memory: title ${rss_title} MB, battle ${rss_battle} MB"
+grep -v ready "$work/start" || true
 cat "$work/out"
 grep -v '^CRITICAL' "$work/err" || true
