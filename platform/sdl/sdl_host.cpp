@@ -228,6 +228,9 @@ void SdlHost::FormShown(Form& form) {
       PaintDialog();
       break;
     case FormKind::Screen:
+      // A timer enabled before its screen is shown counts its first interval from then, not
+      // from after the window is shown and the rest of the handler has run.
+      timers_.Arm(NowMs());
       screens_.Shown(form);
       video_.ShowPlay();
       if (sizeFromWindow_) SyncPlaySize();
