@@ -1,6 +1,8 @@
 // Times a click from outside the game: from the X server's time of the next mouse button
 // press anywhere on the display to the first two pictures the server puts into one window,
-// the black it paints as the window is shown and the first frame the game hands over.
+// the black it paints as the window is shown and the first frame the game hands over. (That
+// holds for the game's shared-memory path, which leaves the first black to the server, as on
+// Xvfb; a path that presents a black frame of its own makes that the second picture.)
 // Usage: start_watch WINDOW_ID SECONDS  (waits that long for the press; prints its findings)
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
