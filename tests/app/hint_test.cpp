@@ -17,30 +17,8 @@
 namespace talvek::testing {
 namespace {
 
-using Points = std::vector<std::pair<int, int>>;
-
 class HintTest : public GameTest {
  protected:
-  // The white pixels of the hint as the frame surface writes it alone, from its first one.
-  static Points WhiteOfHint(const std::string& text) {
-    render::FrameSurface s(SharedTypeface(), 800, 60);
-    s.Begin(800, 60);
-    s.FillRect(0, 0, 800, 60, render::colour::Black);
-    s.Brush.Style(render::BrushStyle::Clear);
-    s.Font.Size(12);
-    s.Font.Color(render::colour::White);
-    s.TextOut(10, 10, text);
-    Points white;
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 800; ++x)
-        if (IsWhite(s, x, y)) white.emplace_back(x, y);
-    const auto [x0, y0] = white.front();
-    for (auto& [x, y] : white) x -= x0, y -= y0;
-    return white;
-  }
-  static bool IsWhite(const render::FrameSurface& s, int x, int y) {
-    return (s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White);
-  }
   // Whether the hint's white pixels stand anywhere in the bottom rows of the last frame.
   bool HintShows(const Points& hint, const platform::Form& form) {
     const render::FrameSurface& s = G().FrameSurface;
@@ -84,7 +62,7 @@ TEST_F(HintTest, TheHintShowsOnceTheScreenHasWaitedAndNotBefore) {
        [](app::Game& g) -> platform::Form& { return g.Form6; },
        [&](app::Game&, int ticks) { return ticks > resultTicks; }},
   };
-  const Points hint = WhiteOfHint("Click or press Return to go on");
+  const Points hint = WhiteOfText(SharedTypeface(), "Click or press Return to go on", 12);
   for (const Case& c : cases) {
     c.arrange(G());
     platform::Form& screen = c.screen(G());

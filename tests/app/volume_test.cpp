@@ -17,6 +17,8 @@ using platform::SoundRole;
 
 class VolumeTest : public GameTest {
  protected:
+  static constexpr int kShownSize = 18;  // the size in points the overlay writes in
+
   VolumeTest()
       : dispatcher_({&G().Form1, &G().Form2, &G().Form3, &G().Form4, &G().Form5, &G().Form6}) {}
 
@@ -35,38 +37,14 @@ class VolumeTest : public GameTest {
     G().Form2.Image1Click();
   }
 
-  // The white pixels in the top band, as offsets from the first of them.
-  std::vector<std::pair<int, int>> WhiteInTopBand() {
-    std::vector<std::pair<int, int>> white;
+  // The white pixels in the top band, from the top left of the smallest box around them.
+  Points WhiteInTopBand() {
+    Points white;
     const render::FrameSurface& s = G().FrameSurface;
     for (int y = 0; y < 99; ++y)
       for (int x = 300; x < s.VisibleWidth() - 300; ++x)  // clear of the logo and the score
-        if ((s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White))
-          white.emplace_back(x, y);
-    return Relative(white);
-  }
-  static std::vector<std::pair<int, int>> Relative(std::vector<std::pair<int, int>> points) {
-    if (points.empty()) return points;
-    int left = points.front().first, top = points.front().second;
-    for (const auto& [x, y] : points) left = std::min(left, x), top = std::min(top, y);
-    for (auto& [x, y] : points) x -= left, y -= top;
-    return points;
-  }
-  // The white pixels of the text as the frame surface writes it on black.
-  std::vector<std::pair<int, int>> WhiteOfText(const char* text) {
-    render::FrameSurface s(SharedTypeface(), 600, 100);
-    s.Begin(600, 100);
-    s.FillRect(0, 0, 600, 100, render::colour::Black);
-    s.Brush.Style(render::BrushStyle::Clear);
-    s.Font.Size(18);
-    s.Font.Color(render::colour::White);
-    s.TextOut(10, 10, text);
-    std::vector<std::pair<int, int>> white;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 600; ++x)
-        if ((s.PixelAt(x, y) & 0xffffff) == render::ToPixel(render::colour::White))
-          white.emplace_back(x, y);
-    return Relative(white);
+        if (IsWhite(s, x, y)) white.emplace_back(x, y);
+    return FromTopLeft(white);
   }
 
   platform::Dispatcher dispatcher_;
@@ -100,8 +78,8 @@ TEST_F(VolumeTest, TheNewLevelShowsOverTheBattleForAMomentAndGoes) {
   Tick(G().Form4);
   ASSERT_TRUE(WhiteInTopBand().empty());
 
-  const auto effects = WhiteOfText("Effects 70%");
-  const auto music = WhiteOfText("Music 90%");
+  const auto effects = WhiteOfText(SharedTypeface(), "Effects 70%", kShownSize);
+  const auto music = WhiteOfText(SharedTypeface(), "Music 90%", kShownSize);
   ASSERT_FALSE(effects.empty());
   ASSERT_NE(effects, music);
 
@@ -131,7 +109,7 @@ TEST_F(VolumeTest, TheMusicAndSpeedKeysShowWhatTheyDidForAMoment) {
       {platform::Key::F5, "Normal speed"},
   };
   for (const Case& c : cases) {
-    const auto text = WhiteOfText(c.shown);
+    const auto text = WhiteOfText(SharedTypeface(), c.shown, kShownSize);
     host_.keysDown = {c.key};
     Tick(G().Form4);  // takes the key; the text shows from this frame on
     host_.keysDown.clear();

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/game.h"
 #include "render/random.h"
@@ -33,6 +36,16 @@ inline ScreenFlags Running(const app::Game& g) {
   return {g.Form1.Timer1.Enabled(), g.Form2.Timer1.Enabled(), g.Form4.Timer1.Enabled(),
           g.Form5.Timer1.Enabled(), g.Form6.Timer1.Enabled()};
 }
+
+// Pixel positions, for comparing a frame's text with the same text drawn alone.
+using Points = std::vector<std::pair<int, int>>;
+// Whether the frame's pixel is white.
+bool IsWhite(const render::FrameSurface& s, int x, int y);
+// The points as offsets from the top left of the smallest box around them.
+Points FromTopLeft(Points points);
+// The white pixels of the text, at the size in points, as the frame surface writes it alone
+// on black, from the top left of the smallest box around them.
+Points WhiteOfText(render::Typeface& typeface, std::string_view text, int size);
 
 // A whole game on a fake host, as the message loop leaves it at start-up: the title window
 // shown, its watchdog running.
