@@ -21,16 +21,17 @@
 #include "app/options.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
+#include "headless/headless_host.h"
 #include "platform/journal/crash_journal.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_file.h"
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
-#include "platform/sdl/sdl_host.h"
 #include "platform/settings/key_names.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
+#include "sdl/sdl_host.h"
 #include "sound/channels.h"
 
 namespace {
@@ -67,8 +68,8 @@ std::vector<platform::Form*> FormsOf(app::Game& game) {
   return {&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6};
 }
 
-platform::SdlHostOptions HostOptions(const app::Options& options) {
-  platform::SdlHostOptions host;
+sdl::SdlHostOptions HostOptions(const app::Options& options) {
+  sdl::SdlHostOptions host;
   host.windowed = options.windowed;
   host.stats = options.stats;
   host.verbose = options.verbose;
@@ -122,7 +123,7 @@ struct Ending {
 // play always has them, as only a replay can be headless.
 struct Driven {
   platform::DrivenHost& host;
-  platform::SdlHost* devices = nullptr;  // the windows' host; nullptr when headless
+  sdl::SdlHost* devices = nullptr;  // the windows' host; nullptr when headless
 };
 
 // The one run of the game, over the host chain: the journal played back when one is given,
@@ -188,17 +189,21 @@ int Start(const app::Options& options, platform::SettingsStore& settings,
     journal::JournalWriter writer({app::GameVersion(), journal::ThisBuildId(), startSound});
     journal::CrashJournal crash(writer);
     crash.CatchFatalSignals();
-    journal::FrameHashPrinter printer(stdout);
-    std::optional<journal::HeadlessHost> headless;
-    std::optional<platform::SdlHost> sdl;
+    std::optional<headless::HeadlessHost> headless;
+    std::optional<sdl::SdlHost> live;
     if (options.headless) {
-      headless.emplace(options.frameHashes ? stdout : nullptr);
+      headless.emplace();
     } else {
-      sdl.emplace(HostOptions(options));
-      sdl->UseSettings(settings.InForce());
-      if (options.frameHashes) sdl->PrintFrameHashes(&printer);
+      live.emplace(HostOptions(options));
+      live->UseSettings(settings.InForce());
     }
-    const Driven driven = sdl ? Driven{*sdl, &*sdl} : Driven{*headless};
+    const Driven driven = live ? Driven{*live, &*live} : Driven{*headless};
+    journal::FrameHashPrinter printer(stdout);
+    if (options.frameHashes)
+      driven.host.OnFrameShown = [&printer](const platform::Form& screen,
+                                            const render::FrameSurface& frame) {
+        printer.Presented(screen.Caption().c_str(), frame);
+      };
     try {
       if (!options.record.empty()) writer.RecordTo(options.record);
       ending = Run(options, settings, writer, crash, driven, loading, replayed);
@@ -206,8 +211,8 @@ int Start(const app::Options& options, platform::SettingsStore& settings,
       Warn(e.what());
       return kReplayFailed;
     } catch (const std::exception& e) {
-      if (sdl) {
-        platform::SdlHost::ShowStartupError(e.what());
+      if (live) {
+        sdl::SdlHost::ShowStartupError(e.what());
       } else {
         Warn(e.what());
       }
@@ -217,7 +222,7 @@ int Start(const app::Options& options, platform::SettingsStore& settings,
     Warn(e.what());
     return 1;
   }
-  platform::SdlHost::EndAsSignalled();
+  sdl::SdlHost::EndAsSignalled();
   if (ending.stopped) Warn("the replay was stopped before its end");
   return ending.status;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/mixer/sound_file.h"
+#include "sound/sound_file.h"
 
 namespace {
 

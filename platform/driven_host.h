@@ -8,8 +8,9 @@
 #include "platform/host.h"
 
 namespace talvek::render {
+class FrameSurface;
 class Typeface;
-}
+}  // namespace talvek::render
 
 namespace talvek::platform {
 
@@ -47,6 +48,9 @@ class DrivenHost : public Host {
   // Runs between handlers, at least every 100 ms while the host waits, with the run's clock
   // in milliseconds.
   std::function<void(std::int64_t nowMs)> OnIdle;
+  // Called with every frame of the top play screen as it is shown (--frame-hashes listens
+  // here), in the order the screens show them.
+  std::function<void(const Form& screen, const render::FrameSurface& frame)> OnFrameShown;
 
   // Shows the main form and runs the events the driver gives, one handler at a time, until the
   // driver ends the run or the game closes its main form (true), or until the player stops

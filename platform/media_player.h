@@ -20,4 +20,12 @@ class MediaPlayer {
   virtual void Rewind() = 0;
 };
 
+// A channel that plays nothing, for a host without sound.
+class SilentPlayer final : public MediaPlayer {
+ public:
+  void Play() override {}
+  void Stop() override {}
+  void Rewind() override {}
+};
+
 }  // namespace talvek::platform

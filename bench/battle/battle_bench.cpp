@@ -23,8 +23,8 @@
 #include "app/game.h"
 #include "bench/floor.h"
 #include "bench/private_display.h"
-#include "platform/sdl/sdl_host.h"
 #include "render/text.h"
+#include "sdl/sdl_host.h"
 #include "tests/support/fake_host.h"
 
 namespace talvek::battle {
@@ -88,7 +88,7 @@ class SilentPlayer final : public platform::MediaPlayer {
 // the benchmark's, so every tick is the same fight and no sound file is needed.
 class PresentingHost final : public platform::Host {
  public:
-  explicit PresentingHost(platform::SdlHost& sdl) : sdl_(sdl) {}
+  explicit PresentingHost(sdl::SdlHost& sdl) : sdl_(sdl) {}
 
   std::int32_t timeOfDay = 12 * 3600 * 1000;
   std::vector<std::string> errors;
@@ -114,12 +114,12 @@ class PresentingHost final : public platform::Host {
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
 
  private:
-  platform::SdlHost& sdl_;
+  sdl::SdlHost& sdl_;
 };
 
 // The level-1 boss fight with the guns cycling, ticked through the real host.
 void RunPresentedBattle(benchmark::State& state) {
-  std::optional<platform::SdlHost> sdl;
+  std::optional<sdl::SdlHost> sdl;
   try {
     sdl.emplace();
   } catch (const std::exception& e) {

@@ -17,9 +17,6 @@ class FrameHashPrinter {
  public:
   explicit FrameHashPrinter(std::FILE* out) : out_(out) {}
   void Presented(const char* screen, const render::FrameSurface& surface);
-  // A frame that was shown but not printed.
-  void Counted() { ++frames_; }
-  std::uint64_t Frames() const { return frames_; }
 
  private:
   std::FILE* out_;

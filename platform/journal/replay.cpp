@@ -1,10 +1,6 @@
 #include "platform/journal/replay.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
-
-#include "platform/widgets/dialog.h"
 
 namespace talvek::platform::journal {
 
@@ -33,13 +29,6 @@ constexpr const char* kSavedBeforeTheEnd =
     "the replay has reached the end of its journal, which was saved before its run ended";
 constexpr const char* kYoursFromHere =
     "the replay has reached the end of its journal: the game is yours from here";
-
-class SilentPlayer final : public MediaPlayer {
- public:
-  void Play() override {}
-  void Stop() override {}
-  void Rewind() override {}
-};
 
 }  // namespace
 
@@ -278,56 +267,6 @@ bool ReplayHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface
   if (ended && !handedOver_ && !terminated_) source_.Diverged("the game went on running");
   if (!handedOver_) ReportCheckpoints();
   return ended;
-}
-
-void HeadlessHost::FormShown(Form& form) {
-  if (form.Kind() == FormKind::Screen) screens_.Shown(form);
-}
-
-void HeadlessHost::FormHidden(Form& form) {
-  if (form.Kind() == FormKind::Screen) screens_.Hidden(form);
-}
-
-void HeadlessHost::Present(Form& form, const render::FrameSurface& surface) {
-  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
-  if (printHashes_) {
-    printer_.Presented(form.Caption().c_str(), surface);
-  } else {
-    printer_.Counted();
-  }
-}
-
-std::unique_ptr<MediaPlayer> HeadlessHost::OpenMediaPlayer(const std::string&, SoundRole) {
-  return std::make_unique<SilentPlayer>();
-}
-
-void HeadlessHost::ReportError(std::string_view message) {
-  std::fprintf(stderr, "talvek: %.*s\n", static_cast<int>(message.size()), message.data());
-}
-
-bool HeadlessHost::RunDriven(const std::vector<Form*>& forms, render::Typeface&,
-                             EventDriver& driver) {
-  Dispatcher dispatcher(forms);
-  dispatcher.OnDeliver = OnEvent;
-  driver.Attached(dispatcher);
-  running_ = true;
-  for (Form* f : forms)
-    if (f->IsMainForm()) f->Show();
-  const auto start = std::chrono::steady_clock::now();
-  while (running_) {
-    const EventDriver::Step step = driver.Take();
-    if (step.kind != EventDriver::Step::Kind::Event) break;
-    // The journal bounds every wait, so a hostile file cannot make this sleep for long.
-    if (step.dueUs > 0)
-      std::this_thread::sleep_until(start + std::chrono::microseconds(step.dueUs));
-    dispatcher.Deliver(step.event);
-    driver.Delivered();
-    if (OnIdle)
-      OnIdle(std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now() - start)
-                 .count());
-  }
-  return true;
 }
 
 }  // namespace talvek::platform::journal

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -142,37 +141,6 @@ class ReplayHost final : public Host, private EventDriver {
   std::string otherBuild_;  // the build that recorded the journal, when it is not this one
   ScreenStack screens_;
   std::int32_t frames_ = 0;  // play frames presented
-};
-
-// A host with no window and no sound, for a headless replay: the frames it is handed are
-// hashed, and a driven run delivers each event at its due time (or at once).
-class HeadlessHost final : public DrivenHost {
- public:
-  // hashes: where to print the frame hashes, or nullptr.
-  explicit HeadlessHost(std::FILE* hashes)
-      : printer_(hashes ? hashes : stdout), printHashes_(hashes) {}
-
-  bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
-                 EventDriver& driver) override;
-
-  std::int32_t TimeOfDayMs() override { return 0; }
-  bool KeyDown(Key) override { return false; }
-  render::Point CursorPos() override { return {}; }
-  void FormShown(Form& form) override;
-  void FormHidden(Form& form) override;
-  void Terminate() override { running_ = false; }
-  void Present(Form& form, const render::FrameSurface& surface) override;
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
-                                               SoundRole role) override;
-  void SetVolume(SoundRole, int) override {}
-  void PauseSound(bool) override {}
-  void ReportError(std::string_view message) override;
-
- private:
-  ScreenStack screens_;
-  FrameHashPrinter printer_;
-  bool printHashes_;
-  bool running_ = false;
 };
 
 }  // namespace talvek::platform::journal

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "headless/headless_host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
@@ -138,7 +139,11 @@ class ReplayTest : public ::testing::Test {
 
   std::vector<std::string> Replay() {
     std::FILE* out = std::tmpfile();
-    HeadlessHost headless(out);
+    headless::HeadlessHost headless;
+    FrameHashPrinter printer(out);
+    headless.OnFrameShown = [&printer](const Form& screen, const render::FrameSurface& frame) {
+      printer.Presented(screen.Caption().c_str(), frame);
+    };
     ReplayHost host(headless, ReadJournal(path_.string(), "test"), {true, false});
     app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
     host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
@@ -191,7 +196,7 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   });
   ASSERT_GT(changed, 0u);
   const Journal journal = ReadJournal(changedPath.string(), "test");
-  HeadlessHost headless(nullptr);
+  headless::HeadlessHost headless;
   ReplayHost host(headless, journal, {true, false});
   fs::remove(changedPath);  // the host has it open
   app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
@@ -220,7 +225,7 @@ TEST_F(ReplayTest, AFrameDrawnOtherwiseIsWarnedOfAtItsCheckpoint) {
     if (r.type == Record::Type::Checkpoint && ++checkpoints == 2) r.hash ^= 1;
   });
   ASSERT_GE(checkpoints, 2);
-  HeadlessHost headless(nullptr);
+  headless::HeadlessHost headless;
   ReplayHost host(headless, ReadJournal(changedPath.string(), "test"), {true, false});
   fs::remove(changedPath);
   app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());

@@ -1,8 +1,8 @@
-#include "platform/sdl/display_rules.h"
+#include "sdl/display_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 namespace {
 
 TEST(PresentationScaleTest, DesktopFactorElseTheLargestThatKeeps1920By1080) {
@@ -154,4 +154,4 @@ TEST(SoftwareRasteriserTest, MesaCpuRasterisersAndNotGpus) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_stats.h"
+#include "sdl/frame_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 namespace {
 
 std::vector<std::int64_t> OneTo(int n) {
@@ -159,4 +159,4 @@ TEST(PacingStatsTest, ReportShowsTicksScreensInMilliseconds) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

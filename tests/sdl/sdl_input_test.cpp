@@ -2,7 +2,7 @@
 // plugged in and out while the game runs, and key events pushed as the window system sends
 // them. Runs without a display on SDL's dummy video driver.
 
-#include "platform/sdl/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 
 #include "app/transitions.h"
 #include "platform/dispatcher.h"
-#include "platform/sdl/sdl_video.h"
 #include "platform/widgets/dialog.h"
+#include "sdl/sdl_video.h"
 #include "tests/support/game_fixture.h"
 
 namespace talvek::testing {
@@ -50,8 +50,8 @@ class SdlInputTest : public GameTest {
   static void TearDownTestSuite() { SDL_Quit(); }
 
   SdlInputTest() {
-    input_ = std::make_unique<platform::SdlInput>();
-    video_ = std::make_unique<platform::SdlVideo>();
+    input_ = std::make_unique<sdl::SdlInput>();
+    video_ = std::make_unique<sdl::SdlVideo>();
     host_.keyState = &input_->Keys();
     OnScreen(kBattle, true);
   }
@@ -186,9 +186,9 @@ class SdlInputTest : public GameTest {
     for (const GameEvent& e : events) dispatcher.Deliver(e);
   }
 
-  std::unique_ptr<platform::SdlInput> input_;
-  std::unique_ptr<platform::SdlVideo> video_;
-  platform::InputContext context_;
+  std::unique_ptr<sdl::SdlInput> input_;
+  std::unique_ptr<sdl::SdlVideo> video_;
+  sdl::InputContext context_;
   SDL_Joystick* joystick_ = nullptr;
   std::vector<GameEvent> plugEvents_;  // of the last PlugIn or Unplug
 };

@@ -1,4 +1,4 @@
-#include "platform/sdl/shm_presenter.h"
+#include "sdl/shm_presenter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "bench/private_display.h"
 #include "tests/sdl/x_readback.h"
 
-namespace talvek::platform {
+namespace talvek::sdl {
 namespace {
 
 // A shown 64 x 48 window of SDL's on a private X display, and a way to read back what the X
@@ -101,4 +101,4 @@ TEST_F(ShmPresenterTest, ANewSizeLeavesTheImageShownLastAsItWas) {
 }
 
 }  // namespace
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-namespace talvek::platform::testing {
+namespace talvek::sdl::testing {
 
 std::uint32_t WindowPixel(SDL_Window* window, int x, int y) {
   SDL_SysWMinfo info;
@@ -18,4 +18,4 @@ std::uint32_t WindowPixel(SDL_Window* window, int x, int y) {
   return pixel;
 }
 
-}  // namespace talvek::platform::testing
+}  // namespace talvek::sdl::testing

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/mixer_channel.h"
 
 namespace talvek::sound {
 namespace {
@@ -66,8 +66,8 @@ TEST_P(GeneratedSoundFile, Is16BitStereoAt44100HzOfAFittingLength) {
 
 TEST_P(GeneratedSoundFile, OpensOnAMixerChannelAndPlays) {
   const GeneratedFile& file = GetParam();
-  AudioDevice device;
-  MixerChannel channel(device);
+  sdl::AudioDevice device;
+  sdl::MixerChannel channel(device);
   channel.Open(PathOf(file));
   const double seconds = static_cast<double>(channel.Length()) / 44100.0;
   EXPECT_GE(seconds, file.minSeconds);

@@ -2,7 +2,7 @@
 // mix, and a mix under the ceiling passes bit for bit, in whatever pieces the audio thread
 // hands it over.
 
-#include "sound/mixer/limiter.h"
+#include "sound/limiter.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "sdl/audio/mixer_channel.h"
 #include "sound/channels.h"
-#include "sound/mixer/mixer_channel.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace talvek::sound {
@@ -38,16 +38,16 @@ class RecordedMix : public ::testing::Test {
   RecordedMix() : scratch_("talvek_mix_test") {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", scratch_.File("mix.raw").c_str(), 1);
-    device_ = std::make_unique<AudioDevice>();
+    device_ = std::make_unique<sdl::AudioDevice>();
   }
 
-  std::unique_ptr<MixerChannel> Open(const std::string& path, SoundRole role) {
-    auto channel = std::make_unique<MixerChannel>(*device_, role);
+  std::unique_ptr<sdl::MixerChannel> Open(const std::string& path, SoundRole role) {
+    auto channel = std::make_unique<sdl::MixerChannel>(*device_, role);
     channel->Open(path);
     return channel;
   }
 
-  static bool WaitForEnd(const MixerChannel& channel) {
+  static bool WaitForEnd(const sdl::MixerChannel& channel) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (channel.IsPlaying()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
@@ -68,8 +68,8 @@ class RecordedMix : public ::testing::Test {
   }
 
   ScratchFolder scratch_;
-  std::unique_ptr<AudioDevice> device_;
-  std::vector<std::unique_ptr<MixerChannel>> channels_;
+  std::unique_ptr<sdl::AudioDevice> device_;
+  std::vector<std::unique_ptr<sdl::MixerChannel>> channels_;
 };
 
 float Peak(const std::vector<float>& samples) {
@@ -88,7 +88,7 @@ TEST_F(RecordedMix, AllElevenChannelsAtOnceStayBelowFullScale) {
   std::vector<float> sum;
   for (const char* name : sound::kChannelFiles) {
     const std::string path = std::string(TALVEK_SOUND_DIR) + "/" + name;
-    const std::vector<unsigned char> bytes = DecodeWhole(SoundFile(path), device_->Format());
+    const std::vector<unsigned char> bytes = sdl::DecodeWhole(SoundFile(path), device_->Format());
     const std::size_t samples = std::min<std::size_t>(bytes.size() / sizeof(float), 2 * 44100 * 3);
     if (sum.size() < samples) sum.resize(samples, 0.0f);
     const auto* floats = reinterpret_cast<const float*>(bytes.data());
@@ -186,7 +186,7 @@ TEST_F(RecordedMix, AVolumeChangeReachesAPlayingSoundWithoutAClick) {
   ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
   WriteSound(scratch_.File("long.wav"), kWave16, 2 * 44100, 2, 44100, 0.5);
   channels_.push_back(Open(scratch_.File("long.wav"), SoundRole::Music));
-  MixerChannel& music = *channels_.back();
+  sdl::MixerChannel& music = *channels_.back();
   music.Play();
   while (music.Position() < 44100 / 2) WaitMs(2);
   device_->SetVolume(SoundRole::Music, 0);
@@ -266,7 +266,7 @@ class Halting : public RecordedMix, public ::testing::WithParamInterface<HaltCas
   void LetTheMixerCatchUp() {
     WriteLevel(scratch_.File("silence.wav"), 44100, 0);
     channels_.push_back(Open(scratch_.File("silence.wav"), SoundRole::Effect));
-    MixerChannel& silence = *channels_.back();
+    sdl::MixerChannel& silence = *channels_.back();
     silence.Play();
     while (silence.Position() < 4096) WaitMs(2);
   }
@@ -281,7 +281,7 @@ TEST_P(Halting, RampsInsteadOfStepping) {
   constexpr short kLevel = 16384;  // 0.5 of full scale
   WriteLevel(scratch_.File("level.wav"), 2 * 44100, kLevel);
   channels_.push_back(Open(scratch_.File("level.wav"), SoundRole::Effect));
-  MixerChannel& channel = *channels_.back();
+  sdl::MixerChannel& channel = *channels_.back();
   for (Step step : c.steps) {
     switch (step) {
       case Step::Play:
@@ -360,7 +360,7 @@ void ExpectHeardInOrder(const std::vector<float>& heard, const std::vector<short
                         std::size_t fades) {
   ASSERT_EQ(heard.size(), frames.size());
   const auto fadeFrames =
-      static_cast<std::size_t>(std::lround(MixerChannel::kFadeSeconds * 44100.0));
+      static_cast<std::size_t>(std::lround(sdl::MixerChannel::kFadeSeconds * 44100.0));
   std::size_t runs = 0, run = 0;
   for (std::size_t i = 0; i < frames.size(); i += 2) {
     const float left = static_cast<float>(frames[i]) / 32768.0f;
@@ -404,7 +404,7 @@ TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
   constexpr std::size_t kFrames = 44100 * 3 / 2;
   const std::vector<short> frames = WriteMarkedFrames(scratch_.File("ramp.wav"), kFrames);
   channels_.push_back(Open(scratch_.File("ramp.wav"), GetParam()));
-  MixerChannel& channel = *channels_.back();
+  sdl::MixerChannel& channel = *channels_.back();
   const auto playTo = [&](std::size_t frame) {
     while (channel.Position() < frame) WaitMs(2);
   };

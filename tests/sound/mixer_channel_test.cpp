@@ -1,7 +1,7 @@
 // The channel semantics the game relies on, for channels of either role, played through SDL's
 // dummy driver, which consumes the sound in real time without a sound card.
 
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/mixer_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,17 @@ class MixerChannelTest : public ::testing::Test {
     }
     return true;
   }
-  static bool WaitForEnd(const MixerChannel& channel) {
+  static bool WaitForEnd(const sdl::MixerChannel& channel) {
     return WaitUntil([&] { return !channel.IsPlaying(); });
   }
   // Waits until the channel has played `milliseconds` more of its sound.
-  static bool PlayFor(const MixerChannel& channel, int milliseconds) {
+  static bool PlayFor(const sdl::MixerChannel& channel, int milliseconds) {
     const std::size_t target = channel.Position() + 44100u * milliseconds / 1000;
     return WaitUntil([&] { return channel.Position() >= target; });
   }
 
   static ScratchFolder* scratch_;
-  AudioDevice device_;
+  sdl::AudioDevice device_;
 };
 
 ScratchFolder* MixerChannelTest::scratch_ = nullptr;
@@ -198,7 +198,7 @@ class ChannelBehaviour : public MixerChannelTest,
 
 TEST_P(ChannelBehaviour, PositionAndStateFollowTheSteps) {
   const auto& [c, role] = GetParam();
-  MixerChannel channel(device_, role);
+  sdl::MixerChannel channel(device_, role);
   channel.Open(scratch_->File(c.file));
   ASSERT_TRUE(device_.HasOutput()) << device_.NoOutputReason();
   std::size_t mark = 0;
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, ChannelOfEitherRole, ::testing::ValuesIn(kRoles)
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 TEST_P(ChannelOfEitherRole, PlayingToTheEndLeavesThePositionAtTheEnd) {
-  MixerChannel channel(device_, GetParam());
+  sdl::MixerChannel channel(device_, GetParam());
   channel.Open(scratch_->File("short.wav"));
   EXPECT_EQ(channel.Length(), 6615u);  // 0.15 s at 44100 Hz
   channel.Play();
@@ -282,8 +282,8 @@ TEST_P(ChannelOfEitherRole, PlayingToTheEndLeavesThePositionAtTheEnd) {
 // With the music, an effect, or the other music: after a new game from the last level the
 // title music and the battle music sound together.
 TEST_P(ChannelOfEitherRole, PlaysAtTheSameTimeAsAMusic) {
-  MixerChannel music(device_, SoundRole::Music);
-  MixerChannel other(device_, GetParam());
+  sdl::MixerChannel music(device_, SoundRole::Music);
+  sdl::MixerChannel other(device_, GetParam());
   music.Open(scratch_->File("long.wav"));
   other.Open(scratch_->File("long.wav"));
   music.Play();
@@ -296,10 +296,10 @@ TEST_P(ChannelOfEitherRole, PlaysAtTheSameTimeAsAMusic) {
 }
 
 TEST_F(MixerChannelTest, ElevenChannelsAndMoreEachGetAMixerChannel) {
-  std::vector<std::unique_ptr<MixerChannel>> channels;
+  std::vector<std::unique_ptr<sdl::MixerChannel>> channels;
   for (int i = 0; i < 20; ++i) {
-    channels.push_back(
-        std::make_unique<MixerChannel>(device_, i % 3 == 0 ? SoundRole::Music : SoundRole::Effect));
+    channels.push_back(std::make_unique<sdl::MixerChannel>(
+        device_, i % 3 == 0 ? SoundRole::Music : SoundRole::Effect));
     channels.back()->Open(scratch_->File("long.wav"));
     channels.back()->Play();
   }
@@ -310,7 +310,7 @@ TEST_F(MixerChannelTest, ElevenChannelsAndMoreEachGetAMixerChannel) {
 }
 
 TEST_F(MixerChannelTest, OperationsOnAChannelThatIsNotOpenThrow) {
-  MixerChannel channel(device_);
+  sdl::MixerChannel channel(device_);
   EXPECT_THROW(channel.Play(), std::logic_error);
   EXPECT_THROW(channel.Stop(), std::logic_error);
   EXPECT_THROW(channel.Rewind(), std::logic_error);
@@ -340,7 +340,7 @@ TEST_P(OpenFailure, ThrowsNamingTheFileAndTheReason) {
   const BadFile& bad = GetParam();
   const std::string path = scratch_->File(bad.name);
   if (bad.contents != nullptr) sound_test::WriteBytes(path, bad.contents);
-  MixerChannel channel(device_);
+  sdl::MixerChannel channel(device_);
   try {
     channel.Open(path);
     FAIL() << "Open accepted " << path;

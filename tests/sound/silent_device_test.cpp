@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/mixer_channel.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace talvek::sound {
@@ -14,11 +14,11 @@ namespace {
 TEST(SilentDevice, ReportsNoOutputAndChannelsDoNothing) {
   sound_test::ScratchFolder scratch("talvek_silent_device_test");
   sound_test::WriteTone(scratch.File("tone.wav"), 1.0);
-  AudioDevice device;
+  sdl::AudioDevice device;
   EXPECT_FALSE(device.HasOutput());
   EXPECT_FALSE(device.NoOutputReason().empty());
 
-  MixerChannel channel(device);
+  sdl::MixerChannel channel(device);
   channel.Open(scratch.File("tone.wav"));
   EXPECT_EQ(channel.Length(), 44100u * 1);
   channel.Play();
@@ -34,8 +34,8 @@ TEST(SilentDevice, ReportsNoOutputAndChannelsDoNothing) {
 TEST(SilentDevice, StillRejectsAFileThatCannotBeDecoded) {
   sound_test::ScratchFolder scratch("talvek_silent_device_test_bad");
   sound_test::WriteBytes(scratch.File("garbage.wav"), "not a sound file at all");
-  AudioDevice device;
-  MixerChannel channel(device);
+  sdl::AudioDevice device;
+  sdl::MixerChannel channel(device);
   EXPECT_THROW(channel.Open(scratch.File("garbage.wav")), std::runtime_error);
 }
 

@@ -2,7 +2,7 @@
 // refused with its name and a reason a player understands. What is taken decodes exactly as
 // libsndfile, an independent reader, reads it.
 
-#include "sound/mixer/sound_file.h"
+#include "sound/sound_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/mixer/sound_decoder.h"
+#include "sdl/audio/sound_decoder.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace talvek::sound {
@@ -219,7 +219,8 @@ TEST_P(AcceptedFile, DecodesToTheSamplesLibsndfileReads) {
 
   const SoundFile file(path);
   EXPECT_EQ(file.Frames(), kFrames);
-  const std::vector<unsigned char> bytes = DecodeWhole(file, MixFormat::Float32(2, 44100));
+  const std::vector<unsigned char> bytes =
+      sdl::DecodeWhole(file, sdl::MixFormat::Float32(2, 44100));
   ASSERT_EQ(bytes.size(), 2 * kFrames * sizeof(float));
   std::vector<float> decoded(2 * kFrames);
   std::memcpy(decoded.data(), bytes.data(), bytes.size());
@@ -235,9 +236,10 @@ TEST(AcceptedFile, MonoAtAnotherRateComesOutAsStereoAtTheMixersRate) {
   const std::string path = scratch.File("mono.wav");
   WriteSound(path, kWave16, kFrames, 1, 22050);
   const SoundFile file(path);
-  SoundDecoder decoder(file, MixFormat::Float32(2, 44100));
+  sdl::SoundDecoder decoder(file, sdl::MixFormat::Float32(2, 44100));
   EXPECT_EQ(decoder.ExpectedFrames(), 2 * kFrames);
-  const std::vector<unsigned char> bytes = DecodeWhole(file, MixFormat::Float32(2, 44100));
+  const std::vector<unsigned char> bytes =
+      sdl::DecodeWhole(file, sdl::MixFormat::Float32(2, 44100));
   std::vector<float> decoded(bytes.size() / sizeof(float));
   std::memcpy(decoded.data(), bytes.data(), bytes.size());
   ASSERT_EQ(decoded.size(), 2 * 2 * kFrames);

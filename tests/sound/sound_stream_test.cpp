@@ -2,7 +2,7 @@
 // any size, while the feeder's thread tops it up: every frame comes out once and in order,
 // across the ring's turns, a ring run dry, and a restart.
 
-#include "sound/mixer/sound_stream.h"
+#include "sdl/audio/sound_stream.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -21,14 +21,14 @@ namespace {
 using sound_test::ScratchFolder;
 using sound_test::WaitMs;
 
-const MixFormat kMix = MixFormat::Float32(2, 44100);
+const sdl::MixFormat kMix = sdl::MixFormat::Float32(2, 44100);
 constexpr std::size_t kFrames = 44100 * 7 / 2;  // three and a half turns of the ring
 
 class SoundStreamTest : public ::testing::Test {
  protected:
   SoundStreamTest() : scratch_("talvek_sound_stream_test") {
     sound_test::WriteSound(Path(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, kFrames);
-    const std::vector<unsigned char> bytes = DecodeWhole(SoundFile(Path()), kMix);
+    const std::vector<unsigned char> bytes = sdl::DecodeWhole(SoundFile(Path()), kMix);
     whole_.resize(bytes.size() / sizeof(float));
     std::memcpy(whole_.data(), bytes.data(), bytes.size());
   }
@@ -37,7 +37,7 @@ class SoundStreamTest : public ::testing::Test {
   // Takes `frames` frames in pieces of varying size, waking the feeder as the audio thread
   // does and waiting where the ring is dry, and checks each piece against the whole sound
   // from frame `from` on.
-  static void TakeAndCompare(SoundStream& stream, StreamFeeder& feeder,
+  static void TakeAndCompare(sdl::SoundStream& stream, sdl::StreamFeeder& feeder,
                              const std::vector<float>& whole, std::size_t from, std::size_t frames,
                              std::mt19937& pieces) {
     std::vector<float> piece(2 * 4096);
@@ -62,8 +62,8 @@ class SoundStreamTest : public ::testing::Test {
 };
 
 TEST_F(SoundStreamTest, GivesEveryFrameOnceInOrderAcrossTheRingsTurns) {
-  SoundStream stream(SoundFile(Path()), kMix);
-  StreamFeeder feeder;
+  sdl::SoundStream stream(SoundFile(Path()), kMix);
+  sdl::StreamFeeder feeder;
   feeder.Add(stream);
   EXPECT_EQ(stream.Length(), kFrames);
   std::mt19937 pieces(11);
@@ -77,8 +77,8 @@ TEST_F(SoundStreamTest, GivesEveryFrameOnceInOrderAcrossTheRingsTurns) {
 }
 
 TEST_F(SoundStreamTest, HoldsWhatIsDecodedWhileNothingTakesAndGoesOnFromThere) {
-  SoundStream stream(SoundFile(Path()), kMix);
-  StreamFeeder feeder;
+  sdl::SoundStream stream(SoundFile(Path()), kMix);
+  sdl::StreamFeeder feeder;
   feeder.Add(stream);
   std::mt19937 pieces(12);
   TakeAndCompare(stream, feeder, whole_, 0, 60000, pieces);
@@ -93,8 +93,8 @@ TEST_F(SoundStreamTest, HoldsWhatIsDecodedWhileNothingTakesAndGoesOnFromThere) {
 }
 
 TEST_F(SoundStreamTest, RestartGoesBackToTheFirstFrameWithTheRingFull) {
-  SoundStream stream(SoundFile(Path()), kMix);
-  StreamFeeder feeder;
+  sdl::SoundStream stream(SoundFile(Path()), kMix);
+  sdl::StreamFeeder feeder;
   feeder.Add(stream);
   std::mt19937 pieces(13);
   TakeAndCompare(stream, feeder, whole_, 0, 100000, pieces);
@@ -113,7 +113,7 @@ TEST_F(SoundStreamTest, RestartGoesBackToTheFirstFrameWithTheRingFull) {
 TEST_F(SoundStreamTest, ASoundShorterThanTheRingIsDecodedAtOnce) {
   const std::string path = scratch_.File("short.wav");
   sound_test::WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5000);
-  SoundStream stream(SoundFile(path), kMix);
+  sdl::SoundStream stream(SoundFile(path), kMix);
   EXPECT_FALSE(stream.WantsFrames());
   std::vector<float> piece(2 * 6000);
   EXPECT_EQ(stream.Take(piece.data(), 6000), 5000u);

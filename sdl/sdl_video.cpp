@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_video.h"
+#include "sdl/sdl_video.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -12,11 +12,11 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/sdl/shm_presenter.h"
-#include "platform/sdl/window_icon.h"
 #include "render/enlarge.h"
+#include "sdl/shm_presenter.h"
+#include "sdl/window_icon.h"
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 namespace {
 
@@ -580,4 +580,4 @@ bool SdlVideo::PlayResized() {
   return width != play_.width || height != play_.height;
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,4 +1,4 @@
-#include "sound/mixer/audio_device.h"
+#include "sdl/audio/audio_device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/mixer_channel.h"
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 namespace {
 
@@ -78,7 +78,7 @@ AudioDevice::AudioDevice() {
     Close();
     throw std::runtime_error("cannot set up audio: the mixer does not mix in floats");
   }
-  limiter_ = std::make_unique<Limiter>(channels, frequency);
+  limiter_ = std::make_unique<sound::Limiter>(channels, frequency);
   Mix_SetPostMix(LimitMix, this);
   channelsAllocated_ = Mix_AllocateChannels(kInitialMixerChannels);
   deviceExists = true;
@@ -138,4 +138,4 @@ int AudioDevice::ReserveChannel() {
   return channelsReserved_++;
 }
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 // A distribution of durations in microseconds, in log-linear buckets: exact below 1024 us and
 // within 1/64 of the value above. Its memory is fixed, so recording never allocates.
@@ -90,4 +90,4 @@ class PacingStats {
   DurationHistogram titleToFirstFrame_;
 };
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

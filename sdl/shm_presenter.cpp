@@ -1,4 +1,4 @@
-#include "platform/sdl/shm_presenter.h"
+#include "sdl/shm_presenter.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 namespace {
 
@@ -227,4 +227,4 @@ void ShmPresenter::AwaitIdle() {
   for (int i = 0; i < 2; ++i) AwaitImage(images_[i]);
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,4 +1,4 @@
-#include "sound/mixer/sound_file.h"
+#include "sound/sound_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

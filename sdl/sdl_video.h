@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/display_rules.h"
 #include "render/frame_surface.h"
+#include "sdl/display_rules.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 class ShmPresenter;
 
@@ -142,4 +142,4 @@ class SdlVideo {
   std::optional<Rect> windowedArea_;  // where the player last had the window
 };
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -4,7 +4,7 @@
 
 #include "render/frame_surface.h"
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 // A rectangle of screen pixels.
 struct Rect {
@@ -41,4 +41,4 @@ Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale);
 // softpipe, swrast), in any case.
 bool SoftwareRasteriser(std::string_view glRenderer);
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

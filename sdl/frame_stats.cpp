@@ -1,11 +1,11 @@
-#include "platform/sdl/frame_stats.h"
+#include "sdl/frame_stats.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <utility>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 int DurationHistogram::BucketOf(std::int64_t micros) {
   const auto v =
@@ -126,4 +126,4 @@ void PacingStats::Report(std::FILE* out) const {
                  static_cast<long long>(titleToFirstFrame_.Count()));
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_icon.h"
+#include "sdl/window_icon.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 extern "C" const unsigned char talvek_window_icon[];
 extern "C" const unsigned char talvek_window_icon_end[];
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 void SetWindowIcon(SDL_Window* window) {
   const auto bytes = static_cast<std::size_t>(talvek_window_icon_end - talvek_window_icon);
@@ -25,4 +25,4 @@ void SetWindowIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -9,22 +9,19 @@
 #include "platform/dispatcher.h"
 #include "platform/driven_host.h"
 #include "platform/form.h"
-#include "platform/journal/frame_hash.h"
 #include "platform/screen_stack.h"
-#include "platform/sdl/frame_stats.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_video.h"
 #include "platform/settings/settings.h"
 #include "platform/timer.h"
 #include "platform/widgets/dialog.h"
 #include "render/frame_surface.h"
 #include "render/text.h"
+#include "sdl/frame_stats.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_video.h"
 
-namespace talvek::sound {
+namespace talvek::sdl {
+
 class AudioDevice;
-}
-
-namespace talvek::platform {
 
 // How the host runs, from the command line.
 struct SdlHostOptions {
@@ -41,7 +38,7 @@ struct SdlHostOptions {
 // The loop sleeps on a monotonic clock until the next due timer or event and wakes within a
 // fraction of a millisecond of the due time. A frame that a handler finishes is presented
 // after the handler returns, never with vertical sync, so no handler waits on a present.
-class SdlHost final : public DrivenHost {
+class SdlHost final : public platform::DrivenHost {
  public:
   explicit SdlHost(SdlHostOptions options = {});
   ~SdlHost() override;
@@ -50,18 +47,18 @@ class SdlHost final : public DrivenHost {
 
   // Runs the message loop over the forms, which exist from here to the end: shows the main
   // form and dispatches events and timers, one handler at a time, until the main form closes.
-  void Run(const std::vector<Form*>& forms, render::Typeface& typeface);
+  void Run(const std::vector<platform::Form*>& forms, render::Typeface& typeface);
 
   // A run on a driver's events, in the windows and with sound. Escape, closing a window or
   // SIGTERM stops it; the player's keys and clicks take no part. At a hand-over the message
   // loop goes on as Run's, with the devices, the timers from then and the window's own size.
-  bool RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
-                 EventDriver& driver) override;
+  bool RunDriven(const std::vector<platform::Form*>& forms, render::Typeface& typeface,
+                 platform::EventDriver& driver) override;
 
   // The parts of Run for a driver of its own (the benchmarks): takes the forms, and runs one
   // event's handler as the loop does, presenting the frame it finished.
-  void Attach(const std::vector<Form*>& forms, render::Typeface& typeface);
-  void Dispatch(const GameEvent& event);
+  void Attach(const std::vector<platform::Form*>& forms, render::Typeface& typeface);
+  void Dispatch(const platform::GameEvent& event);
 
   // A start-up failure: on standard error and in a message box.
   static void ShowStartupError(const std::string& message);
@@ -71,24 +68,22 @@ class SdlHost final : public DrivenHost {
   static void EndAsSignalled();
 
   // The keys and buttons, and the window mode, from the settings in force.
-  void UseSettings(const Settings& settings);
+  void UseSettings(const platform::Settings& settings);
   // The window mode to remember: the one the player switched to, else the settings' own (so
   // that --windowed does not outlast its run).
-  WindowMode CurrentWindowMode() const;
-  // Prints a line for every frame the play window shows, for --frame-hashes.
-  void PrintFrameHashes(journal::FrameHashPrinter* printer) { frameHashes_ = printer; }
+  platform::WindowMode CurrentWindowMode() const;
 
   std::int32_t TimeOfDayMs() override;
-  bool KeyDown(Key key) override;
+  bool KeyDown(platform::Key key) override;
   render::Point CursorPos() override;
-  void FormShown(Form& form) override;
-  void FormHidden(Form& form) override;
+  void FormShown(platform::Form& form) override;
+  void FormHidden(platform::Form& form) override;
   void Terminate() override { running_ = false; }
-  std::optional<render::PixelTarget> PresentationBuffer(Form& form) override;
-  void Present(Form& form, const render::FrameSurface& surface) override;
-  std::unique_ptr<MediaPlayer> OpenMediaPlayer(const std::string& fileName,
-                                               SoundRole role) override;
-  void SetVolume(SoundRole role, int percent) override;
+  std::optional<render::PixelTarget> PresentationBuffer(platform::Form& form) override;
+  void Present(platform::Form& form, const render::FrameSurface& surface) override;
+  std::unique_ptr<platform::MediaPlayer> OpenMediaPlayer(const std::string& fileName,
+                                                         platform::SoundRole role) override;
+  void SetVolume(platform::SoundRole role, int percent) override;
   void PauseSound(bool paused) override;
   void ReportError(std::string_view message) override;
 
@@ -99,9 +94,9 @@ class SdlHost final : public DrivenHost {
   };
 
   std::int64_t NowMs() const;
-  sound::AudioDevice& Audio();  // opened when sound is first asked for
+  AudioDevice& Audio();  // opened when sound is first asked for
   InputContext Context() const;
-  void Deliver(const GameEvent& event);
+  void Deliver(const platform::GameEvent& event);
   void Handle(const SDL_Event& event);
   void Wait(SDL_Event& event);
   void SyncPlaySize();
@@ -115,27 +110,27 @@ class SdlHost final : public DrivenHost {
   SdlSession session_;
   SdlVideo video_;
   SdlInput input_;
-  std::unique_ptr<sound::AudioDevice> audio_;  // opened with the first sound channel
+  std::unique_ptr<AudioDevice> audio_;  // opened with the first sound channel
   bool running_ = false;
   std::int64_t startNs_ = 0;
-  TimerQueue timers_;
-  ScreenStack screens_;
-  std::unique_ptr<Dispatcher> dispatcher_;
-  DialogForm* dialog_ = nullptr;
+  platform::TimerQueue timers_;
+  platform::ScreenStack screens_;
+  std::unique_ptr<platform::Dispatcher> dispatcher_;
+  platform::DialogForm* dialog_ = nullptr;
   std::unique_ptr<render::FrameSurface> dialogSurface_;
   render::Point playSize_{-1, -1};  // the play screens' client size as last delivered
   bool titlePainted_ = false;
   bool playPrepared_ = false;
-  const Form* pendingForm_ = nullptr;  // a finished frame waiting for its handler to return
+  const platform::Form* pendingForm_ =
+      nullptr;  // a finished frame waiting for its handler to return
   const render::FrameSurface* pendingFrame_ = nullptr;
   std::int64_t eventStart_ = 0;    // us, of the running handler
   std::int64_t leftTitleAt_ = -1;  // us, of the handler that hid the title
   std::unique_ptr<PacingStats> stats_;
-  WindowMode settingsWindowMode_ = WindowMode::Fullscreen;
+  platform::WindowMode settingsWindowMode_ = platform::WindowMode::Fullscreen;
   bool windowModeSwitched_ = false;  // by the player, during this run
   std::string lastError_;
-  journal::FrameHashPrinter* frameHashes_ = nullptr;
   bool sizeFromWindow_ = true;  // false while driven: the driver delivers the client sizes
 };
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,4 +1,4 @@
-#include "platform/sdl/display_rules.h"
+#include "sdl/display_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 namespace {
 
@@ -68,4 +68,4 @@ bool SoftwareRasteriser(std::string_view glRenderer) {
   return false;
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -1,5 +1,5 @@
 #define SDL_MAIN_HANDLED
-#include "platform/sdl/sdl_host.h"
+#include "sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "platform/clock.h"
-#include "sound/mixer/audio_device.h"
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/audio_device.h"
+#include "sdl/audio/mixer_channel.h"
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int kMaxWaitMs = 100;
 constexpr std::int64_t kPreciseSpanNs = 2'000'000;
 
 // As early as the process gets to run code of its own: start-up is measured from here.
-const std::int64_t kProcessStartNs = MonotonicNanos();
+const std::int64_t kProcessStartNs = platform::MonotonicNanos();
 
 std::int64_t Micros(std::int64_t nanos) {
   return nanos / 1000;
@@ -136,7 +136,7 @@ SdlHost::SdlSession::~SdlSession() {
 SdlHost::SdlHost(SdlHostOptions options)
     : options_(std::move(options)),
       video_(!options_.windowed, options_.stats || options_.verbose),
-      startNs_(MonotonicNanos()) {}
+      startNs_(platform::MonotonicNanos()) {}
 
 SdlHost::~SdlHost() {
   audio_.reset();
@@ -149,7 +149,7 @@ void SdlHost::ShowStartupError(const std::string& message) {
 }
 
 std::int64_t SdlHost::NowMs() const {
-  return (MonotonicNanos() - startNs_) / 1'000'000;
+  return (platform::MonotonicNanos() - startNs_) / 1'000'000;
 }
 
 std::int32_t SdlHost::TimeOfDayMs() {
@@ -158,18 +158,19 @@ std::int32_t SdlHost::TimeOfDayMs() {
   return static_cast<std::int32_t>(sinceEpoch.count() % kDayMs);
 }
 
-void SdlHost::UseSettings(const Settings& settings) {
+void SdlHost::UseSettings(const platform::Settings& settings) {
   input_.Bind(settings.bindings);
   settingsWindowMode_ = settings.windowMode;
-  if (!options_.windowed) video_.SetFullScreen(settings.windowMode == WindowMode::Fullscreen);
+  if (!options_.windowed)
+    video_.SetFullScreen(settings.windowMode == platform::WindowMode::Fullscreen);
 }
 
-WindowMode SdlHost::CurrentWindowMode() const {
+platform::WindowMode SdlHost::CurrentWindowMode() const {
   if (!windowModeSwitched_) return settingsWindowMode_;
-  return video_.FullScreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
+  return video_.FullScreen() ? platform::WindowMode::Fullscreen : platform::WindowMode::Windowed;
 }
 
-bool SdlHost::KeyDown(Key key) {
+bool SdlHost::KeyDown(platform::Key key) {
   return input_.KeyDown(key);
 }
 
@@ -186,10 +187,10 @@ InputContext SdlHost::Context() const {
   return c;
 }
 
-void SdlHost::Deliver(const GameEvent& event) {
+void SdlHost::Deliver(const platform::GameEvent& event) {
   dispatcher_->Deliver(event);
-  if (event.kind == GameEvent::Kind::Timer && event.form < dispatcher_->Forms().size() &&
-      dispatcher_->Forms()[event.form]->Kind() == FormKind::Screen)
+  if (event.kind == platform::GameEvent::Kind::Timer && event.form < dispatcher_->Forms().size() &&
+      dispatcher_->Forms()[event.form]->Kind() == platform::FormKind::Screen)
     input_.ScreenTickEnded();
 }
 
@@ -199,10 +200,10 @@ void SdlHost::SyncPlaySize() {
   const render::Point size{video_.PlayWidth(), video_.PlayHeight()};
   if (size == playSize_) return;
   playSize_ = size;
-  for (Form* f : dispatcher_->Forms()) {
-    if (f->Kind() != FormKind::Screen) continue;
-    GameEvent e;
-    e.kind = GameEvent::Kind::ClientSize;
+  for (platform::Form* f : dispatcher_->Forms()) {
+    if (f->Kind() != platform::FormKind::Screen) continue;
+    platform::GameEvent e;
+    e.kind = platform::GameEvent::Kind::ClientSize;
     e.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
     e.x = size.x;
     e.y = size.y;
@@ -217,17 +218,17 @@ void SdlHost::PaintDialog() {
   video_.PresentTitle(*dialogSurface_);
   if (!titlePainted_) {
     titlePainted_ = true;
-    if (stats_) stats_->FirstTitleFrame(Micros(MonotonicNanos() - kProcessStartNs));
+    if (stats_) stats_->FirstTitleFrame(Micros(platform::MonotonicNanos() - kProcessStartNs));
   }
 }
 
-void SdlHost::FormShown(Form& form) {
+void SdlHost::FormShown(platform::Form& form) {
   switch (form.Kind()) {
-    case FormKind::Dialog:
+    case platform::FormKind::Dialog:
       video_.ShowTitle(form.Caption(), form.ClientWidth(), form.ClientHeight());
       PaintDialog();
       break;
-    case FormKind::Screen:
+    case platform::FormKind::Screen:
       // A timer enabled before its screen is shown counts its first interval from then, not
       // from after the window is shown and the rest of the handler has run.
       timers_.Arm(NowMs());
@@ -237,19 +238,19 @@ void SdlHost::FormShown(Form& form) {
       // A screen that has not painted since it came on top shows its black background.
       video_.PresentPlayBlack();
       break;
-    case FormKind::Store:
+    case platform::FormKind::Store:
       break;
   }
 }
 
-void SdlHost::FormHidden(Form& form) {
+void SdlHost::FormHidden(platform::Form& form) {
   switch (form.Kind()) {
-    case FormKind::Dialog:
+    case platform::FormKind::Dialog:
       video_.HideTitle();
       leftTitleAt_ = eventStart_;
       break;
-    case FormKind::Screen: {
-      const Form* top = screens_.Top();
+    case platform::FormKind::Screen: {
+      const platform::Form* top = screens_.Top();
       screens_.Hidden(form);
       if (screens_.Empty()) {
         video_.HidePlay();
@@ -258,21 +259,21 @@ void SdlHost::FormHidden(Form& form) {
       }
       break;
     }
-    case FormKind::Store:
+    case platform::FormKind::Store:
       break;
   }
 }
 
-std::optional<render::PixelTarget> SdlHost::PresentationBuffer(Form& form) {
-  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return std::nullopt;
+std::optional<render::PixelTarget> SdlHost::PresentationBuffer(platform::Form& form) {
+  if (form.Kind() != platform::FormKind::Screen || &form != screens_.Top()) return std::nullopt;
   // A driven run draws at the client size its driver gives, which the window need not have.
   if (!sizeFromWindow_) return std::nullopt;
   return video_.BeginPlayFrame();
 }
 
-void SdlHost::Present(Form& form, const render::FrameSurface& surface) {
+void SdlHost::Present(platform::Form& form, const render::FrameSurface& surface) {
   // A hidden screen or one lying under another still paints its frame, unseen.
-  if (form.Kind() != FormKind::Screen || &form != screens_.Top()) return;
+  if (form.Kind() != platform::FormKind::Screen || &form != screens_.Top()) return;
   pendingForm_ = &form;
   pendingFrame_ = &surface;
 }
@@ -282,17 +283,16 @@ bool SdlHost::PresentPending() {
   const bool onTop = pendingForm_ && pendingForm_ == screens_.Top();
   const bool shown = onTop && video_.PresentPlay(*pendingFrame_);
   // Read while the frame still lies where it was drawn, which may be the window's own memory.
-  if (shown && frameHashes_)
-    frameHashes_->Presented(pendingForm_->Caption().c_str(), *pendingFrame_);
+  if (shown && OnFrameShown) OnFrameShown(*pendingForm_, *pendingFrame_);
   pendingForm_ = nullptr;
   pendingFrame_ = nullptr;
   video_.EndPlayFrame();
   return shown;
 }
 
-sound::AudioDevice& SdlHost::Audio() {
+AudioDevice& SdlHost::Audio() {
   if (!audio_) {
-    audio_ = std::make_unique<sound::AudioDevice>();
+    audio_ = std::make_unique<AudioDevice>();
     if (!audio_->HasOutput())
       std::fprintf(stderr, "talvek: no audio output (%s); playing without sound\n",
                    audio_->NoOutputReason().c_str());
@@ -300,8 +300,9 @@ sound::AudioDevice& SdlHost::Audio() {
   return *audio_;
 }
 
-std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileName, SoundRole role) {
-  auto channel = std::make_unique<sound::MixerChannel>(Audio(), role);
+std::unique_ptr<platform::MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileName,
+                                                                platform::SoundRole role) {
+  auto channel = std::make_unique<MixerChannel>(Audio(), role);
   try {
     channel->Open(fileName);
   } catch (const std::runtime_error& e) {
@@ -313,7 +314,7 @@ std::unique_ptr<MediaPlayer> SdlHost::OpenMediaPlayer(const std::string& fileNam
   return channel;
 }
 
-void SdlHost::SetVolume(SoundRole role, int percent) {
+void SdlHost::SetVolume(platform::SoundRole role, int percent) {
   Audio().SetVolume(role, percent);
 }
 
@@ -328,27 +329,28 @@ void SdlHost::ReportError(std::string_view message) {
   std::fprintf(stderr, "talvek: %s\n", lastError_.c_str());
 }
 
-void SdlHost::Dispatch(const GameEvent& event) {
-  const std::int64_t start = Micros(MonotonicNanos());
+void SdlHost::Dispatch(const platform::GameEvent& event) {
+  const std::int64_t start = Micros(platform::MonotonicNanos());
   eventStart_ = start;
   // Only a tick begins its frame in an image of its own; any other handler may draw on the
   // picture already handed over.
-  if (event.kind != GameEvent::Kind::Timer) video_.SettlePlay();
+  if (event.kind != platform::GameEvent::Kind::Timer) video_.SettlePlay();
   const std::uint32_t startsBefore = event.form < dispatcher_->Forms().size()
                                          ? dispatcher_->Forms()[event.form]->Timer1.Starts()
                                          : 0;
   Deliver(event);
-  const std::int64_t handlerEnd = Micros(MonotonicNanos());
+  const std::int64_t handlerEnd = Micros(platform::MonotonicNanos());
   const bool shown = PresentPending();
-  const std::int64_t presentEnd = Micros(MonotonicNanos());
+  const std::int64_t presentEnd = Micros(platform::MonotonicNanos());
   if (!stats_) return;
   if (shown && leftTitleAt_ >= 0) {
     stats_->TitleToFirstFrame(presentEnd - leftTitleAt_);
     leftTitleAt_ = -1;
   }
-  if (event.kind != GameEvent::Kind::Timer || event.form >= dispatcher_->Forms().size()) return;
-  const Form& form = *dispatcher_->Forms()[event.form];
-  if (form.Kind() != FormKind::Screen) return;
+  if (event.kind != platform::GameEvent::Kind::Timer || event.form >= dispatcher_->Forms().size())
+    return;
+  const platform::Form& form = *dispatcher_->Forms()[event.form];
+  if (form.Kind() != platform::FormKind::Screen) return;
   TickTimes times;
   times.start = start;
   times.handlerEnd = handlerEnd;
@@ -362,12 +364,12 @@ void SdlHost::Dispatch(const GameEvent& event) {
 
 void SdlHost::FireDueTimer() {
   const std::int64_t now = NowMs();
-  Timer* due = timers_.Due(now);
+  platform::Timer* due = timers_.Due(now);
   if (!due) return;
-  for (Form* f : dispatcher_->Forms()) {
+  for (platform::Form* f : dispatcher_->Forms()) {
     if (&f->Timer1 != due) continue;
-    GameEvent tick;
-    tick.kind = GameEvent::Kind::Timer;
+    platform::GameEvent tick;
+    tick.kind = platform::GameEvent::Kind::Timer;
     tick.form = static_cast<std::uint8_t>(dispatcher_->IndexOf(*f));
     Dispatch(tick);
     break;
@@ -400,11 +402,11 @@ void SdlHost::Wait(SDL_Event& event) {
   std::int64_t waitMs = kMaxWaitMs;
   if (next >= 0) {
     const std::int64_t due = startNs_ + next * 1'000'000;
-    const std::int64_t left = due - MonotonicNanos();
+    const std::int64_t left = due - platform::MonotonicNanos();
     if (left <= 0) return;
     waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
     if (waitMs <= 0) {
-      SleepUntil(due);
+      platform::SleepUntil(due);
       return;
     }
   }
@@ -414,12 +416,12 @@ void SdlHost::Wait(SDL_Event& event) {
   }
 }
 
-void SdlHost::Attach(const std::vector<Form*>& forms, render::Typeface& typeface) {
-  dispatcher_ = std::make_unique<Dispatcher>(forms);
+void SdlHost::Attach(const std::vector<platform::Form*>& forms, render::Typeface& typeface) {
+  dispatcher_ = std::make_unique<platform::Dispatcher>(forms);
   dispatcher_->OnDeliver = OnEvent;
-  for (Form* f : forms) {
+  for (platform::Form* f : forms) {
     timers_.Add(f->Timer1);
-    if (f->IsMainForm()) dialog_ = dynamic_cast<DialogForm*>(f);
+    if (f->IsMainForm()) dialog_ = dynamic_cast<platform::DialogForm*>(f);
   }
   if (dialog_)
     dialogSurface_ = std::make_unique<render::FrameSurface>(typeface, dialog_->ClientWidth(),
@@ -431,7 +433,7 @@ void SdlHost::Attach(const std::vector<Form*>& forms, render::Typeface& typeface
   }
 }
 
-void SdlHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
+void SdlHost::Run(const std::vector<platform::Form*>& forms, render::Typeface& typeface) {
   Attach(forms, typeface);
   running_ = true;
   if (dialog_) dialog_->Show();
@@ -489,20 +491,20 @@ bool SdlHost::WaitUntil(std::int64_t dueNs) {
     while (SDL_PollEvent(&event))
       if (stops()) return false;
     if (endSignal) return false;
-    const std::int64_t left = dueNs - MonotonicNanos();
+    const std::int64_t left = dueNs - platform::MonotonicNanos();
     if (left <= 0) return true;
     const std::int64_t waitMs =
         std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
     if (waitMs <= 0) {
-      SleepUntil(dueNs);
+      platform::SleepUntil(dueNs);
       return true;
     }
     if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) && stops()) return false;
   }
 }
 
-bool SdlHost::RunDriven(const std::vector<Form*>& forms, render::Typeface& typeface,
-                        EventDriver& driver) {
+bool SdlHost::RunDriven(const std::vector<platform::Form*>& forms, render::Typeface& typeface,
+                        platform::EventDriver& driver) {
   Attach(forms, typeface);
   sizeFromWindow_ = false;
   running_ = true;
@@ -516,17 +518,17 @@ bool SdlHost::RunDriven(const std::vector<Form*>& forms, render::Typeface& typef
   } ended{*this};
   driver.Attached(*dispatcher_);
   if (dialog_) dialog_->Show();
-  const std::int64_t start = MonotonicNanos();
+  const std::int64_t start = platform::MonotonicNanos();
   bool stopped = false;
   while (running_) {
-    const EventDriver::Step step = driver.Take();
-    if (step.kind == EventDriver::Step::Kind::HandOver) {
+    const platform::EventDriver::Step step = driver.Take();
+    if (step.kind == platform::EventDriver::Step::Kind::HandOver) {
       sizeFromWindow_ = true;
       if (!screens_.Empty()) SyncPlaySize();
       Loop();
       return true;
     }
-    if (step.kind == EventDriver::Step::Kind::End) break;
+    if (step.kind == platform::EventDriver::Step::Kind::End) break;
     if (!WaitUntil(step.dueUs > 0 ? start + step.dueUs * 1000 : 0)) {
       stopped = true;
       break;
@@ -539,4 +541,4 @@ bool SdlHost::RunDriven(const std::vector<Form*>& forms, render::Typeface& typef
   return !stopped;
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

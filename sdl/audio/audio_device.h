@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/media_player.h"
-#include "sound/mixer/limiter.h"
-#include "sound/mixer/sound_decoder.h"
-#include "sound/mixer/sound_stream.h"
+#include "sdl/audio/sound_decoder.h"
+#include "sdl/audio/sound_stream.h"
+#include "sound/limiter.h"
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 class MixerChannel;
 
@@ -76,9 +76,9 @@ class AudioDevice {
   int channelsAllocated_ = 0;
   int channelsReserved_ = 0;
   MixFormat format_;
-  std::unique_ptr<Limiter> limiter_;
+  std::unique_ptr<sound::Limiter> limiter_;
   std::unique_ptr<StreamFeeder> feeder_;
   std::atomic<float> gains_[2] = {1.0f, 1.0f};
 };
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/media_player.h"
-#include "sound/mixer/audio_device.h"
-#include "sound/mixer/sound_stream.h"
+#include "sdl/audio/audio_device.h"
+#include "sdl/audio/sound_stream.h"
 
 struct Mix_Chunk;
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 // A sound channel on SDL_mixer, on a mixer channel of its own. Open checks the file. An effect
 // is decoded whole into memory in the mixer's format; a music, long, is streamed instead from
@@ -121,4 +121,4 @@ class MixerChannel final : public platform::MediaPlayer {
   bool playOnResume_ = false;
 };
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

@@ -7,7 +7,7 @@
 
 struct SDL_Window;
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 // Frames shown in an X11 window through two MIT-SHM images, without waiting for the X server:
 // a frame is drawn into the image the server is not reading, handed over with a request that
@@ -60,4 +60,4 @@ class ShmPresenter {
   int front_ = -1;  // the image handed over last
 };
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "sound/mixer/sound_decoder.h"
-#include "sound/mixer/sound_file.h"
+#include "sdl/audio/sound_decoder.h"
+#include "sound/sound_file.h"
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 // A sound decoded ahead of its playback into a ring that holds about a second, so that only
 // the ring lives in memory however long the sound is. The audio thread takes frames from the
@@ -26,7 +26,7 @@ class SoundStream {
 
   // Fills the ring before it returns. Throws std::runtime_error naming the file if it cannot
   // be converted.
-  SoundStream(SoundFile file, const MixFormat& to);
+  SoundStream(sound::SoundFile file, const MixFormat& to);
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
 
@@ -48,7 +48,7 @@ class SoundStream {
  private:
   void TopUpLocked();
 
-  SoundFile file_;
+  sound::SoundFile file_;
   SoundDecoder decoder_;  // reads file_
   std::size_t frameBytes_;
   std::uint64_t length_;
@@ -86,4 +86,4 @@ class StreamFeeder {
   std::thread thread_;
 };
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

@@ -14,7 +14,7 @@
 union SDL_Event;
 struct _SDL_GameController;
 
-namespace talvek::platform {
+namespace talvek::sdl {
 
 class SdlVideo;
 
@@ -49,10 +49,10 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  void Bind(const Bindings& bindings);
+  void Bind(const platform::Bindings& bindings);
 
-  bool KeyDown(Key key) const { return keys_.Down(key); }
-  const KeyState& Keys() const { return keys_; }
+  bool KeyDown(platform::Key key) const { return keys_.Down(key); }
+  const platform::KeyState& Keys() const { return keys_; }
   // A play screen's tick has run (taps expire).
   void ScreenTickEnded() { keys_.ScreenTickEnded(); }
   // The cursor's position relative to the play window's client origin, in game pixels: on the
@@ -62,12 +62,12 @@ class SdlInput {
 
   // The game event that an SDL event makes, if any; every event also updates the held keys.
   // Mouse positions become logical client pixels of their window.
-  std::optional<GameEvent> Translate(const SDL_Event& event, const InputContext& context,
-                                     const SdlVideo& video);
+  std::optional<platform::GameEvent> Translate(const SDL_Event& event, const InputContext& context,
+                                               const SdlVideo& video);
 
   // The action that a key press or a button press stands for, on any window: for the keys that
   // the host handles itself (the window mode).
-  std::optional<Action> PressedAction(const SDL_Event& event) const;
+  std::optional<platform::Action> PressedAction(const SDL_Event& event) const;
   // On a play screen, the key or button bound to the window mode (F11), or Alt+Return: the
   // play window between full screen and a window.
   bool IsWindowModeToggle(const SDL_Event& event, const InputContext& context) const;
@@ -84,21 +84,23 @@ class SdlInput {
   void Open(int deviceIndex);
   void Close(std::int32_t id);
   Controller* Find(std::int32_t id);
-  bool Held(Action action) const;
+  bool Held(platform::Action action) const;
   static bool Battle(const InputContext& c);
   bool LeaveChord(const Controller& controller, int button) const;
   void Withdraw(Controller& controller);
   void UpdateHeld();
-  std::optional<GameEvent> Command(Action action, bool repeat, const InputContext& c) const;
-  std::optional<GameEvent> ButtonCommand(Action action, const InputContext& c) const;
+  std::optional<platform::GameEvent> Command(platform::Action action, bool repeat,
+                                             const InputContext& c) const;
+  std::optional<platform::GameEvent> ButtonCommand(platform::Action action,
+                                                   const InputContext& c) const;
 
   bool controllersOpen_ = false;
-  Bindings bindings_ = Bindings::Defaults();
+  platform::Bindings bindings_ = platform::Bindings::Defaults();
   std::bitset<512> pressedKeys_;  // by scancode
   std::bitset<512> latchedKeys_;  // pressed to move on: not held for the battle until released
   std::vector<Controller> controllers_;
-  KeyState keys_;
+  platform::KeyState keys_;
   int pressedScreen_ = -1;  // the screen on which the left button went down
 };
 
-}  // namespace talvek::platform
+}  // namespace talvek::sdl

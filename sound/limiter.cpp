@@ -1,4 +1,4 @@
-#include "sound/mixer/limiter.h"
+#include "sound/limiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sound/mixer/sound_stream.h"
+#include "sdl/audio/sound_stream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <utility>
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 namespace {
 constexpr auto kLookEvery = std::chrono::milliseconds(250);
 }  // namespace
 
-SoundStream::SoundStream(SoundFile file, const MixFormat& to)
+SoundStream::SoundStream(sound::SoundFile file, const MixFormat& to)
     : file_(std::move(file)),
       decoder_(file_, to),
       frameBytes_(static_cast<std::size_t>(to.FrameBytes())),
@@ -117,4 +117,4 @@ void StreamFeeder::Run() {
   }
 }
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/mixer/sound_file.h"
+#include "sound/sound_file.h"
 
 struct _SDL_AudioStream;
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 // The mixer's sample format, which every channel's sound is converted to.
 struct MixFormat {
@@ -28,7 +28,7 @@ struct MixFormat {
 class SoundDecoder {
  public:
   // Throws std::runtime_error naming the file if its format cannot be converted.
-  SoundDecoder(const SoundFile& file, const MixFormat& to);
+  SoundDecoder(const sound::SoundFile& file, const MixFormat& to);
   ~SoundDecoder();
   SoundDecoder(const SoundDecoder&) = delete;
   SoundDecoder& operator=(const SoundDecoder&) = delete;
@@ -45,7 +45,7 @@ class SoundDecoder {
  private:
   bool FeedBlock();
 
-  const SoundFile& file_;
+  const sound::SoundFile& file_;
   MixFormat to_;
   _SDL_AudioStream* stream_ = nullptr;
   std::uint64_t nextFrame_ = 0;  // of the file, fed to the converter next
@@ -56,6 +56,6 @@ class SoundDecoder {
 };
 
 // The whole sound of a file in the mixer's format.
-std::vector<unsigned char> DecodeWhole(const SoundFile& file, const MixFormat& to);
+std::vector<unsigned char> DecodeWhole(const sound::SoundFile& file, const MixFormat& to);
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

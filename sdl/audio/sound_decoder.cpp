@@ -1,4 +1,4 @@
-#include "sound/mixer/sound_decoder.h"
+#include "sdl/audio/sound_decoder.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 namespace {
 
@@ -16,32 +16,32 @@ namespace {
 // the sound gives cuts it off again.
 constexpr std::size_t kBlockFrames = 4096;
 
-SDL_AudioFormat SdlFormatOf(SampleEncoding encoding) {
+SDL_AudioFormat SdlFormatOf(sound::SampleEncoding encoding) {
   switch (encoding) {
-    case SampleEncoding::U8:
+    case sound::SampleEncoding::U8:
       return AUDIO_U8;
-    case SampleEncoding::S8:
+    case sound::SampleEncoding::S8:
       return AUDIO_S8;
-    case SampleEncoding::S16LE:
+    case sound::SampleEncoding::S16LE:
       return AUDIO_S16LSB;
-    case SampleEncoding::S16BE:
+    case sound::SampleEncoding::S16BE:
       return AUDIO_S16MSB;
-    case SampleEncoding::S24LE:
-    case SampleEncoding::S24BE:
-    case SampleEncoding::S32LE:
+    case sound::SampleEncoding::S24LE:
+    case sound::SampleEncoding::S24BE:
+    case sound::SampleEncoding::S32LE:
       return AUDIO_S32LSB;
-    case SampleEncoding::S32BE:
+    case sound::SampleEncoding::S32BE:
       return AUDIO_S32MSB;
-    case SampleEncoding::F32LE:
+    case sound::SampleEncoding::F32LE:
       return AUDIO_F32LSB;
-    case SampleEncoding::F32BE:
+    case sound::SampleEncoding::F32BE:
       return AUDIO_F32MSB;
   }
   return AUDIO_S16LSB;
 }
 
-bool Is24Bit(SampleEncoding encoding) {
-  return encoding == SampleEncoding::S24LE || encoding == SampleEncoding::S24BE;
+bool Is24Bit(sound::SampleEncoding encoding) {
+  return encoding == sound::SampleEncoding::S24LE || encoding == sound::SampleEncoding::S24BE;
 }
 
 }  // namespace
@@ -54,8 +54,9 @@ int MixFormat::FrameBytes() const {
   return static_cast<int>(SDL_AUDIO_BITSIZE(sdlFormat) / 8) * channels;
 }
 
-SoundDecoder::SoundDecoder(const SoundFile& file, const MixFormat& to) : file_(file), to_(to) {
-  const SoundFormat& from = file.Format();
+SoundDecoder::SoundDecoder(const sound::SoundFile& file, const MixFormat& to)
+    : file_(file), to_(to) {
+  const sound::SoundFormat& from = file.Format();
   stream_ = SDL_NewAudioStream(SdlFormatOf(from.encoding), static_cast<Uint8>(from.channels),
                                from.rate, to.sdlFormat, static_cast<Uint8>(to.channels), to.rate);
   if (stream_ == nullptr) {
@@ -89,7 +90,7 @@ std::uint64_t SoundDecoder::ExpectedFrames() const {
 // Puts the next block of the file into the converter, or flushes it at the end of the sound.
 bool SoundDecoder::FeedBlock() {
   if (flushed_) return false;
-  const SoundFormat& from = file_.Format();
+  const sound::SoundFormat& from = file_.Format();
   std::size_t frames = file_.ReadFrames(nextFrame_, kBlockFrames, raw_.data());
   nextFrame_ += frames;
   const bool end = frames == 0;
@@ -100,12 +101,12 @@ bool SoundDecoder::FeedBlock() {
   }
   if (end) {
     frames = kBlockFrames;
-    std::fill(raw_.begin(), raw_.end(), from.encoding == SampleEncoding::U8 ? 0x80 : 0);
+    std::fill(raw_.begin(), raw_.end(), from.encoding == sound::SampleEncoding::U8 ? 0x80 : 0);
   }
   const void* samples = raw_.data();
   std::size_t bytes = frames * static_cast<std::size_t>(from.FrameBytes());
   if (Is24Bit(from.encoding)) {
-    const bool little = from.encoding == SampleEncoding::S24LE;
+    const bool little = from.encoding == sound::SampleEncoding::S24LE;
     const std::size_t count = frames * static_cast<std::size_t>(from.channels);
     for (std::size_t i = 0; i < count; ++i) {
       const unsigned char* s = &raw_[3 * i];
@@ -138,7 +139,7 @@ std::size_t SoundDecoder::Decode(void* out, std::size_t frames) {
   return decoded;
 }
 
-std::vector<unsigned char> DecodeWhole(const SoundFile& file, const MixFormat& to) {
+std::vector<unsigned char> DecodeWhole(const sound::SoundFile& file, const MixFormat& to) {
   SoundDecoder decoder(file, to);
   const auto frameBytes = static_cast<std::size_t>(to.FrameBytes());
   std::vector<unsigned char> sound((decoder.ExpectedFrames() + kBlockFrames) * frameBytes);
@@ -155,4 +156,4 @@ std::vector<unsigned char> DecodeWhole(const SoundFile& file, const MixFormat& t
   return sound;
 }
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl

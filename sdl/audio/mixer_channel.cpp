@@ -1,4 +1,4 @@
-#include "sound/mixer/mixer_channel.h"
+#include "sdl/audio/mixer_channel.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "sound/mixer/sound_decoder.h"
-#include "sound/mixer/sound_file.h"
+#include "sdl/audio/sound_decoder.h"
+#include "sound/sound_file.h"
 
-namespace talvek::sound {
+namespace talvek::sdl {
 
 namespace {
 // The carrier's length: a mixer buffer, so that a piece of it is seldom cut in two.
@@ -54,7 +54,7 @@ void MixerChannel::Close() {
 
 void MixerChannel::Open(const std::string& fileName) {
   Close();
-  SoundFile file(fileName);
+  sound::SoundFile file(fileName);
   std::size_t frames = 0;
   if (role_ == platform::SoundRole::Music) {
     stream_ = std::make_unique<SoundStream>(std::move(file), device_.Format());
@@ -253,4 +253,4 @@ void MixerChannel::Resume() {
   StartPlayback();
 }
 
-}  // namespace talvek::sound
+}  // namespace talvek::sdl
