@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
 #include "app/data_dir.h"
-#include "app/game.h"
 #include "app/options.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
@@ -64,8 +64,9 @@ int PrintSettings(const platform::SettingsStore& settings) {
   return 0;
 }
 
-std::vector<platform::Form*> FormsOf(app::Game& game) {
-  return {&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6};
+std::vector<platform::Form*> FormsOf(app::Application& application) {
+  return {&application.Form1, &application.Form2, &application.Form3,
+          &application.Form4, &application.Form5, &application.Form6};
 }
 
 sdl::SdlHostOptions HostOptions(const app::Options& options) {
@@ -107,9 +108,9 @@ std::vector<game::Context::ControlsLine> ControlsCard(const platform::Bindings& 
 
 // What the screens tell of the keys: the hint names the key that moves on, the pause screen's
 // card every action's. A journal does not hold the keys: a replay shows the player's own.
-void ShowBindings(app::Game& game, const platform::Bindings& bindings) {
-  game.hint.text = game::MoveOnHintText(MoveOnKeyName(bindings));
-  game.controlsCard = ControlsCard(bindings);
+void ShowBindings(app::Application& application, const platform::Bindings& bindings) {
+  application.hint.text = game::MoveOnHintText(MoveOnKeyName(bindings));
+  application.controlsCard = ControlsCard(bindings);
 }
 
 // What a run ended with.
@@ -140,11 +141,13 @@ Ending Run(const app::Options& options, platform::SettingsStore& settings,
   journal::RecordingHost host(replay ? static_cast<platform::Host&>(*replay) : driven.host, writer);
   host.SaveOnFailure(crash);
   const std::unique_ptr<Resources> resources = loading.get();
-  app::Game game(host, resources->typeface, resources->pictures);
-  app::ApplySoundSettings(game, replayed ? replayed->header.sound : settings.InForce().sound);
-  ShowBindings(game, settings.InForce().bindings);
+  app::Application application(host, resources->typeface, resources->pictures);
+  app::ApplySoundSettings(application,
+                          replayed ? replayed->header.sound : settings.InForce().sound);
+  ShowBindings(application, settings.InForce().bindings);
   const auto remember = [&](std::int64_t nowMs) {
-    settings.Update(app::CurrentSoundSettings(game), driven.devices->CurrentWindowMode(), nowMs);
+    settings.Update(app::CurrentSoundSettings(application), driven.devices->CurrentWindowMode(),
+                    nowMs);
   };
   std::string recordFailure;
   driven.host.OnIdle = [&](std::int64_t nowMs) {
@@ -157,13 +160,13 @@ Ending Run(const app::Options& options, platform::SettingsStore& settings,
     recordFailure = writer.RecordFailure();
     if (!recordFailure.empty()) driven.host.Terminate();
   };
-  host.Forms(FormsOf(game));
+  host.Forms(FormsOf(application));
   driven.host.OnEvent = [&host](const platform::GameEvent& event) { host.Record(event); };
   Ending ending;
   if (replay) {
-    ending.stopped = !replay->Run(FormsOf(game), resources->typeface);
+    ending.stopped = !replay->Run(FormsOf(application), resources->typeface);
   } else {
-    driven.devices->Run(FormsOf(game), resources->typeface);
+    driven.devices->Run(FormsOf(application), resources->typeface);
   }
   host.Finish();
   if (!replayed) {

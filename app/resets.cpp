@@ -1,6 +1,6 @@
 #include "app/resets.h"
 
-#include "app/game.h"
+#include "app/application.h"
 #include "app/texts.h"
 #include "battle/scenery.h"
 #include "intro/intro.h"
@@ -31,25 +31,26 @@ constexpr std::size_t kAchievementsOfAStart = 12;
 
 // The dust lies over the first columns, in rows chosen by the battle screen's width, as the
 // dust that drifts off respawns.
-void ScatterDust(Game& game) {
-  GameState& s = game.state;
+void ScatterDust(Application& application) {
+  GameState& s = application.state;
   for (std::size_t i = 0; i < s.DustX.size(); ++i) {
-    s.DustX[i] = game.random.Random(kDustSpread);
-    s.DustY[i] = battle::DustRow(game);
+    s.DustX[i] = application.random.Random(kDustSpread);
+    s.DustY[i] = battle::DustRow(application);
   }
 }
 
-void ScatterStreaks(Game& game) {
-  GameState& s = game.state;
-  const int width = game.Form2.ClientWidth();
+void ScatterStreaks(Application& application) {
+  GameState& s = application.state;
+  const int width = application.Form2.ClientWidth();
   for (std::size_t i = 0; i < s.StreakX.size(); ++i) {
-    s.StreakX[i] = game.random.Random(width);
-    s.StreakSpeed[i] = game.random.Random(10) + 1;
+    s.StreakX[i] = application.random.Random(width);
+    s.StreakSpeed[i] = application.random.Random(10) + 1;
   }
 }
 
-void GatherExhaust(Game& game) {
-  for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) intro::SpawnExhaustParticle(game, i);
+void GatherExhaust(Application& application) {
+  for (std::size_t i = 0; i < application.state.ExhaustX.size(); ++i)
+    intro::SpawnExhaustParticle(application, i);
 }
 
 void PlacePlayer(GameState& s) {
@@ -93,32 +94,32 @@ void RepairPlayer(GameState& s) {
 // rewinds it.
 enum class TitleMusic { Play, Rewind };
 
-void RestartTitleMusic(Game& game, TitleMusic titleMusic) {
-  game.Form1.MediaPlayer1().Rewind();
-  if (titleMusic == TitleMusic::Play) game.Form1.MediaPlayer1().Play();
+void RestartTitleMusic(Application& application, TitleMusic titleMusic) {
+  application.Form1.MediaPlayer1().Rewind();
+  if (titleMusic == TitleMusic::Play) application.Form1.MediaPlayer1().Play();
 }
 
 // What every reset sets for the start of a battle: the ships at their start positions, the
 // backdrop rewound, the intro's streaks and exhaust scattered anew, no drones, no bombs. The
 // generator's draws keep the order of the resets' own lists: dust, streaks, exhaust, cans.
-void ReturnToLevelStart(Game& game) {
-  GameState& s = game.state;
+void ReturnToLevelStart(Application& application) {
+  GameState& s = application.state;
   PlacePlayer(s);
   s.BossStepX = 1;
   s.BossStepY = 1;
   PlaceBoss(s);
   s.BackdropX = 1;
-  ScatterStreaks(game);
-  GatherExhaust(game);
+  ScatterStreaks(application);
+  GatherExhaust(application);
   GroundDrones(s);
   ClearBombardment(s);
 }
 
-void Retry(Game& game, TitleMusic titleMusic) {
-  GameState& s = game.state;
+void Retry(Application& application, TitleMusic titleMusic) {
+  GameState& s = application.state;
   s.Level = 1;
-  RestartTitleMusic(game, titleMusic);
-  ReturnToLevelStart(game);
+  RestartTitleMusic(application, titleMusic);
+  ReturnToLevelStart(application);
   s.Score = 0;
   RepairPlayer(s);
   s.CapacitorLoad = 0;
@@ -132,13 +133,13 @@ void Retry(Game& game, TitleMusic titleMusic) {
   s.KillClock = 0;
 }
 
-void NextLevel(Game& game, TitleMusic titleMusic) {
-  GameState& s = game.state;
-  ReturnToLevelStart(game);
+void NextLevel(Application& application, TitleMusic titleMusic) {
+  GameState& s = application.state;
+  ReturnToLevelStart(application);
   if (s.Level >= 2 && s.Level <= 5) EnterLevelBoss(s, s.Level);
   // After the last level a new game begins at level 1; the badges of the finished game stay.
   if (s.Level == 6) {
-    RestartTitleMusic(game, titleMusic);
+    RestartTitleMusic(application, titleMusic);
     s.Level = 1;
     s.ShotsHit = 0;
     s.ShotsFired = 0;
@@ -156,31 +157,31 @@ void NextLevel(Game& game, TitleMusic titleMusic) {
 
 }  // namespace
 
-void StartReset(Game& game) {
-  GameState& s = game.state;
+void StartReset(Application& application) {
+  GameState& s = application.state;
   for (std::size_t i = 0; i < kAchievementsOfAStart; ++i) s.Achievements[i] = 0;
-  ScatterDust(game);
-  ReturnToLevelStart(game);
+  ScatterDust(application);
+  ReturnToLevelStart(application);
   for (std::size_t i = 0; i < s.CreditLines.size(); ++i) s.CreditLines[i] = kCreditLines[i];
-  s.CreditsTop = game.Form2.ClientHeight();
-  s.BlueCanTimer = game.random.Random(2000) + 1;
-  s.RedCanTimer = game.random.Random(2000) + 1;
+  s.CreditsTop = application.Form2.ClientHeight();
+  s.BlueCanTimer = application.random.Random(2000) + 1;
+  s.RedCanTimer = application.random.Random(2000) + 1;
 }
 
-void RetryReset(Game& game) {
-  Retry(game, TitleMusic::Play);
+void RetryReset(Application& application) {
+  Retry(application, TitleMusic::Play);
 }
 
-void NextLevelReset(Game& game) {
-  NextLevel(game, TitleMusic::Play);
+void NextLevelReset(Application& application) {
+  NextLevel(application, TitleMusic::Play);
 }
 
-void RetryResetForTitle(Game& game) {
-  Retry(game, TitleMusic::Rewind);
+void RetryResetForTitle(Application& application) {
+  Retry(application, TitleMusic::Rewind);
 }
 
-void NextLevelResetForTitle(Game& game) {
-  NextLevel(game, TitleMusic::Rewind);
+void NextLevelResetForTitle(Application& application) {
+  NextLevel(application, TitleMusic::Rewind);
 }
 
 }  // namespace talvek::app

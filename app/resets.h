@@ -6,7 +6,7 @@
 
 namespace talvek::app {
 
-struct Game;
+struct Application;
 
 // The boss values of a level, set when the level is entered.
 struct LevelRow {
@@ -23,13 +23,14 @@ inline constexpr std::array<LevelRow, 5> kLevelTable = {{
 }};
 
 // Each reset sets exactly what it lists; everything else keeps its value.
-void StartReset(Game& game);      // by the Start button
-void RetryReset(Game& game);      // by the click on the defeat screen
-void NextLevelReset(Game& game);  // by the click on the level-complete screen, Level already raised
+void StartReset(Application& application);  // by the Start button
+void RetryReset(Application& application);  // by the click on the defeat screen
+void NextLevelReset(
+    Application& application);  // by the click on the level-complete screen, Level already raised
 
 // The same two resets for a player who has left for the title: the title music that they
 // restart is only rewound, silent, so that the next Start plays it from its beginning.
-void RetryResetForTitle(Game& game);
-void NextLevelResetForTitle(Game& game);
+void RetryResetForTitle(Application& application);
+void NextLevelResetForTitle(Application& application);
 
 }  // namespace talvek::app

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "app/texts.h"
 #include "app/transitions.h"
 #include "app/volume.h"
@@ -19,7 +19,7 @@ std::vector<std::string> InstructionText() {
 }
 }  // namespace
 
-TForm1::TForm1(platform::Host& host, render::Typeface& typeface, Game& game)
+TForm1::TForm1(platform::Host& host, render::Typeface& typeface, Application& application)
     : DialogForm(host, "Talvek", kClientWidth, kClientHeight, kWatchdogInterval, true,
                  render::colour::Black),
       SoundChannels(host),
@@ -28,7 +28,7 @@ TForm1::TForm1(platform::Host& host, render::Typeface& typeface, Game& game)
             [&typeface](std::string_view text) { return typeface.TextWidth(kFontPoints, text); }),
       Button1(8, 504, 75, 25, "Start"),
       Button2(320, 504, 75, 25, "Exit"),
-      game_(game) {
+      application_(application) {
   // Painted in this order: the memo lies over the lowest rows of the logo. The tab order
   // runs Start, Exit, then the memo.
   AddControl(Image4);
@@ -43,23 +43,23 @@ TForm1::TForm1(platform::Host& host, render::Typeface& typeface, Game& game)
 }
 
 void TForm1::Button1Click() {
-  StartGame(game_);
+  StartGame(application_);
 }
 
 void TForm1::ControllersChanged(int count) {
-  game_.controllersConnected = count;
+  application_.controllersConnected = count;
 }
 
 void TForm1::VolumeStep(platform::SoundRole role, int steps) {
-  StepVolume(game_, role, steps);
+  StepVolume(application_, role, steps);
 }
 
 void TForm1::Button2Click() {
-  ExitGame(game_);
+  ExitGame(application_);
 }
 
 void TForm1::Timer1Timer() {
-  ShowTitleIfNoScreen(game_);
+  ShowTitleIfNoScreen(application_);
 }
 
 }  // namespace talvek::app

@@ -7,7 +7,7 @@
 
 namespace talvek::app {
 
-struct Game;
+struct Application;
 
 // The title window: the second logo, the instruction text, Start and Exit. It owns the eleven
 // sound channels, opened when it is created, and the title watchdog, which runs for the whole
@@ -18,7 +18,7 @@ class TForm1 : public platform::DialogForm, public game::SoundChannels {
   static constexpr int kClientHeight = 536;
 
   // The game is still being created: the title window keeps it for its handlers.
-  TForm1(platform::Host& host, render::Typeface& typeface, Game& game);
+  TForm1(platform::Host& host, render::Typeface& typeface, Application& application);
 
   platform::PictureView Image4;
   platform::Memo Memo1;
@@ -36,7 +36,7 @@ class TForm1 : public platform::DialogForm, public game::SoundChannels {
   void ControllersChanged(int count) override;
 
  private:
-  Game& game_;
+  Application& application_;
 };
 
 }  // namespace talvek::app

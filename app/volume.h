@@ -7,15 +7,15 @@
 
 namespace talvek::app {
 
-struct Game;
+struct Application;
 
 // The volume keys: steps the role's volume, within 0 to 100, hands it to the host and shows it.
-void StepVolume(Game& game, platform::SoundRole role, int steps);
+void StepVolume(Application& application, platform::SoundRole role, int steps);
 
 // The settings the game starts with: both volumes, handed to the host, and the battle music
 // switch.
-void ApplySoundSettings(Game& game, const platform::SoundSettings& sound);
+void ApplySoundSettings(Application& application, const platform::SoundSettings& sound);
 // The same settings as they stand now.
-platform::SoundSettings CurrentSoundSettings(const Game& game);
+platform::SoundSettings CurrentSoundSettings(const Application& application);
 
 }  // namespace talvek::app

@@ -47,37 +47,37 @@ render::Colour BlinkColour(const GameState& s) {
 // ---- Boss step ----------------------------------------------------------------------------
 
 // A level outside the five bosses draws nothing.
-void DrawBoss(Context& game) {
-  const GameState& s = game.state;
+void DrawBoss(Context& context) {
+  const GameState& s = context.state;
   if (s.Level < 1 || s.Level > static_cast<Int>(kBossPictures.size())) return;
-  game.FrameSurface.Draw(s.BossX, s.BossY, game.pictures.Get(kBossPictures[s.Level - 1]));
+  context.FrameSurface.Draw(s.BossX, s.BossY, context.pictures.Get(kBossPictures[s.Level - 1]));
 }
 
 // Shown on the first two boss ticks; the warp sound starts with the first.
-void WarpFlash(Context& game) {
-  GameState& s = game.state;
+void WarpFlash(Context& context) {
+  GameState& s = context.state;
   if (s.WarpFlash <= 0) return;
-  game.FrameSurface.Draw(s.BossX, kWarpFlashTop, game.pictures.Get("Form4.Image23"));
-  if (s.WarpFlash == kWarpFlashTicks) sound::Cue(game.Form1.MediaPlayer11());
+  context.FrameSurface.Draw(s.BossX, kWarpFlashTop, context.pictures.Get("Form4.Image23"));
+  if (s.WarpFlash == kWarpFlashTicks) sound::Cue(context.Form1.MediaPlayer11());
   s.WarpFlash -= 1;
 }
 
 // ---- Approach-wave step -------------------------------------------------------------------
 
-bool FrigateGone(const Context& game) {
-  const GameState& s = game.state;
-  return s.FrigateX < kFrigateGoneX || s.FrigateY > game.Form4.ClientHeight();
+bool FrigateGone(const Context& context) {
+  const GameState& s = context.state;
+  return s.FrigateX < kFrigateGoneX || s.FrigateY > context.Form4.ClientHeight();
 }
 
 // An escaped frigate and a shot-down one count alike. The frigate placed when the count
 // reaches 0 still flies this one tick: the hand-over to the boss.
-void ReplaceFrigate(Context& game) {
-  GameState& s = game.state;
-  if (!FrigateGone(game)) return;
+void ReplaceFrigate(Context& context) {
+  GameState& s = context.state;
+  if (!FrigateGone(context)) return;
   s.FrigatesLeft -= 1;
   if (s.FrigatesLeft == 0) s.WarpFlash = kWarpFlashTicks;
-  const int half = game.Form4.ClientWidth() / 2;
-  s.FrigateX = game.random.Random(half) + half;
+  const int half = context.Form4.ClientWidth() / 2;
+  s.FrigateX = context.random.Random(half) + half;
   s.FrigateY = kFrigateEntryY;
 }
 
@@ -87,9 +87,9 @@ void MoveFrigate(GameState& s) {
 }
 
 // Base, tip, base: a polyline, a MoveTo and a LineTo to each further point.
-void EngineTrail(Context& game) {
-  const GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void EngineTrail(Context& context) {
+  const GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(BlinkColour(s));
   surface.MoveTo(s.FrigateX + frigate::kTrail[0].x, s.FrigateY + frigate::kTrail[0].y);
   for (std::size_t i = 1; i < frigate::kTrail.size(); ++i) {
@@ -97,18 +97,18 @@ void EngineTrail(Context& game) {
   }
 }
 
-void DrawFrigate(Context& game) {
-  const GameState& s = game.state;
-  game.FrameSurface.Draw(s.FrigateX, s.FrigateY, game.pictures.Get("Form4.Image22"));
+void DrawFrigate(Context& context) {
+  const GameState& s = context.state;
+  context.FrameSurface.Draw(s.FrigateX, s.FrigateY, context.pictures.Get("Form4.Image22"));
 }
 
 // Given once between two next-level resets, as the last frigate's flight starts.
-void LevelOneBoost(Context& game) {
-  GameState& s = game.state;
+void LevelOneBoost(Context& context) {
+  GameState& s = context.state;
   if (s.FrigatesLeft != 1 || s.Level != 1 || s.BoostRing != 0) return;
   s.BoostRing = 1;
   s.PlayerShield = kPlayerShieldFull;
-  sound::Cue(game.Form1.MediaPlayer10());
+  sound::Cue(context.Form1.MediaPlayer10());
 }
 
 bool InZapReach(int gx, int gy, int tx, int ty) {
@@ -117,43 +117,43 @@ bool InZapReach(int gx, int gy, int tx, int ty) {
 
 // Costs a point on every tick in reach; the line and its sound come on every second one.
 // Aims at the ship where the previous tick left it, where this frame draws it.
-void Zap(Context& game) {
-  GameState& s = game.state;
+void Zap(Context& context) {
+  GameState& s = context.state;
   const int gx = s.FrigateX + frigate::kGun.x;
   const int gy = s.FrigateY + frigate::kGun.y;
   const int tx = s.PlayerX + talvek_ship::kZapTarget.x;
   const int ty = s.PlayerY + talvek_ship::kZapTarget.y;
   if (!InZapReach(gx, gy, tx, ty)) return;
-  game.FrameSurface.Pen.Color(colour::White);
+  context.FrameSurface.Pen.Color(colour::White);
   s.PlayerDamage += 1;
   if (s.BlinkPhase != 1) return;
-  game.FrameSurface.MoveTo(gx, gy);
-  game.FrameSurface.LineTo(tx, ty);
-  sound::Cue(game.Form1.MediaPlayer8());
+  context.FrameSurface.MoveTo(gx, gy);
+  context.FrameSurface.LineTo(tx, ty);
+  sound::Cue(context.Form1.MediaPlayer8());
 }
 
 }  // namespace
 
-void BossSprite(Context& game) {
-  DrawBoss(game);
-  WarpFlash(game);
+void BossSprite(Context& context) {
+  DrawBoss(context);
+  WarpFlash(context);
 }
 
-void ApproachWave(Context& game) {
-  ReplaceFrigate(game);
-  MoveFrigate(game.state);
-  EngineTrail(game);
-  DrawFrigate(game);
-  game.state.PlayerDamage = 0;  // the frigate's zap is the only damage of the approach wave
-  LevelOneBoost(game);
-  Zap(game);
+void ApproachWave(Context& context) {
+  ReplaceFrigate(context);
+  MoveFrigate(context.state);
+  EngineTrail(context);
+  DrawFrigate(context);
+  context.state.PlayerDamage = 0;  // the frigate's zap is the only damage of the approach wave
+  LevelOneBoost(context);
+  Zap(context);
 }
 
 // The tick runs this only while 0 < BoostRing < 500: 25 frames with outer radii 1 to 481,
 // each with an inner ring of half the radius, both hollow.
-void BoostRing(Context& game) {
-  GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void BoostRing(Context& context) {
+  GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   const int cx = s.PlayerX + talvek_ship::kCentre.x;
   const int cy = s.PlayerY + talvek_ship::kCentre.y;
   const int r = s.BoostRing;

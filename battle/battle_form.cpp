@@ -9,8 +9,8 @@
 
 namespace talvek::battle {
 
-TForm4::TForm4(platform::Host& host, game::Context& game)
-    : ScreenForm(host, "Form4", kInterval), game_(game) {
+TForm4::TForm4(platform::Host& host, game::Context& context)
+    : ScreenForm(host, "Form4", kInterval), game_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }

@@ -18,7 +18,7 @@ class TForm4 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 30;
 
-  TForm4(platform::Host& host, game::Context& game);
+  TForm4(platform::Host& host, game::Context& context);
 
   void Timer1Timer();
   void Image1Click();

@@ -40,37 +40,37 @@ const Fan* FanOfLevel(Int level) {
   return nullptr;
 }
 
-Int ChargeTime(Context& game) {
-  return game.random.Random(10) + 20;
+Int ChargeTime(Context& context) {
+  return context.random.Random(10) + 20;
 }
 
 // A bolt with slope 0 is unarmed: the next tick arms it again, so no bolt fires level.
-void ArmingPass(Context& game, const Fan& fan, int bolts) {
-  GameState& s = game.state;
+void ArmingPass(Context& context, const Fan& fan, int bolts) {
+  GameState& s = context.state;
   for (int i = 0; i < bolts; ++i) {
     if (s.BoltTimer[i] < kIdleLimit) s.BoltSlope[i] = 0;
     if (s.BoltSlope[i] == 0) {
-      s.BoltSlope[i] = game.random.Random(fan.slopeSpan) - fan.slopeSpan / 2;
-      s.BoltTimer[i] = ChargeTime(game);
+      s.BoltSlope[i] = context.random.Random(fan.slopeSpan) - fan.slopeSpan / 2;
+      s.BoltTimer[i] = ChargeTime(context);
     }
   }
 }
 
 // The test comes before each step, so the last point may lie past the limit.
-bool OnField(Context& game, Int x, Int y) {
-  return x > 0 && y > kBandMargin && y < game.Form4.ClientHeight() - kBandMargin;
+bool OnField(Context& context, Int x, Int y) {
+  return x > 0 && y > kBandMargin && y < context.Form4.ClientHeight() - kBandMargin;
 }
 
 // The dots take the brush colour last set in this tick; the trace leaves the brush alone.
-void TracePass(Context& game, assets::Offset trace, int bolts) {
-  const GameState& s = game.state;
-  render::FrameSurface& surface = game.FrameSurface;
+void TracePass(Context& context, assets::Offset trace, int bolts) {
+  const GameState& s = context.state;
+  render::FrameSurface& surface = context.FrameSurface;
   for (int i = 0; i < bolts; ++i) {
     if (s.BoltTimer[i] <= 0) continue;
     Int x = s.BossX + trace.x;
     Int y = s.BossY + trace.y;
     surface.Pen.Color(colour::Navy);
-    while (OnField(game, x, y)) {
+    while (OnField(context, x, y)) {
       x -= kStepX;
       y += s.BoltSlope[i];
       surface.Ellipse(x - 1, y - 1, x + 2, y + 2);
@@ -92,26 +92,26 @@ void HitPlayer(GameState& s, Int x, Int y) {
 // Line k starts k rows below the fire base and runs k - 1 rows below its own points, so the
 // three lines start one pixel apart and run two apart. Only line 1 is tested against the
 // ship, at each point but the last drawn.
-void FireLine(Context& game, Int slope, Int x, Int y, int k) {
-  render::FrameSurface& surface = game.FrameSurface;
+void FireLine(Context& context, Int slope, Int x, Int y, int k) {
+  render::FrameSurface& surface = context.FrameSurface;
   surface.MoveTo(x, y);
   surface.Pen.Color(colour::White);
-  if (game.state.BlinkPhase == 1) surface.Pen.Color(colour::Yellow);
-  while (OnField(game, x, y)) {
-    if (k == 1) HitPlayer(game.state, x, y);
+  if (context.state.BlinkPhase == 1) surface.Pen.Color(colour::Yellow);
+  while (OnField(context, x, y)) {
+    if (k == 1) HitPlayer(context.state, x, y);
     x -= kStepX;
     y += slope;
     surface.LineTo(x, y + k - 1);
   }
 }
 
-void FirePass(Context& game, assets::Offset fire, int bolts) {
-  const GameState& s = game.state;
+void FirePass(Context& context, assets::Offset fire, int bolts) {
+  const GameState& s = context.state;
   for (int i = 0; i < bolts; ++i) {
-    if (s.BoltTimer[i] == kCueAt) sound::Cue(game.Form1.MediaPlayer6());
+    if (s.BoltTimer[i] == kCueAt) sound::Cue(context.Form1.MediaPlayer6());
     if (s.BoltTimer[i] > 0 && s.BoltTimer[i] < kCueAt) {
       for (int k = 1; k <= kFireLines; ++k) {
-        FireLine(game, s.BoltSlope[i], s.BossX + fire.x, s.BossY + fire.y + k, k);
+        FireLine(context, s.BoltSlope[i], s.BossX + fire.x, s.BossY + fire.y + k, k);
       }
     }
   }
@@ -121,18 +121,18 @@ void FirePass(Context& game, assets::Offset fire, int bolts) {
 
 // Bolts carry their timers and slopes from one level and one game into the next: the fourth
 // boss's first three bolts resume where the first boss left them.
-void BoltFan(Context& game, int bolts) {
-  const Fan* fan = FanOfLevel(game.state.Level);
+void BoltFan(Context& context, int bolts) {
+  const Fan* fan = FanOfLevel(context.state.Level);
   if (fan == nullptr) return;
   const assets::BossGeometry& boss = assets::kBosses[fan->level - 1];
   bolts = std::clamp(bolts, 0, kMaxBolts);
-  ArmingPass(game, *fan, bolts);
-  TracePass(game, boss.boltTrace, bolts);
-  CountdownPass(game.state, bolts);
+  ArmingPass(context, *fan, bolts);
+  TracePass(context, boss.boltTrace, bolts);
+  CountdownPass(context.state, bolts);
   // The fan is the only damage of its levels' weapons; clearing here also drops a frigate zap
   // collected in the tick that hands over to the boss.
-  game.state.PlayerDamage = 0;
-  FirePass(game, boss.boltFire, bolts);
+  context.state.PlayerDamage = 0;
+  FirePass(context, boss.boltFire, bolts);
 }
 
 }  // namespace talvek::battle

@@ -64,8 +64,8 @@ constexpr Offset kHurtPoint{85, 56};
 constexpr int kHurtRange = 75;
 
 // A count of f frames left shows explosion frame 11 - f: the flash at 10, dark smoke at 1.
-const render::Picture& BlastPicture(Context& game, Int framesLeft) {
-  return game.pictures.Get(
+const render::Picture& BlastPicture(Context& context, Int framesLeft) {
+  return context.pictures.Get(
       kExplosionFrames.at(static_cast<std::size_t>(kBlastFrames - framesLeft)));
 }
 
@@ -88,44 +88,44 @@ void BurnFuse(GameState& s, std::size_t i) {
 
 // The random draws keep this order: fuse, column, row, aim. An aimed shot overrides the random
 // point with where the talvek is at this moment.
-void NewTarget(Context& game, std::size_t i) {
-  GameState& s = game.state;
+void NewTarget(Context& context, std::size_t i) {
+  GameState& s = context.state;
   if (s.BombFuse[i] >= kRetargetBelow) return;
-  s.BombFuse[i] = game.random.Random(kFuseLengths) + kShortestFuse;
-  s.BombX[i] = game.random.Random(kTargetColumns) + 1;
-  s.BombY[i] = game.random.Random(game.Form4.ClientHeight() - kRowMargins) + kTopRow;
-  if (game.random.Random(100) > kAimAbove) {
+  s.BombFuse[i] = context.random.Random(kFuseLengths) + kShortestFuse;
+  s.BombX[i] = context.random.Random(kTargetColumns) + 1;
+  s.BombY[i] = context.random.Random(context.Form4.ClientHeight() - kRowMargins) + kTopRow;
+  if (context.random.Random(100) > kAimAbove) {
     s.BombX[i] = s.PlayerX + kAimPoint.x;
     s.BombY[i] = s.PlayerY + kAimPoint.y;
   }
 }
 
-void Cross(Context& game, std::size_t i) {
-  const GameState& s = game.state;
+void Cross(Context& context, std::size_t i) {
+  const GameState& s = context.state;
   const int f = s.BombFuse[i];
   if (f <= 0) return;
-  render::FrameSurface& surface = game.FrameSurface;
+  render::FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::White);
   Line(surface, s.BombX[i] - f, s.BombY[i], s.BombX[i] + f, s.BombY[i]);
   Line(surface, s.BombX[i], s.BombY[i] - f, s.BombX[i], s.BombY[i] + f);
 }
 
 // The fuse falls by 2, so exactly one tick of each cycle sees it at 1 or 2.
-void Detonate(Context& game, const BombardmentLevel& rules, std::size_t i) {
-  GameState& s = game.state;
+void Detonate(Context& context, const BombardmentLevel& rules, std::size_t i) {
+  GameState& s = context.state;
   if (s.BombFuse[i] != 1 && s.BombFuse[i] != 2) return;
   s.BombBlastFrame[i] = kBlastFrames;
   s.BombBlastX[i] = s.BombX[i] - kBlastHalf;
   s.BombBlastY[i] = s.BombY[i] - kBlastHalf;
   const auto& sounding = rules.soundingBombs;
   if (std::find(sounding.begin(), sounding.end(), i) != sounding.end())
-    sound::Cue(game.Form1.MediaPlayer5());
+    sound::Cue(context.Form1.MediaPlayer5());
 }
 
-void ShotLine(Context& game, std::size_t i) {
-  const GameState& s = game.state;
+void ShotLine(Context& context, std::size_t i) {
+  const GameState& s = context.state;
   if (!(0 < s.BombFuse[i] && s.BombFuse[i] < kShotLineBelow)) return;
-  render::FrameSurface& surface = game.FrameSurface;
+  render::FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::Aqua);
   const Offset gun = GunPoint(s);
   Line(surface, gun.x, gun.y, s.BombX[i], s.BombY[i]);
@@ -141,21 +141,22 @@ void HurtPlayer(GameState& s, std::size_t i) {
     s.PlayerDamage += 1;
 }
 
-void Explosion(Context& game, std::size_t i) {
-  GameState& s = game.state;
+void Explosion(Context& context, std::size_t i) {
+  GameState& s = context.state;
   if (s.BombBlastFrame[i] <= 0) return;
-  game.FrameSurface.Draw(s.BombBlastX[i], s.BombBlastY[i], BlastPicture(game, s.BombBlastFrame[i]));
+  context.FrameSurface.Draw(s.BombBlastX[i], s.BombBlastY[i],
+                            BlastPicture(context, s.BombBlastFrame[i]));
   s.BombBlastFrame[i] -= 1;
   HurtPlayer(s, i);
 }
 
-void Bomb(Context& game, const BombardmentLevel& rules, std::size_t i) {
-  BurnFuse(game.state, i);
-  NewTarget(game, i);
-  Cross(game, i);
-  Detonate(game, rules, i);
-  ShotLine(game, i);
-  Explosion(game, i);
+void Bomb(Context& context, const BombardmentLevel& rules, std::size_t i) {
+  BurnFuse(context.state, i);
+  NewTarget(context, i);
+  Cross(context, i);
+  Detonate(context, rules, i);
+  ShotLine(context, i);
+  Explosion(context, i);
 }
 
 }  // namespace
@@ -163,11 +164,11 @@ void Bomb(Context& game, const BombardmentLevel& rules, std::size_t i) {
 // Each bomb is handled in full before the next, so later bombs' crosses and explosions cover
 // earlier ones', and a bomb's shot line lies over its own cross and under its own explosion.
 // A level without a bombardment has no rules and no bombs.
-void Bombardment(Context& game, int targets) {
-  const BombardmentLevel* rules = LevelRules(game.state.Level);
+void Bombardment(Context& context, int targets) {
+  const BombardmentLevel* rules = LevelRules(context.state.Level);
   if (rules == nullptr) return;
-  if (rules->firstDamageSource) game.state.PlayerDamage = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(targets); ++i) Bomb(game, *rules, i);
+  if (rules->firstDamageSource) context.state.PlayerDamage = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(targets); ++i) Bomb(context, *rules, i);
 }
 
 }  // namespace talvek::battle

@@ -30,16 +30,16 @@ void StepBoss(GameState& s) {
   s.BossY += s.BossStepY;
 }
 
-void BounceAcross(Context& game) {
-  GameState& s = game.state;
-  if (s.BossX < kDriftLeft || s.BossX > game.Form4.ClientWidth() - kDriftRightMargin) {
+void BounceAcross(Context& context) {
+  GameState& s = context.state;
+  if (s.BossX < kDriftLeft || s.BossX > context.Form4.ClientWidth() - kDriftRightMargin) {
     s.BossStepX = -s.BossStepX;
   }
 }
 
-void BounceDown(Context& game) {
-  GameState& s = game.state;
-  if (s.BossY < kDriftTop || s.BossY > game.Form4.ClientHeight() - kDriftBottomMargin) {
+void BounceDown(Context& context) {
+  GameState& s = context.state;
+  if (s.BossY < kDriftTop || s.BossY > context.Form4.ClientHeight() - kDriftBottomMargin) {
     s.BossStepY = -s.BossStepY;
   }
 }
@@ -99,22 +99,22 @@ const LineWeapon* OfLevel(const std::array<LineWeapon, N>& weapons, Int level) {
   return nullptr;
 }
 
-void CountDown(Context& game, const LineWeapon& w) {
-  game.state.*w.timer -= 1;
+void CountDown(Context& context, const LineWeapon& w) {
+  context.state.*w.timer -= 1;
 }
 
 // A spent timer restarts with an on-time of 50 to 99 ticks, and the line's sound starts.
-void RestartIfSpent(Context& game, const LineWeapon& w) {
-  Int& timer = game.state.*w.timer;
+void RestartIfSpent(Context& context, const LineWeapon& w) {
+  Int& timer = context.state.*w.timer;
   if (timer < w.resetBelow) {
-    timer = game.random.Random(50) + 50;
-    sound::Cue((game.Form1.*w.cue)());
+    timer = context.random.Random(50) + 50;
+    sound::Cue((context.Form1.*w.cue)());
   }
 }
 
-void DrawLine(Context& game, const LineWeapon& w) {
-  const GameState& s = game.state;
-  render::FrameSurface& surface = game.FrameSurface;
+void DrawLine(Context& context, const LineWeapon& w) {
+  const GameState& s = context.state;
+  render::FrameSurface& surface = context.FrameSurface;
   const assets::Offset gun = assets::kBosses[s.Level - 1].*w.gun;
   surface.Pen.Color(w.pen);
   surface.MoveTo(s.BossX + gun.x, s.BossY + gun.y);
@@ -136,40 +136,40 @@ void ApplyEffect(GameState& s, const LineWeapon& w) {
   }
 }
 
-void LineIfOn(Context& game, const LineWeapon& w) {
-  if (game.state.*w.timer > 0) {
-    DrawLine(game, w);
-    ApplyEffect(game.state, w);
+void LineIfOn(Context& context, const LineWeapon& w) {
+  if (context.state.*w.timer > 0) {
+    DrawLine(context, w);
+    ApplyEffect(context.state, w);
   }
 }
 
-void RunLineWeapon(Context& game, const LineWeapon* w) {
+void RunLineWeapon(Context& context, const LineWeapon* w) {
   if (w == nullptr) return;
-  if (w->clearsPaintFirst) game.state.BeamOnPlayer = 0;
-  if (w->countdown == Countdown::First) CountDown(game, *w);
-  RestartIfSpent(game, *w);
-  LineIfOn(game, *w);
-  if (w->countdown == Countdown::Last) CountDown(game, *w);
+  if (w->clearsPaintFirst) context.state.BeamOnPlayer = 0;
+  if (w->countdown == Countdown::First) CountDown(context, *w);
+  RestartIfSpent(context, *w);
+  LineIfOn(context, *w);
+  if (w->countdown == Countdown::Last) CountDown(context, *w);
 }
 
 }  // namespace
 
 // Runs after the boss's picture of this tick is drawn: the picture shows the old position,
 // while this tick's hit boxes and gun points use the new one.
-void BossMovement(Context& game) {
-  StepBoss(game.state);
-  BounceAcross(game);
-  BounceDown(game);
+void BossMovement(Context& context) {
+  StepBoss(context.state);
+  BounceAcross(context);
+  BounceDown(context);
 }
 
 // The weapons run after the ship has moved and been held in bounds, so the lines end at the
 // ship's new position.
-void Beam(Context& game) {
-  RunLineWeapon(game, OfLevel(kBeams, game.state.Level));
+void Beam(Context& context) {
+  RunLineWeapon(context, OfLevel(kBeams, context.state.Level));
 }
 
-void Web(Context& game) {
-  RunLineWeapon(game, OfLevel(kWebs, game.state.Level));
+void Web(Context& context) {
+  RunLineWeapon(context, OfLevel(kWebs, context.state.Level));
 }
 
 }  // namespace talvek::battle

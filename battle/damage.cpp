@@ -26,29 +26,29 @@ bool Overflow(Int& pool, Int& next) {
 // ---- The boss -----------------------------------------------------------------------------
 
 // Each test runs on every boss-fight tick, whether or not this tick's damage reached its pool.
-void BossCascade(Context& game) {
-  GameState& s = game.state;
+void BossCascade(Context& context) {
+  GameState& s = context.state;
   Overflow(s.BossShield, s.BossArmour);
   Overflow(s.BossArmour, s.BossStructure);
-  if (s.BossStructure < kLastStructurePoint) game.flow.ShowLevelComplete();
+  if (s.BossStructure < kLastStructurePoint) context.flow.ShowLevelComplete();
 }
 
 // ---- The player ---------------------------------------------------------------------------
 
 // Over everything drawn so far, at the ship's position after this tick's move, on every
 // second tick of damage.
-void DamageFlash(Context& game) {
-  const GameState& s = game.state;
+void DamageFlash(Context& context) {
+  const GameState& s = context.state;
   if (s.BlinkPhase != 1) return;
-  game.FrameSurface.Draw(s.PlayerX, s.PlayerY, game.pictures.Get("Form4.Image18"));
+  context.FrameSurface.Draw(s.PlayerX, s.PlayerY, context.pictures.Get("Form4.Image18"));
 }
 
 // Unlike the boss's, each test runs only when the damage of this tick reached its pool.
-void PlayerCascade(Context& game) {
-  GameState& s = game.state;
+void PlayerCascade(Context& context) {
+  GameState& s = context.state;
   if (Overflow(s.PlayerShield, s.PlayerArmour) && Overflow(s.PlayerArmour, s.PlayerStructure) &&
       s.PlayerStructure < kLastStructurePoint) {
-    game.flow.ShowDefeat();
+    context.flow.ShowDefeat();
   }
 }
 
@@ -56,24 +56,24 @@ void PlayerCascade(Context& game) {
 
 // The painter beam marks the player anew in each tick's weapons; no mark carries over to the
 // weapons of the next tick.
-void BossDamage(Context& game) {
-  BlastDrain(game);
-  BossCascade(game);
-  game.state.BeamOnPlayer = 0;
+void BossDamage(Context& context) {
+  BlastDrain(context);
+  BossCascade(context);
+  context.state.BeamOnPlayer = 0;
 }
 
-void PlayerDamage(Context& game) {
-  GameState& s = game.state;
+void PlayerDamage(Context& context) {
+  GameState& s = context.state;
   if (s.PlayerDamage <= 0) return;
   s.PlayerShield -= s.PlayerDamage;
-  DamageFlash(game);
-  PlayerCascade(game);
+  DamageFlash(context);
+  PlayerCascade(context);
 }
 
 // One point every 42 ticks, when the slow-event tick falls on blink phase 1; the cap holds
 // on every tick, so a shield raised above full by anything else is brought back at once.
-void PlayerShieldRegeneration(Context& game) {
-  GameState& s = game.state;
+void PlayerShieldRegeneration(Context& context) {
+  GameState& s = context.state;
   if (s.TickPhase == kShieldRegenerationPhase && s.BlinkPhase == 1) s.PlayerShield += 1;
   if (s.PlayerShield > kPlayerShieldFull) s.PlayerShield = kPlayerShieldFull;
 }

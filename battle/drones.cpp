@@ -37,14 +37,14 @@ Offset LaunchPoint(const GameState& s) {
 }
 
 // Every drone of the level gets its own x step, so they spread out as they fly right.
-void Launch(Context& game, std::size_t i) {
-  GameState& s = game.state;
+void Launch(Context& context, std::size_t i) {
+  GameState& s = context.state;
   if (s.DroneActive[i] != 0) return;
   const Offset at = LaunchPoint(s);
   s.DroneX[i] = at.x;
   s.DroneY[i] = at.y;
   s.DroneStepX[i] = 2 * static_cast<int>(i) + 4;
-  s.DroneStepY[i] = 3 - game.random.Random(6);
+  s.DroneStepY[i] = 3 - context.random.Random(6);
   s.DroneActive[i] = 1;
 }
 
@@ -55,26 +55,26 @@ void Fly(GameState& s, std::size_t i) {
 
 // The bounds are read from the window at the moment of the move; a top or bottom bounce may
 // grow the y step by 1, a side bounce keeps the x step's size.
-void Bounce(Context& game, std::size_t i) {
-  GameState& s = game.state;
-  const auto& form = game.Form4;
-  if (s.DroneY[i] < kTopBounce) s.DroneStepY[i] = game.random.Random(2) - s.DroneStepY[i];
+void Bounce(Context& context, std::size_t i) {
+  GameState& s = context.state;
+  const auto& form = context.Form4;
+  if (s.DroneY[i] < kTopBounce) s.DroneStepY[i] = context.random.Random(2) - s.DroneStepY[i];
   if (s.DroneX[i] < kLeftBounce) s.DroneStepX[i] = -s.DroneStepX[i];
   if (s.DroneY[i] > form.ClientHeight() - kBottomMargin)
-    s.DroneStepY[i] = -s.DroneStepY[i] - game.random.Random(2);
+    s.DroneStepY[i] = -s.DroneStepY[i] - context.random.Random(2);
   if (s.DroneX[i] > form.ClientWidth() - kRightMargin) s.DroneStepX[i] = -s.DroneStepX[i];
 }
 
-void Move(Context& game, std::size_t i) {
-  Launch(game, i);
-  Fly(game.state, i);
-  Bounce(game, i);
+void Move(Context& context, std::size_t i) {
+  Launch(context, i);
+  Fly(context.state, i);
+  Bounce(context, i);
 }
 
 // A silver disc with a red rim, 8 pixels across.
-void DrawDrone(Context& game, std::size_t i) {
-  const GameState& s = game.state;
-  render::FrameSurface& surface = game.FrameSurface;
+void DrawDrone(Context& context, std::size_t i) {
+  const GameState& s = context.state;
+  render::FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::Red);
   surface.Brush.Color(colour::Silver);
   surface.Ellipse(s.DroneX[i] - kRadius, s.DroneY[i] - kRadius, s.DroneX[i] + kRadius,
@@ -87,11 +87,11 @@ void ClampStepY(GameState& s, std::size_t i) {
 }
 
 // One chance in 100 per drone and tick. The new steps first show in the next tick's move.
-void NewHeading(Context& game, std::size_t i) {
-  GameState& s = game.state;
-  if (game.random.Random(100) <= 98) return;
-  s.DroneStepY[i] = game.random.Random(10) - 5;
-  s.DroneStepX[i] = game.random.Random(10) - 5;
+void NewHeading(Context& context, std::size_t i) {
+  GameState& s = context.state;
+  if (context.random.Random(100) <= 98) return;
+  s.DroneStepY[i] = context.random.Random(10) - 5;
+  s.DroneStepX[i] = context.random.Random(10) - 5;
 }
 
 // A drone never stands still on either axis.
@@ -100,11 +100,11 @@ void AvoidStillSteps(GameState& s, std::size_t i) {
   if (s.DroneStepY[i] == 0) s.DroneStepY[i] = 5;
 }
 
-void Draw(Context& game, std::size_t i) {
-  DrawDrone(game, i);
-  ClampStepY(game.state, i);
-  NewHeading(game, i);
-  AvoidStillSteps(game.state, i);
+void Draw(Context& context, std::size_t i) {
+  DrawDrone(context, i);
+  ClampStepY(context.state, i);
+  NewHeading(context, i);
+  AvoidStillSteps(context.state, i);
 }
 
 // The drones are the first weapon of their levels to collect damage for the player.
@@ -114,9 +114,9 @@ void ClearZaps(GameState& s) {
 }
 
 // The line is drawn on every second tick only; the damage counts on every tick in range.
-void Zap(Context& game, std::size_t i) {
-  GameState& s = game.state;
-  render::FrameSurface& surface = game.FrameSurface;
+void Zap(Context& context, std::size_t i) {
+  GameState& s = context.state;
+  render::FrameSurface& surface = context.FrameSurface;
   const int cx = s.PlayerX + assets::talvek_ship::kCentre.x;
   const int cy = s.PlayerY + assets::talvek_ship::kCentre.y;
   const int x = s.DroneX[i];
@@ -131,21 +131,21 @@ void Zap(Context& game, std::size_t i) {
 }
 
 // One cue per tick however many drones zap, heard on the ticks that show the lines.
-void ZapSound(Context& game) {
-  const GameState& s = game.state;
-  if (s.DroneZapFlag == 1 && s.BlinkPhase == 1) sound::Cue(game.Form1.MediaPlayer8());
+void ZapSound(Context& context) {
+  const GameState& s = context.state;
+  if (s.DroneZapFlag == 1 && s.BlinkPhase == 1) sound::Cue(context.Form1.MediaPlayer8());
 }
 
 }  // namespace
 
 // Each pass runs over all drones before the next begins, so every zap line lies over every drone.
-void Drones(Context& game, int drones) {
+void Drones(Context& context, int drones) {
   const auto count = static_cast<std::size_t>(drones);
-  for (std::size_t i = 0; i < count; ++i) Move(game, i);
-  for (std::size_t i = 0; i < count; ++i) Draw(game, i);
-  ClearZaps(game.state);
-  for (std::size_t i = 0; i < count; ++i) Zap(game, i);
-  ZapSound(game);
+  for (std::size_t i = 0; i < count; ++i) Move(context, i);
+  for (std::size_t i = 0; i < count; ++i) Draw(context, i);
+  ClearZaps(context.state);
+  for (std::size_t i = 0; i < count; ++i) Zap(context, i);
+  ZapSound(context);
 }
 
 }  // namespace talvek::battle

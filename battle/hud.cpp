@@ -37,8 +37,8 @@ constexpr int kStructureColumn = assets::hud_text::kColumns[2];
 constexpr int kGaugeHalfWidth = 100;
 constexpr int kGaugeHeight = 100;
 
-int CentreX(const Context& game) {
-  return game.Form4.ClientWidth() / 2;
+int CentreX(const Context& context) {
+  return context.Form4.ClientWidth() / 2;
 }
 
 using render::Line;
@@ -88,15 +88,16 @@ void KillClockElapsed(FrameSurface& surface, int cx, int killClock) {
 
 // ---- Capacitor gauge and module icons -----------------------------------------------------
 
-void GaugePicture(Context& game, int cx, int h) {
-  game.FrameSurface.Draw(cx - kGaugeHalfWidth, h - kGaugeHeight, game.pictures.Get("Form4.Image6"));
+void GaugePicture(Context& context, int cx, int h) {
+  context.FrameSurface.Draw(cx - kGaugeHalfWidth, h - kGaugeHeight,
+                            context.pictures.Get("Form4.Image6"));
 }
 
 // Used capacitor blacks the gauge out from both ends towards the middle; the right end's first
 // line falls just outside the picture, so that end loses one column less.
-void CapacitorUsage(Context& game, int cx, int h) {
-  FrameSurface& surface = game.FrameSurface;
-  const int load = game.state.CapacitorLoad;
+void CapacitorUsage(Context& context, int cx, int h) {
+  FrameSurface& surface = context.FrameSurface;
+  const int load = context.state.CapacitorLoad;
   surface.Pen.Color(colour::Black);
   if (load < 0) return;
   for (int i = 0; i <= load; ++i) {
@@ -116,19 +117,19 @@ void CentreLine(FrameSurface& surface, int cx, int h) {
   Line(surface, cx - kGaugeHalfWidth, h - 50, cx + kGaugeHalfWidth, h - 50);
 }
 
-void ModuleIcons(Context& game, int h) {
+void ModuleIcons(Context& context, int h) {
   constexpr std::array<std::string_view, 3> kIcons{"Form3.Image11", "Form3.Image12",
                                                    "Form3.Image13"};
   for (std::size_t m = 0; m < kIcons.size(); ++m) {
-    game.FrameSurface.Draw(hud::kModuleIconX[m], h - hud::kModuleIconRise,
-                           game.pictures.Get(kIcons[m]));
+    context.FrameSurface.Draw(hud::kModuleIconX[m], h - hud::kModuleIconRise,
+                              context.pictures.Get(kIcons[m]));
   }
 }
 
 // A running module's box blinks: it shows only on ticks with `BlinkPhase` = 1.
-void ModuleHighlights(Context& game, int h) {
-  const GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void ModuleHighlights(Context& context, int h) {
+  const GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   const std::array<int, 3> cycles{s.GunCycle, s.RepairerCycle, s.AfterburnerCycle};
   for (std::size_t m = 0; m < cycles.size(); ++m) {
     if (cycles[m] > 0 && s.BlinkPhase == 1) {
@@ -140,11 +141,11 @@ void ModuleHighlights(Context& game, int h) {
 }
 
 // Drawn right to left: structure, armour, shield.
-void StatusIcons(Context& game, int w, int h) {
-  FrameSurface& surface = game.FrameSurface;
-  surface.Draw(w - kStructureColumn, h - kStatusIconRise, game.pictures.Get("Form3.Image16"));
-  surface.Draw(w - kArmourColumn, h - kStatusIconRise, game.pictures.Get("Form3.Image15"));
-  surface.Draw(w - kShieldColumn, h - kStatusIconRise, game.pictures.Get("Form3.Image14"));
+void StatusIcons(Context& context, int w, int h) {
+  FrameSurface& surface = context.FrameSurface;
+  surface.Draw(w - kStructureColumn, h - kStatusIconRise, context.pictures.Get("Form3.Image16"));
+  surface.Draw(w - kArmourColumn, h - kStatusIconRise, context.pictures.Get("Form3.Image15"));
+  surface.Draw(w - kShieldColumn, h - kStatusIconRise, context.pictures.Get("Form3.Image14"));
 }
 
 // ---- Texts --------------------------------------------------------------------------------
@@ -155,9 +156,9 @@ void NumberFont(FrameSurface& surface) {
   surface.Font.Size(assets::hud_text::kPointSize);
 }
 
-void BossNumbers(Context& game, int w, int h) {
-  const GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void BossNumbers(Context& context, int w, int h) {
+  const GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   const int y = h - kBossNumbersRise;
   Number(surface, w - kShieldColumn, y, s.BossShield);
   Number(surface, w - kArmourColumn, y, s.BossArmour);
@@ -165,9 +166,9 @@ void BossNumbers(Context& game, int w, int h) {
 }
 
 // Shown in the approach wave too.
-void PlayerNumbers(Context& game, int w, int h) {
-  const GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void PlayerNumbers(Context& context, int w, int h) {
+  const GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   const int y = h - kPlayerNumbersRise;
   surface.Font.Color(colour::Teal);
   Number(surface, w - kShieldColumn, y, s.PlayerShield);
@@ -179,60 +180,60 @@ void PlayerNumbers(Context& game, int w, int h) {
 
 // The bar shrinks from 301 green pixels by one every 10 ticks; the rows between frame and fill
 // are left undrawn, and the dust drawn later passes over the bar.
-void KillClockBar(Context& game) {
-  FrameSurface& surface = game.FrameSurface;
-  const int cx = CentreX(game);
+void KillClockBar(Context& context) {
+  FrameSurface& surface = context.FrameSurface;
+  const int cx = CentreX(context);
   KillClockFrame(surface, cx);
   KillClockFill(surface, cx);
-  KillClockElapsed(surface, cx, game.state.KillClock);
+  KillClockElapsed(surface, cx, context.state.KillClock);
 }
 
 // It reaches from the top band into the playfield, rows 50 to 125.
-void SmallTitleLogo(Context& game) {
-  game.FrameSurface.Draw(10, 50, game.pictures.Get("Form3.Image17"));
+void SmallTitleLogo(Context& context) {
+  context.FrameSurface.Draw(10, 50, context.pictures.Get("Form3.Image17"));
 }
 
 // Drawn before the keys of the tick are read: a module started by them shows from the next
 // tick on.
-void LowerHud(Context& game) {
-  FrameSurface& surface = game.FrameSurface;
-  const int cx = CentreX(game);
-  const int h = game.Form4.ClientHeight();
-  GaugePicture(game, cx, h);
-  CapacitorUsage(game, cx, h);
+void LowerHud(Context& context) {
+  FrameSurface& surface = context.FrameSurface;
+  const int cx = CentreX(context);
+  const int h = context.Form4.ClientHeight();
+  GaugePicture(context, cx, h);
+  CapacitorUsage(context, cx, h);
   CentreLight(surface, cx, h);
   CentreLine(surface, cx, h);
-  ModuleIcons(game, h);
-  ModuleHighlights(game, h);
-  StatusIcons(game, game.Form4.ClientWidth(), h);
+  ModuleIcons(context, h);
+  ModuleHighlights(context, h);
+  StatusIcons(context, context.Form4.ClientWidth(), h);
 }
 
 // The boss's numbers only in the boss fight. The player's shield regeneration follows this
 // phase, so its number shows the value before regeneration.
-void Numbers(Context& game) {
-  const int w = game.Form4.ClientWidth();
-  const int h = game.Form4.ClientHeight();
-  NumberFont(game.FrameSurface);
-  if (game.state.FrigatesLeft == 0) BossNumbers(game, w, h);
-  PlayerNumbers(game, w, h);
+void Numbers(Context& context) {
+  const int w = context.Form4.ClientWidth();
+  const int h = context.Form4.ClientHeight();
+  NumberFont(context.FrameSurface);
+  if (context.state.FrigatesLeft == 0) BossNumbers(context, w, h);
+  PlayerNumbers(context, w, h);
 }
 
 // In the font the numbers left: teal, 12 points, no background. A level outside 1 to 5 has no
 // caption.
-void BossCaption(Context& game) {
-  const int level = game.state.Level;
+void BossCaption(Context& context) {
+  const int level = context.state.Level;
   if (level < 1 || level > static_cast<int>(kBossCaptions.size())) return;
-  OutlinedText(game.FrameSurface, game.Form4.ClientWidth() - kShieldColumn,
-               game.Form4.ClientHeight() - kCaptionRise,
+  OutlinedText(context.FrameSurface, context.Form4.ClientWidth() - kShieldColumn,
+               context.Form4.ClientHeight() - kCaptionRise,
                kBossCaptions[static_cast<std::size_t>(level - 1)]);
 }
 
 // The brush is still clear from the numbers.
-void ScoreText(Context& game) {
-  FrameSurface& surface = game.FrameSurface;
+void ScoreText(Context& context) {
+  FrameSurface& surface = context.FrameSurface;
   surface.Font.Color(colour::White);
   surface.Font.Size(36);
-  Number(surface, game.Form4.ClientWidth() - 200, 10, game.state.Score);
+  Number(surface, context.Form4.ClientWidth() - 200, 10, context.state.Score);
 }
 
 }  // namespace talvek::battle

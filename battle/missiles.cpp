@@ -80,36 +80,36 @@ void Empty(Missile missile) {
 // ---- Launch and flight ----------------------------------------------------------------------
 
 // From the ship's position after this tick's movement and before its bounds.
-void Launch(Context& game, Missile missile, Offset port) {
-  const GameState& s = game.state;
+void Launch(Context& context, Missile missile, Offset port) {
+  const GameState& s = context.state;
   missile.x = s.PlayerX + port.x;
   missile.y = s.PlayerY + port.y;
-  sound::Cue(game.Form1.MediaPlayer2());
+  sound::Cue(context.Form1.MediaPlayer2());
 }
 
-void LaunchA(Context& game) {
-  if (game.state.GunCycle == kLaunchA) {
-    Launch(game, MissileA(game.state), assets::talvek_ship::kMissilePortA);
+void LaunchA(Context& context) {
+  if (context.state.GunCycle == kLaunchA) {
+    Launch(context, MissileA(context.state), assets::talvek_ship::kMissilePortA);
   }
 }
 
-void LaunchB(Context& game) {
-  if (game.state.GunCycle == kLaunchB) {
-    Launch(game, MissileB(game.state), assets::talvek_ship::kMissilePortB);
+void LaunchB(Context& context) {
+  if (context.state.GunCycle == kLaunchB) {
+    Launch(context, MissileB(context.state), assets::talvek_ship::kMissilePortB);
   }
 }
 
 // The sparks lie around the position the missile had at the start of the tick, the head at
 // its new one, so the sparks trail behind. Each spark draws dx before dy.
-void Fly(Context& game, Missile missile) {
+void Fly(Context& context, Missile missile) {
   if (missile.y <= 0) return;
-  render::FrameSurface& surface = game.FrameSurface;
+  render::FrameSurface& surface = context.FrameSurface;
 
   surface.Pen.Color(colour::Yellow);
   surface.Brush.Color(colour::Yellow);
   for (int i = 0; i < kSparks; ++i) {
-    const int dx = game.random.Random(kSparkSpread) - kSparkOffset;
-    const int dy = game.random.Random(kSparkSpread) - kSparkOffset;
+    const int dx = context.random.Random(kSparkSpread) - kSparkOffset;
+    const int dy = context.random.Random(kSparkSpread) - kSparkOffset;
     const int x = missile.x + dx;
     const int y = missile.y + dy;
     surface.Ellipse(x, y, x + kSparkSize, y + kSparkSize);
@@ -124,8 +124,8 @@ void Fly(Context& game, Missile missile) {
 }
 
 // Run for both slots in every tick, in flight or not; an empty slot stays empty.
-void RemoveIfGone(Context& game, Missile missile) {
-  if (missile.x > game.Form4.ClientWidth() || missile.y < kFieldTop) Empty(missile);
+void RemoveIfGone(Context& context, Missile missile) {
+  if (missile.x > context.Form4.ClientWidth() || missile.y < kFieldTop) Empty(missile);
 }
 
 void CountDownGunCycle(GameState& s) {
@@ -141,25 +141,26 @@ bool Inside(const Box& box, Int originX, Int originY, Missile missile) {
 
 // Emptying the slot keeps a missile from scoring twice: its later tests see (0, 0), which lies
 // in no box.
-void HitBoss(Context& game, Missile missile, Blast blast) {
-  GameState& s = game.state;
+void HitBoss(Context& context, Missile missile, Blast blast) {
+  GameState& s = context.state;
   blast.x = missile.x;
   blast.y = missile.y;
   blast.frame = 0;
   Empty(missile);
   s.Score += kBossHitScore;
-  sound::Cue(game.Form1.MediaPlayer4());
+  sound::Cue(context.Form1.MediaPlayer4());
   s.ShotsHit += 1;
 }
 
-void TestBossBox(Context& game, const Box& box, Missile missile, Blast blast) {
-  if (Inside(box, game.state.BossX, game.state.BossY, missile)) HitBoss(game, missile, blast);
+void TestBossBox(Context& context, const Box& box, Missile missile, Blast blast) {
+  if (Inside(box, context.state.BossX, context.state.BossY, missile))
+    HitBoss(context, missile, blast);
 }
 
 // One blast at the missile, the other at the frigate's gun point; either replaces a blast
 // still running in its slot. A frigate kill does not count as a shot that hit.
-void HitFrigate(Context& game, Missile missile, Blast atMissile, Blast atGun) {
-  GameState& s = game.state;
+void HitFrigate(Context& context, Missile missile, Blast atMissile, Blast atGun) {
+  GameState& s = context.state;
   atMissile.x = missile.x;
   atMissile.y = missile.y;
   atGun.x = s.FrigateX + assets::frigate::kGun.x;
@@ -168,15 +169,16 @@ void HitFrigate(Context& game, Missile missile, Blast atMissile, Blast atGun) {
   atMissile.frame = 0;
   Empty(missile);
   s.Score += kFrigateHitScore;
-  sound::Cue(game.Form1.MediaPlayer4());
+  sound::Cue(context.Form1.MediaPlayer4());
   s.FrigateX = kFrigateGone;
 }
 
 // Once the frigate is parked at -200 its boxes lie left of the screen, so the later tests of
 // the same tick cannot hit again.
-void TestFrigateBox(Context& game, const Box& box, Missile missile, Blast atMissile, Blast atGun) {
-  if (Inside(box, game.state.FrigateX, game.state.FrigateY, missile)) {
-    HitFrigate(game, missile, atMissile, atGun);
+void TestFrigateBox(Context& context, const Box& box, Missile missile, Blast atMissile,
+                    Blast atGun) {
+  if (Inside(box, context.state.FrigateX, context.state.FrigateY, missile)) {
+    HitFrigate(context, missile, atMissile, atGun);
   }
 }
 
@@ -184,11 +186,11 @@ void TestFrigateBox(Context& game, const Box& box, Missile missile, Blast atMiss
 
 // A blast shows frames 0 to 9 in ten consecutive ticks, the first in the tick of its hit, and
 // is idle at the end of the tenth.
-void RunBlast(Context& game, Blast blast) {
+void RunBlast(Context& context, Blast blast) {
   if (blast.x <= 0) return;
   const auto frame = static_cast<std::size_t>(blast.frame);
-  game.FrameSurface.Draw(blast.x - kBlastHalfSize, blast.y - kBlastHalfSize,
-                         game.pictures.Get(kExplosionFrames.at(frame)));
+  context.FrameSurface.Draw(blast.x - kBlastHalfSize, blast.y - kBlastHalfSize,
+                            context.pictures.Get(kExplosionFrames.at(frame)));
   blast.frame += 1;
   if (blast.frame == static_cast<Int>(kExplosionFrames.size())) {
     blast.x = 0;
@@ -198,46 +200,46 @@ void RunBlast(Context& game, Blast blast) {
 
 }  // namespace
 
-void Missiles(Context& game) {
-  GameState& s = game.state;
-  LaunchA(game);
-  LaunchB(game);
-  Fly(game, MissileA(s));
-  Fly(game, MissileB(s));
-  RemoveIfGone(game, MissileA(s));
-  RemoveIfGone(game, MissileB(s));
+void Missiles(Context& context) {
+  GameState& s = context.state;
+  LaunchA(context);
+  LaunchB(context);
+  Fly(context, MissileA(s));
+  Fly(context, MissileB(s));
+  RemoveIfGone(context, MissileA(s));
+  RemoveIfGone(context, MissileB(s));
   CountDownGunCycle(s);
 }
 
 // Against the boss's position after this tick's movement. A level without a boss of its own
 // has no boxes to hit.
-void BossHits(Context& game) {
-  GameState& s = game.state;
+void BossHits(Context& context) {
+  GameState& s = context.state;
   if (s.Level < 1 || s.Level > static_cast<Int>(assets::kBosses.size())) return;
   const auto& boxes = assets::kBosses[static_cast<std::size_t>(s.Level - 1)].hitBoxes;
-  TestBossBox(game, boxes[0], MissileA(s), BlastA(s));
-  TestBossBox(game, boxes[1], MissileA(s), BlastA(s));
-  TestBossBox(game, boxes[0], MissileB(s), BlastB(s));
-  TestBossBox(game, boxes[1], MissileB(s), BlastB(s));
+  TestBossBox(context, boxes[0], MissileA(s), BlastA(s));
+  TestBossBox(context, boxes[1], MissileA(s), BlastA(s));
+  TestBossBox(context, boxes[0], MissileB(s), BlastB(s));
+  TestBossBox(context, boxes[1], MissileB(s), BlastB(s));
 }
 
 // Box 1 with both missiles first, then box 2.
-void FrigateHits(Context& game) {
-  GameState& s = game.state;
+void FrigateHits(Context& context) {
+  GameState& s = context.state;
   const auto& boxes = assets::frigate::kHitBoxes;
-  TestFrigateBox(game, boxes[0], MissileA(s), BlastA(s), BlastB(s));
-  TestFrigateBox(game, boxes[0], MissileB(s), BlastB(s), BlastA(s));
-  TestFrigateBox(game, boxes[1], MissileA(s), BlastA(s), BlastB(s));
-  TestFrigateBox(game, boxes[1], MissileB(s), BlastB(s), BlastA(s));
+  TestFrigateBox(context, boxes[0], MissileA(s), BlastA(s), BlastB(s));
+  TestFrigateBox(context, boxes[0], MissileB(s), BlastB(s), BlastA(s));
+  TestFrigateBox(context, boxes[1], MissileA(s), BlastA(s), BlastB(s));
+  TestFrigateBox(context, boxes[1], MissileB(s), BlastB(s), BlastA(s));
 }
 
-void HitBlasts(Context& game) {
-  RunBlast(game, BlastA(game.state));
-  RunBlast(game, BlastB(game.state));
+void HitBlasts(Context& context) {
+  RunBlast(context, BlastA(context.state));
+  RunBlast(context, BlastB(context.state));
 }
 
-void BlastDrain(Context& game) {
-  GameState& s = game.state;
+void BlastDrain(Context& context) {
+  GameState& s = context.state;
   if (s.HitBlastAX > 0) s.BossShield -= kBlastDrain;
   if (s.HitBlastBX > 0) s.BossShield -= kBlastDrain;
 }

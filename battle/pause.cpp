@@ -18,11 +18,11 @@ constexpr int kButtonGap = 8;     // between an action's keys and its buttons
 
 // The head-up display drawn again, as bright as in play, over the dimmed picture: the lower
 // display's gauge and icons, the numbers, the boss's caption and the score.
-void RedrawHud(game::Context& game) {
-  LowerHud(game);
-  Numbers(game);
-  if (InBossFight(game.state)) BossCaption(game);
-  ScoreText(game);
+void RedrawHud(game::Context& context) {
+  LowerHud(context);
+  Numbers(context);
+  if (InBossFight(context.state)) BossCaption(context);
+  ScoreText(context);
 }
 
 // "Paused" and the keys to go on, on a black plate edged in teal; returns the plate's bottom.
@@ -55,10 +55,10 @@ int DrawPlate(render::FrameSurface& surface, int width, int height) {
 }
 
 // Every action with its keys, in two columns below the plate.
-void DrawCard(game::Context& game, int width, int top) {
-  render::FrameSurface& surface = game.FrameSurface;
-  const auto& lines = game.controlsCard;
-  const bool buttons = game.controllersConnected > 0;
+void DrawCard(game::Context& context, int width, int top) {
+  render::FrameSurface& surface = context.FrameSurface;
+  const auto& lines = context.controlsCard;
+  const bool buttons = context.controllersConnected > 0;
   surface.Font.Size(kCardPoints);
   surface.Font.Color(render::colour::White);
   const int rows = static_cast<int>(lines.size() + 1) / 2;
@@ -75,20 +75,20 @@ void DrawCard(game::Context& game, int width, int top) {
 
 }  // namespace
 
-void DrawPausePicture(game::Context& game) {
-  render::FrameSurface& surface = game.FrameSurface;
-  const platform::Form& form = game.Form4;
+void DrawPausePicture(game::Context& context) {
+  render::FrameSurface& surface = context.FrameSurface;
+  const platform::Form& form = context.Form4;
   const int width = form.ClientWidth();
   const int height = form.ClientHeight();
-  if (game.framePainter != &form) {
+  if (context.framePainter != &form) {
     surface.Begin(width, height);
     surface.FillRect(0, 0, width, height, render::colour::Black);
   }
   surface.ClearClip();
   surface.Dim(0, 0, width, height);
-  if (game.framePainter == &form) RedrawHud(game);
+  if (context.framePainter == &form) RedrawHud(context);
   const int plateBottom = DrawPlate(surface, width, height);
-  DrawCard(game, width, plateBottom);
+  DrawCard(context, width, plateBottom);
 }
 
 }  // namespace talvek::battle

@@ -13,6 +13,6 @@ inline constexpr const char* kPausedHint = "P to resume, Escape for the title";
 // head-up display drawn again over it as bright as in play, or black if the battle has not
 // painted one since it came up; "Paused" in large white letters and the keys below it on a plate in
 // the middle, and below the plate the controls card (Context::controlsCard).
-void DrawPausePicture(game::Context& game);
+void DrawPausePicture(game::Context& context);
 
 }  // namespace talvek::battle

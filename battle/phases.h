@@ -23,62 +23,62 @@ inline bool InApproachWave(const GameState& s) {
 }
 
 // tick.cpp: bookkeeping, music, playfield clearing, counters, the weapons of the level.
-void KillClock(Context& game);
-void EarlyRepairerFlag(Context& game);
-void Music(Context& game);
-void ClearPlayfield(Context& game);
-void Counters(Context& game);
-void BossWeapons(Context& game);
+void KillClock(Context& context);
+void EarlyRepairerFlag(Context& context);
+void Music(Context& context);
+void ClearPlayfield(Context& context);
+void Counters(Context& context);
+void BossWeapons(Context& context);
 
 // player.cpp: the talvek, its modules and controls.
-void EngineFlames(Context& game);
-void PlayerShip(Context& game);
+void EngineFlames(Context& context);
+void PlayerShip(Context& context);
 // The afterburner's bonus as the controls find it (after this tick's countdown); the movement
 // that follows uses the same value, even when the controls have just started a cycle.
-int AfterburnerBonus(const Context& game);
-void Controls(Context& game, int bonus);
-void MovePlayer(Context& game, int bonus);
-void PlayerBounds(Context& game);
+int AfterburnerBonus(const Context& context);
+void Controls(Context& context, int bonus);
+void MovePlayer(Context& context, int bonus);
+void PlayerBounds(Context& context);
 
 // missiles.cpp: launch and flight, hit boxes, hit blasts.
-void Missiles(Context& game);
-void BossHits(Context& game);
-void FrigateHits(Context& game);
-void HitBlasts(Context& game);
+void Missiles(Context& context);
+void BossHits(Context& context);
+void FrigateHits(Context& context);
+void HitBlasts(Context& context);
 
 // damage.cpp: damage cascades and the end of the battle.
-void BossDamage(Context& game);
-void PlayerDamage(Context& game);
-void PlayerShieldRegeneration(Context& game);
+void BossDamage(Context& context);
+void PlayerDamage(Context& context);
+void PlayerShieldRegeneration(Context& context);
 
 // approach.cpp: the boss's picture and warp-in, the hostile frigates, the level-1 boost.
-void BossSprite(Context& game);
-void ApproachWave(Context& game);
-void BoostRing(Context& game);
+void BossSprite(Context& context);
+void ApproachWave(Context& context);
+void BoostRing(Context& context);
 
 // boss.cpp: the boss's drift, the painter beam and the web.
-void BossMovement(Context& game);
-void Beam(Context& game);
-void Web(Context& game);
+void BossMovement(Context& context);
+void Beam(Context& context);
+void Web(Context& context);
 
 // bolts.cpp, drones.cpp, bombardment.cpp: the other boss weapons.
-void BoltFan(Context& game, int bolts);
-void Drones(Context& game, int drones);
-void Bombardment(Context& game, int targets);
+void BoltFan(Context& context, int bolts);
+void Drones(Context& context, int drones);
+void Bombardment(Context& context, int targets);
 
 // scenery.cpp: backdrop, dust, black bands, cans, asteroid.
-void Backdrop(Context& game);
-void Dust(Context& game);
-void BlackBands(Context& game);
-void Cans(Context& game);
-void Asteroid(Context& game);
+void Backdrop(Context& context);
+void Dust(Context& context);
+void BlackBands(Context& context);
+void Cans(Context& context);
+void Asteroid(Context& context);
 
 // hud.cpp: the head-up display.
-void KillClockBar(Context& game);
-void SmallTitleLogo(Context& game);
-void LowerHud(Context& game);
-void Numbers(Context& game);
-void BossCaption(Context& game);
-void ScoreText(Context& game);
+void KillClockBar(Context& context);
+void SmallTitleLogo(Context& context);
+void LowerHud(Context& context);
+void Numbers(Context& context);
+void BossCaption(Context& context);
+void ScoreText(Context& context);
 
 }  // namespace talvek::battle

@@ -56,35 +56,37 @@ const ModuleRules& RulesOf(Module module) {
 
 // ---- Engine flames (phase 9) ---------------------------------------------------------------
 
-void DrawFlames(Context& game, const char* picture, const std::array<assets::Offset, 2>& at) {
-  const GameState& s = game.state;
+void DrawFlames(Context& context, const char* picture, const std::array<assets::Offset, 2>& at) {
+  const GameState& s = context.state;
   for (const assets::Offset& offset : at) {
-    game.FrameSurface.Draw(s.PlayerX + offset.x, s.PlayerY + offset.y, game.pictures.Get(picture));
+    context.FrameSurface.Draw(s.PlayerX + offset.x, s.PlayerY + offset.y,
+                              context.pictures.Get(picture));
   }
 }
 
 // Each flame jitters afresh, its vertical offset drawn from the generator before the
 // horizontal one.
-void DrawAfterburnerFlames(Context& game) {
-  const GameState& s = game.state;
+void DrawAfterburnerFlames(Context& context) {
+  const GameState& s = context.state;
   for (const assets::Offset& offset : flame::kBrightAt) {
-    const int ry = game.random.Random(flame::kLongJitter + 1);
-    const int rx = game.random.Random(flame::kLongJitter + 1);
-    game.FrameSurface.Draw(s.PlayerX + offset.x + rx, s.PlayerY + offset.y + ry,
-                           game.pictures.Get("Form4.Image7"));
+    const int ry = context.random.Random(flame::kLongJitter + 1);
+    const int rx = context.random.Random(flame::kLongJitter + 1);
+    context.FrameSurface.Draw(s.PlayerX + offset.x + rx, s.PlayerY + offset.y + ry,
+                              context.pictures.Get("Form4.Image7"));
   }
 }
 
 // ---- The ship (phase 15) -------------------------------------------------------------------
 
-void DrawShip(Context& game) {
-  game.FrameSurface.Draw(game.state.PlayerX, game.state.PlayerY, game.pictures.Get("Form3.Image5"));
+void DrawShip(Context& context) {
+  context.FrameSurface.Draw(context.state.PlayerX, context.state.PlayerY,
+                            context.pictures.Get("Form3.Image5"));
 }
 
-void DrawRepairerGlow(Context& game) {
-  const GameState& s = game.state;
+void DrawRepairerGlow(Context& context) {
+  const GameState& s = context.state;
   if (s.RepairerCycle > 0 && s.BlinkPhase == 1) {
-    game.FrameSurface.Draw(s.PlayerX, s.PlayerY, game.pictures.Get("Form4.Image5"));
+    context.FrameSurface.Draw(s.PlayerX, s.PlayerY, context.pictures.Get("Form4.Image5"));
   }
 }
 
@@ -113,51 +115,51 @@ constexpr std::array<Push, 4> kSteering{{
     {Key::Up, +1, -1},
 }};
 
-void Steer(Context& game, int bonus) {
-  GameState& s = game.state;
+void Steer(Context& context, int bonus) {
+  GameState& s = context.state;
   for (const Push& push : kSteering) {
-    if (!game.host.KeyDown(push.key)) continue;
+    if (!context.host.KeyDown(push.key)) continue;
     s.PlayerVelX += push.x * (kPush + bonus);
     s.PlayerVelY += push.y * (kPush + bonus);
   }
 }
 
 // Only the guns started by their key count towards the accuracy, and only in the boss fight.
-void GunsKey(Context& game) {
-  GameState& s = game.state;
-  if (!game.host.KeyDown(Key::F1)) return;
+void GunsKey(Context& context) {
+  GameState& s = context.state;
+  if (!context.host.KeyDown(Key::F1)) return;
   if (StartModule(s, Module::Guns) && s.FrigatesLeft == 0) s.ShotsFired += 2;
 }
 
-void ModuleKey(Context& game, Key key, Module module) {
-  if (game.host.KeyDown(key)) StartModule(game.state, module);
+void ModuleKey(Context& context, Key key, Module module) {
+  if (context.host.KeyDown(key)) StartModule(context.state, module);
 }
 
 // F4 is not even read while its delay runs.
-void MusicKey(Context& game) {
-  GameState& s = game.state;
+void MusicKey(Context& context) {
+  GameState& s = context.state;
   if (s.MusicKeyDelay != 0) return;
-  if (game.host.KeyDown(Key::F4)) {
+  if (context.host.KeyDown(Key::F4)) {
     s.MusicSwitch = -s.MusicSwitch;
     s.MusicKeyDelay = kKeyDelay;
-    game::ShowSwitch(game, s.MusicSwitch == 1 ? game::kMusicOnText : game::kMusicOffText);
+    game::ShowSwitch(context, s.MusicSwitch == 1 ? game::kMusicOnText : game::kMusicOffText);
   }
 }
 
 // F5 is read in every tick, delay or not. The new interval takes effect from the next tick.
-void SpeedKey(Context& game) {
-  GameState& s = game.state;
-  platform::Timer& timer = game.Form4.Timer1;
-  const bool held = game.host.KeyDown(Key::F5);
+void SpeedKey(Context& context) {
+  GameState& s = context.state;
+  platform::Timer& timer = context.Form4.Timer1;
+  const bool held = context.host.KeyDown(Key::F5);
   if (s.SpeedKeyDelay != 0 || !held) return;
   if (timer.Interval() == kSlowInterval) {
     timer.Interval(kNormalInterval);
     s.SpeedKeyDelay = kKeyDelay;
-    game::ShowSwitch(game, game::kNormalSpeedText);
+    game::ShowSwitch(context, game::kNormalSpeedText);
   } else if (timer.Interval() == kNormalInterval) {
     timer.Interval(kSlowInterval);
     s.SpeedKeyDelay = kKeyDelay;
-    game::ShowSwitch(game, game::kSlowSpeedText);
+    game::ShowSwitch(context, game::kSlowSpeedText);
   }
 }
 
@@ -195,52 +197,52 @@ bool StartModule(GameState& s, Module module) {
   return true;
 }
 
-void ClickModuleIcon(Context& game, render::Point at) {
+void ClickModuleIcon(Context& context, render::Point at) {
   for (Module module : {Module::Guns, Module::Repairer, Module::Afterburner}) {
-    const assets::Box box = hud::ModuleBox(static_cast<int>(module), game.Form4.ClientHeight());
-    if (box.Contains(at.x, at.y)) StartModule(game.state, module);
+    const assets::Box box = hud::ModuleBox(static_cast<int>(module), context.Form4.ClientHeight());
+    if (box.Contains(at.x, at.y)) StartModule(context.state, module);
   }
 }
 
 // Sees BlinkPhase and AfterburnerCycle before this tick's counters change them, so the flames
 // blink opposite to every other blinking element of the frame.
-void EngineFlames(Context& game) {
-  const GameState& s = game.state;
+void EngineFlames(Context& context) {
+  const GameState& s = context.state;
   if (s.BlinkPhase == 0 && s.AfterburnerCycle == 0) {
-    DrawFlames(game, "Form4.Image4", flame::kDimAt);
+    DrawFlames(context, "Form4.Image4", flame::kDimAt);
   } else if (s.BlinkPhase == 1) {
-    DrawFlames(game, "Form4.Image3", flame::kBrightAt);
+    DrawFlames(context, "Form4.Image3", flame::kBrightAt);
   } else if (s.BlinkPhase == 0 && s.AfterburnerCycle > 0) {
-    DrawAfterburnerFlames(game);
+    DrawAfterburnerFlames(context);
   }
 }
 
 // Drawn at the position the previous tick left; the ship moves later in the tick.
-void PlayerShip(Context& game) {
-  DrawShip(game);
-  DrawRepairerGlow(game);
-  CountDownRepairer(game.state);
-  RepairArmour(game.state);
+void PlayerShip(Context& context) {
+  DrawShip(context);
+  DrawRepairerGlow(context);
+  CountDownRepairer(context.state);
+  RepairArmour(context.state);
 }
 
-int AfterburnerBonus(const Context& game) {
-  return game.state.AfterburnerCycle > 0 ? kAfterburnerBonus : 0;
+int AfterburnerBonus(const Context& context) {
+  return context.state.AfterburnerCycle > 0 ? kAfterburnerBonus : 0;
 }
 
 // Keys are read in the order left, right, down, up, F1 to F5. A gun cycle started here fires
 // its first missile later in this tick; the repairer and the afterburner act from the next.
-void Controls(Context& game, int bonus) {
-  Steer(game, bonus);
-  GunsKey(game);
-  ModuleKey(game, Key::F2, Module::Repairer);
-  ModuleKey(game, Key::F3, Module::Afterburner);
-  MusicKey(game);
-  SpeedKey(game);
-  CountDownKeyDelays(game.state);
+void Controls(Context& context, int bonus) {
+  Steer(context, bonus);
+  GunsKey(context);
+  ModuleKey(context, Key::F2, Module::Repairer);
+  ModuleKey(context, Key::F3, Module::Afterburner);
+  MusicKey(context);
+  SpeedKey(context);
+  CountDownKeyDelays(context.state);
 }
 
-void MovePlayer(Context& game, int bonus) {
-  GameState& s = game.state;
+void MovePlayer(Context& context, int bonus) {
+  GameState& s = context.state;
   LimitVelocity(s.PlayerVelX, bonus);
   LimitVelocity(s.PlayerVelY, bonus);
   Move(s);
@@ -249,8 +251,8 @@ void MovePlayer(Context& game, int bonus) {
 }
 
 // On a window lower than 355 rows both vertical bounds apply and the bottom one wins.
-void PlayerBounds(Context& game) {
-  GameState& s = game.state;
+void PlayerBounds(Context& context) {
+  GameState& s = context.state;
   if (s.PlayerX < kLeftBound) {
     s.PlayerX = kLeftBound;
     s.PlayerVelX = 0;
@@ -263,8 +265,8 @@ void PlayerBounds(Context& game) {
     s.PlayerX = kRightBound;
     s.PlayerVelX = 0;
   }
-  if (s.PlayerY > game.Form4.ClientHeight() - kBottomMargin) {
-    s.PlayerY = game.Form4.ClientHeight() - kBottomMargin;
+  if (s.PlayerY > context.Form4.ClientHeight() - kBottomMargin) {
+    s.PlayerY = context.Form4.ClientHeight() - kBottomMargin;
     s.PlayerVelY = 0;
   }
 }

@@ -21,6 +21,6 @@ bool StartModule(GameState& s, Module module);
 // A click at `at`, in the battle window's client coordinates: starts the module whose icon's
 // inside it hits. The window is maximised and borderless, so screen and client coordinates
 // agree. The change shows from the next tick on.
-void ClickModuleIcon(game::Context& game, render::Point at);
+void ClickModuleIcon(game::Context& context, render::Point at);
 
 }  // namespace talvek::battle

@@ -49,18 +49,18 @@ using render::Line;
 // ---- Dust ---------------------------------------------------------------------------------
 
 // A respawned particle is drawn at x = ClientWidth first, just outside the window.
-void RespawnDust(Context& game, std::size_t i) {
-  GameState& s = game.state;
-  s.DustX[i] = game.Form4.ClientWidth();
-  s.DustY[i] = DustRow(game);
+void RespawnDust(Context& context, std::size_t i) {
+  GameState& s = context.state;
+  s.DustX[i] = context.Form4.ClientWidth();
+  s.DustY[i] = DustRow(context);
 }
 
 // Drawn where it stood before this tick's move.
-void DustParticle(Context& game, std::size_t i) {
-  GameState& s = game.state;
-  game.FrameSurface.Ellipse(s.DustX[i], s.DustY[i], s.DustX[i] + 2, s.DustY[i] + 2);
+void DustParticle(Context& context, std::size_t i) {
+  GameState& s = context.state;
+  context.FrameSurface.Ellipse(s.DustX[i], s.DustY[i], s.DustX[i] + 2, s.DustY[i] + 2);
   s.DustX[i] -= kDustStep;
-  if (s.DustX[i] < 0) RespawnDust(game, i);
+  if (s.DustX[i] < 0) RespawnDust(context, i);
 }
 
 // ---- Cans ---------------------------------------------------------------------------------
@@ -80,18 +80,18 @@ Can BlueCan(GameState& s) {
 }
 
 // A new entry moves a can still on its way back to the right edge: one can per colour at most.
-void CanEntry(Context& game, const Can& can) {
+void CanEntry(Context& context, const Can& can) {
   if (can.timer < kCanEntryCount) {
-    can.timer = game.random.Random(1000) + 2000;
-    can.x = game.Form4.ClientWidth();
-    can.y = game.random.Random(game.Form4.ClientHeight() - 300) + 150;
+    can.timer = context.random.Random(1000) + 2000;
+    can.x = context.Form4.ClientWidth();
+    can.y = context.random.Random(context.Form4.ClientHeight() - 300) + 150;
   }
 }
 
 // A can at x = 0 or left of it is gone: neither drawn nor moved.
-void CanDrift(Context& game, const Can& can) {
+void CanDrift(Context& context, const Can& can) {
   if (can.x > 0) {
-    game.FrameSurface.Draw(can.x, can.y, game.pictures.Get(can.picture));
+    context.FrameSurface.Draw(can.x, can.y, context.pictures.Get(can.picture));
     can.x -= kCanStep;
   }
 }
@@ -105,23 +105,23 @@ bool InPickupReach(const GameState& s, const Can& can) {
          can.y < py + kPickupReach;
 }
 
-void BluePickup(Context& game) {
-  GameState& s = game.state;
+void BluePickup(Context& context) {
+  GameState& s = context.state;
   if (!InPickupReach(s, BlueCan(s))) return;
   s.BlueCanX = kCanGoneX;
   s.PlayerShield += kCanBoost;
   if (s.PlayerShield > 100) s.PlayerShield = 100;
-  sound::Cue(game.Form1.MediaPlayer10());
+  sound::Cue(context.Form1.MediaPlayer10());
   s.Achievements[9] += 1;
 }
 
-void RedPickup(Context& game) {
-  GameState& s = game.state;
+void RedPickup(Context& context) {
+  GameState& s = context.state;
   if (!InPickupReach(s, RedCan(s))) return;
   s.RedCanX = kCanGoneX;
   s.CapacitorLoad -= kCanBoost;
   if (s.CapacitorLoad < 0) s.CapacitorLoad = 0;
-  sound::Cue(game.Form1.MediaPlayer10());
+  sound::Cue(context.Form1.MediaPlayer10());
   s.Achievements[8] += 1;
 }
 
@@ -133,41 +133,41 @@ void CanTimers(GameState& s) {
 
 // ---- Asteroid -----------------------------------------------------------------------------
 
-void AsteroidRespawn(Context& game) {
-  GameState& s = game.state;
+void AsteroidRespawn(Context& context) {
+  GameState& s = context.state;
   if (s.AsteroidX < kAsteroidGoneX) {
-    s.AsteroidX = game.random.Random(5000) + 5000;
-    s.AsteroidLift = game.random.Random(300) + 50;
+    s.AsteroidX = context.random.Random(5000) + 5000;
+    s.AsteroidLift = context.random.Random(300) + 50;
   }
 }
 
 }  // namespace
 
-Int DustRow(Context& game) {
-  return game.random.Random(game.Form4.ClientWidth() - 2 * kDustRowMargin) + kDustRowMargin;
+Int DustRow(Context& context) {
+  return context.random.Random(context.Form4.ClientWidth() - 2 * kDustRowMargin) + kDustRowMargin;
 }
 
 // The backdrop has no wrap: once it has scrolled past its right end, the cleared black
 // playfield shows beyond it.
-void Backdrop(Context& game) {
-  GameState& s = game.state;
-  game.FrameSurface.Draw(-s.BackdropX, kBackdropTop, game.pictures.Get("Form4.Image2"));
+void Backdrop(Context& context) {
+  GameState& s = context.state;
+  context.FrameSurface.Draw(-s.BackdropX, kBackdropTop, context.pictures.Get("Form4.Image2"));
   s.BackdropX += 1;
 }
 
 // The brush is still the frame's default white solid one here, so every particle is a filled
 // white 2 x 2 dot.
-void Dust(Context& game) {
-  game.FrameSurface.Pen.Color(colour::White);
-  for (std::size_t i = 0; i < game.state.DustX.size(); ++i) DustParticle(game, i);
+void Dust(Context& context) {
+  context.FrameSurface.Pen.Color(colour::White);
+  for (std::size_t i = 0; i < context.state.DustX.size(); ++i) DustParticle(context, i);
 }
 
 // Covers everything drawn so far in the top 101 and the bottom 100 rows; what comes later
 // (display, cans, shots, explosions, asteroid) shows on the bands.
-void BlackBands(Context& game) {
-  FrameSurface& surface = game.FrameSurface;
-  const int w = game.Form4.ClientWidth();
-  const int h = game.Form4.ClientHeight();
+void BlackBands(Context& context) {
+  FrameSurface& surface = context.FrameSurface;
+  const int w = context.Form4.ClientWidth();
+  const int h = context.Form4.ClientHeight();
   surface.Pen.Color(colour::Black);
   for (int i = 0; i <= kBandDepth; ++i) {
     Line(surface, 0, i, w, i);
@@ -177,24 +177,25 @@ void BlackBands(Context& game) {
 
 // The ship picks cans up at the position the previous tick left it; both cans can go in one
 // tick, and the achievement counters count every pickup.
-void Cans(Context& game) {
-  GameState& s = game.state;
-  CanEntry(game, RedCan(s));
-  CanDrift(game, RedCan(s));
-  CanEntry(game, BlueCan(s));
-  CanDrift(game, BlueCan(s));
-  BluePickup(game);
-  RedPickup(game);
+void Cans(Context& context) {
+  GameState& s = context.state;
+  CanEntry(context, RedCan(s));
+  CanDrift(context, RedCan(s));
+  CanEntry(context, BlueCan(s));
+  CanDrift(context, BlueCan(s));
+  BluePickup(context);
+  RedPickup(context);
   CanTimers(s);
 }
 
 // Drawn over ships, shots and explosions, under the display's texts.
-void Asteroid(Context& game) {
-  GameState& s = game.state;
-  game.FrameSurface.Draw(s.AsteroidX, game.Form4.ClientHeight() - kAsteroidBase - s.AsteroidLift,
-                         game.pictures.Get("Form4.Image21"));
+void Asteroid(Context& context) {
+  GameState& s = context.state;
+  context.FrameSurface.Draw(s.AsteroidX,
+                            context.Form4.ClientHeight() - kAsteroidBase - s.AsteroidLift,
+                            context.pictures.Get("Form4.Image21"));
   s.AsteroidX -= kAsteroidStep;
-  AsteroidRespawn(game);
+  AsteroidRespawn(context);
 }
 
 }  // namespace talvek::battle

@@ -11,6 +11,6 @@ namespace talvek::battle {
 // The row a dust particle takes when a new game scatters it and whenever it respawns: at least
 // one row below the top band, drawn from the battle window's width, not its height. On a wide
 // window a particle may so lie below the visible area, hidden until its next pass.
-Int DustRow(game::Context& game);
+Int DustRow(game::Context& context);
 
 }  // namespace talvek::battle

@@ -7,78 +7,78 @@
 
 namespace talvek::battle {
 
-void Tick(Context& game) {
-  auto& form = game.Form4;
-  const GameState& s = game.state;
+void Tick(Context& context) {
+  auto& form = context.Form4;
+  const GameState& s = context.state;
 
   form.StretchClickTarget();
-  KillClock(game);
-  EarlyRepairerFlag(game);
-  game::BeginFrame(game, form);
-  Music(game);
+  KillClock(context);
+  EarlyRepairerFlag(context);
+  game::BeginFrame(context, form);
+  Music(context);
 
   // Each condition is read as the phase begins: the approach wave can end the wave in
   // phase 13, and the later phases of that tick already run as the boss fight.
-  game::Guarded(game, [&] {
-    ClearPlayfield(game);
-    Backdrop(game);
-    if (s.KillClock < 3000 && s.Level == 2 && InBossFight(s)) KillClockBar(game);
-    EngineFlames(game);
-    Counters(game);
-    Dust(game);
-    if (InBossFight(s)) BossSprite(game);
-    if (InApproachWave(s)) ApproachWave(game);
-    if (s.BoostRing > 0 && s.BoostRing < 500) BoostRing(game);
-    PlayerShip(game);
-    BlackBands(game);
-    SmallTitleLogo(game);
-    Cans(game);
-    LowerHud(game);
-    if (InBossFight(s)) BossMovement(game);
-    const int bonus = AfterburnerBonus(game);
-    Controls(game, bonus);
-    MovePlayer(game, bonus);
-    Missiles(game);
-    PlayerBounds(game);
-    if (InBossFight(s)) BossHits(game);
-    if (InApproachWave(s)) FrigateHits(game);
-    HitBlasts(game);
-    if (InBossFight(s)) BossDamage(game);
-    if (InBossFight(s)) BossWeapons(game);
-    PlayerDamage(game);
-    Asteroid(game);
-    Numbers(game);
-    PlayerShieldRegeneration(game);
-    if (InBossFight(s)) BossCaption(game);
-    ScoreText(game);
+  game::Guarded(context, [&] {
+    ClearPlayfield(context);
+    Backdrop(context);
+    if (s.KillClock < 3000 && s.Level == 2 && InBossFight(s)) KillClockBar(context);
+    EngineFlames(context);
+    Counters(context);
+    Dust(context);
+    if (InBossFight(s)) BossSprite(context);
+    if (InApproachWave(s)) ApproachWave(context);
+    if (s.BoostRing > 0 && s.BoostRing < 500) BoostRing(context);
+    PlayerShip(context);
+    BlackBands(context);
+    SmallTitleLogo(context);
+    Cans(context);
+    LowerHud(context);
+    if (InBossFight(s)) BossMovement(context);
+    const int bonus = AfterburnerBonus(context);
+    Controls(context, bonus);
+    MovePlayer(context, bonus);
+    Missiles(context);
+    PlayerBounds(context);
+    if (InBossFight(s)) BossHits(context);
+    if (InApproachWave(s)) FrigateHits(context);
+    HitBlasts(context);
+    if (InBossFight(s)) BossDamage(context);
+    if (InBossFight(s)) BossWeapons(context);
+    PlayerDamage(context);
+    Asteroid(context);
+    Numbers(context);
+    PlayerShieldRegeneration(context);
+    if (InBossFight(s)) BossCaption(context);
+    ScoreText(context);
   });
 
-  game::EndFrame(game, form);
+  game::EndFrame(context, form);
 }
 
-void KillClock(Context& game) {
-  GameState& s = game.state;
+void KillClock(Context& context) {
+  GameState& s = context.state;
   if (s.Level == 2 && s.FrigatesLeft == 0) s.KillClock += 1;
 }
 
-void EarlyRepairerFlag(Context& game) {
-  GameState& s = game.state;
+void EarlyRepairerFlag(Context& context) {
+  GameState& s = context.state;
   if (s.RepairerCycle > 0 && s.Level < 3) s.RepairerUsedEarly = 1;
 }
 
 // Play rewinds a finished channel, so the battle music loops; Stop keeps its position, so
 // switching the music back on resumes it where it stopped.
-void Music(Context& game) {
-  if (game.state.MusicSwitch == 1) game.Form1.MediaPlayer9().Play();
-  if (game.state.MusicSwitch == -1) game.Form1.MediaPlayer9().Stop();
+void Music(Context& context) {
+  if (context.state.MusicSwitch == 1) context.Form1.MediaPlayer9().Play();
+  if (context.state.MusicSwitch == -1) context.Form1.MediaPlayer9().Stop();
 }
 
-void ClearPlayfield(Context& game) {
-  game::ClearRows(game, game.Form4, 99, game.Form4.ClientHeight() - 99);
+void ClearPlayfield(Context& context) {
+  game::ClearRows(context, context.Form4, 99, context.Form4.ClientHeight() - 99);
 }
 
-void Counters(Context& game) {
-  GameState& s = game.state;
+void Counters(Context& context) {
+  GameState& s = context.state;
   s.TickPhase += 1;
   if (s.TickPhase > 20) s.TickPhase = 0;
   if (s.TickPhase == 5 && s.CapacitorLoad > 0) s.CapacitorLoad -= 1;
@@ -88,28 +88,28 @@ void Counters(Context& game) {
   if (s.TickPhase == 5 && s.BossShield < s.BossShieldMax) s.BossShield += 1;
 }
 
-void BossWeapons(Context& game) {
-  switch (game.state.Level) {
+void BossWeapons(Context& context) {
+  switch (context.state.Level) {
     case 1:
-      Beam(game);
-      BoltFan(game, 3);
+      Beam(context);
+      BoltFan(context, 3);
       break;
     case 2:
-      Web(game);
-      Drones(game, 5);
+      Web(context);
+      Drones(context, 5);
       break;
     case 3:
-      Bombardment(game, 6);
+      Bombardment(context, 6);
       break;
     case 4:
-      Beam(game);
-      Web(game);
-      BoltFan(game, 6);
+      Beam(context);
+      Web(context);
+      BoltFan(context, 6);
       break;
     case 5:
-      Web(game);
-      Drones(game, 3);
-      Bombardment(game, 5);
+      Web(context);
+      Drones(context, 3);
+      Bombardment(context, 5);
       break;
     default:
       break;

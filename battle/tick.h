@@ -7,6 +7,6 @@ struct Context;
 namespace talvek::battle {
 
 // One battle tick: advances the whole battle by one step and paints one frame.
-void Tick(game::Context& game);
+void Tick(game::Context& context);
 
 }  // namespace talvek::battle

@@ -15,9 +15,9 @@ std::string MoveOnHintText(std::optional<std::string_view> keyName) {
   return "Click or press " + std::string(*keyName) + " to go on";
 }
 
-void DrawMoveOnHint(Context& game, const platform::Form& form) {
-  render::FrameSurface& surface = game.FrameSurface;
-  const std::string_view text = game.hint.text;
+void DrawMoveOnHint(Context& context, const platform::Form& form) {
+  render::FrameSurface& surface = context.FrameSurface;
+  const std::string_view text = context.hint.text;
   surface.Font.Size(kFontPoints);
   surface.Brush.Style(render::BrushStyle::Clear);
   const int x = form.ClientWidth() / 2 - surface.TextWidth(text) / 2;

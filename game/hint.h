@@ -22,6 +22,6 @@ struct MoveOnHint {
 std::string MoveOnHintText(std::optional<std::string_view> keyName);
 
 // Draws the hint near the bottom centre, white in a black outline.
-void DrawMoveOnHint(Context& game, const platform::Form& form);
+void DrawMoveOnHint(Context& context, const platform::Form& form);
 
 }  // namespace talvek::game

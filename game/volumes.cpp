@@ -22,9 +22,9 @@ void PrepareOverlay(render::Typeface& typeface) {
     typeface.TextWidth(kFontPoints, text);
 }
 
-void ShowSwitch(Context& game, const char* text) {
-  game.volumes.shownSwitch = text;
-  game.volumes.shownMsLeft = Volumes::kShownMs;
+void ShowSwitch(Context& context, const char* text) {
+  context.volumes.shownSwitch = text;
+  context.volumes.shownMsLeft = Volumes::kShownMs;
 }
 
 namespace {
@@ -41,15 +41,15 @@ std::string_view LevelText(Volumes& v, std::array<char, 16>& text) {
 
 }  // namespace
 
-void DrawVolumeLevel(Context& game, const platform::Form& form) {
-  Volumes& v = game.volumes;
+void DrawVolumeLevel(Context& context, const platform::Form& form) {
+  Volumes& v = context.volumes;
   if (v.shownMsLeft <= 0) return;
   v.shownMsLeft -= form.Timer1.Interval();
 
   std::array<char, 16> text{};
   const std::string_view label = v.shownSwitch ? v.shownSwitch : LevelText(v, text);
 
-  render::FrameSurface& surface = game.FrameSurface;
+  render::FrameSurface& surface = context.FrameSurface;
   surface.Font.Size(kFontPoints);
   surface.Font.Color(render::colour::White);
   surface.Brush.Style(render::BrushStyle::Clear);

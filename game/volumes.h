@@ -34,12 +34,12 @@ inline constexpr const char* kSlowSpeedText = "Slow speed";
 inline constexpr const char* kNormalSpeedText = "Normal speed";
 
 // Shows a switch's new state, as "Music off", in the place and for the time of a level.
-void ShowSwitch(Context& game, const char* text);
+void ShowSwitch(Context& context, const char* text);
 // Renders the overlay's glyphs once at start-up, so that no tick that shows it allocates.
 void PrepareOverlay(render::Typeface& typeface);
 
 // Draws the level last stepped, as "Music 70%", or the switch last flipped, while it is shown,
 // over the top of the frame.
-void DrawVolumeLevel(Context& game, const platform::Form& form);
+void DrawVolumeLevel(Context& context, const platform::Form& form);
 
 }  // namespace talvek::game

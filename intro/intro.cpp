@@ -55,15 +55,16 @@ void Dot(FrameSurface& surface, Point p) {
   Line(surface, p.x, p.y, p.x + 1, p.y + 1);
 }
 
-void Backdrop(game::Context& game) {
-  const GameState& s = game.state;
-  game.FrameSurface.Draw(-s.IntroPanX, 100 - s.IntroPanX / 3, game.pictures.Get("Form3.Image1"));
+void Backdrop(game::Context& context) {
+  const GameState& s = context.state;
+  context.FrameSurface.Draw(-s.IntroPanX, 100 - s.IntroPanX / 3,
+                            context.pictures.Get("Form3.Image1"));
 }
 
 // One pixel on every second tick until the backdrop's right edge meets the window's; the new
 // position shows from the next tick.
-void Pan(game::Context& game, const platform::Form& form) {
-  GameState& s = game.state;
+void Pan(game::Context& context, const platform::Form& form) {
+  GameState& s = context.state;
   if (s.IntroPanPhase > 1) s.IntroPanPhase = 0;
   if (s.IntroPanPhase == 0 && form.ClientWidth() < kBackdropWidth - s.IntroPanX) ++s.IntroPanX;
   ++s.IntroPanPhase;
@@ -83,20 +84,20 @@ render::Colour SparkColour(int age) {
   return c;
 }
 
-void Jitter(game::Context& game, std::size_t i) {
-  GameState& s = game.state;
-  switch (game.random.Random(4) + 1) {
+void Jitter(game::Context& context, std::size_t i) {
+  GameState& s = context.state;
+  switch (context.random.Random(4) + 1) {
     case 1:
-      s.ExhaustX[i] += game.random.Random(3);
+      s.ExhaustX[i] += context.random.Random(3);
       break;
     case 2:
-      s.ExhaustX[i] -= game.random.Random(3);
+      s.ExhaustX[i] -= context.random.Random(3);
       break;
     case 3:
-      s.ExhaustY[i] += game.random.Random(3);
+      s.ExhaustY[i] += context.random.Random(3);
       break;
     default:
-      s.ExhaustY[i] -= game.random.Random(3);
+      s.ExhaustY[i] -= context.random.Random(3);
       break;
   }
 }
@@ -105,11 +106,11 @@ void Jitter(game::Context& game, std::size_t i) {
 // the top band's edge), judged from where it stood before this tick's move; a respawned
 // particle is drawn at its spawn points in the colour of its old age. The random draws keep
 // this order: flicker, jitter direction and amount, respawn speed.
-void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_t i) {
-  GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void ExhaustParticle(game::Context& context, const platform::Form& form, std::size_t i) {
+  GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
 
-  surface.Pen.Color(SparkColour(s.ExhaustAge[i] + game.random.Random(3) + 1));
+  surface.Pen.Color(SparkColour(s.ExhaustAge[i] + context.random.Random(3) + 1));
 
   const Point test = TestBase(Centre(form));
   const Point t{test.x + s.ExhaustX[i], test.y + s.ExhaustY[i]};
@@ -117,8 +118,8 @@ void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_
   s.ExhaustX[i] -= s.ExhaustSpeed[i];
   s.ExhaustY[i] -= s.ExhaustSpeed[i] / 3;
   ++s.ExhaustAge[i];
-  Jitter(game, i);
-  if (t.x < 0 || t.y < kBandDepth) SpawnExhaustParticle(game, i);
+  Jitter(context, i);
+  if (t.x < 0 || t.y < kBandDepth) SpawnExhaustParticle(context, i);
 
   if (s.IntroCountdown < 1) {
     const Point first = FirstEmitter(Centre(form));
@@ -128,14 +129,14 @@ void ExhaustParticle(game::Context& game, const platform::Form& form, std::size_
   }
 }
 
-void Exhaust(game::Context& game, const platform::Form& form) {
-  for (std::size_t i = 0; i < game.state.ExhaustX.size(); ++i) ExhaustParticle(game, form, i);
+void Exhaust(game::Context& context, const platform::Form& form) {
+  for (std::size_t i = 0; i < context.state.ExhaustX.size(); ++i) ExhaustParticle(context, form, i);
 }
 
 // Each line carries a black shadow one pixel right and down.
-void Credits(game::Context& game, const platform::Form& form) {
-  const GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void Credits(game::Context& context, const platform::Form& form) {
+  const GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   surface.Font.Color(colour::White);
   surface.Font.Size(12);
   surface.Brush.Style(render::BrushStyle::Clear);
@@ -151,8 +152,8 @@ void Scroll(GameState& s) {
   if (s.CreditsTop > kCreditsEnd) s.CreditsTop -= 2;
 }
 
-void LetterboxBands(game::Context& game, const platform::Form& form) {
-  FrameSurface& surface = game.FrameSurface;
+void LetterboxBands(game::Context& context, const platform::Form& form) {
+  FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::Black);
   for (int y = 0; y <= kBandDepth; ++y) {
     Line(surface, 0, y, form.ClientWidth(), y);
@@ -161,13 +162,13 @@ void LetterboxBands(game::Context& game, const platform::Form& form) {
 }
 
 // Drawn over the exhaust, so the trails seem to leave from behind the ship.
-void LargeShip(game::Context& game, const platform::Form& form) {
+void LargeShip(game::Context& context, const platform::Form& form) {
   const Point c = Centre(form);
-  game.FrameSurface.Draw(c.x - 412, c.y - 214, game.pictures.Get("Form3.Image2"));
+  context.FrameSurface.Draw(c.x - 412, c.y - 214, context.pictures.Get("Form3.Image2"));
 }
 
-void BorderLines(game::Context& game, const platform::Form& form) {
-  FrameSurface& surface = game.FrameSurface;
+void BorderLines(game::Context& context, const platform::Form& form) {
+  FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::Red);
   Line(surface, 0, kBandDepth, form.ClientWidth(), kBandDepth);
   const int bottom = form.ClientHeight() - kBandDepth;
@@ -176,9 +177,9 @@ void BorderLines(game::Context& game, const platform::Form& form) {
 
 // A streak that lands exactly on the right edge stays there for the tick, drawn just outside
 // the window; only one beyond it starts over at the left.
-void StarStreaks(game::Context& game, const platform::Form& form) {
-  GameState& s = game.state;
-  FrameSurface& surface = game.FrameSurface;
+void StarStreaks(game::Context& context, const platform::Form& form) {
+  GameState& s = context.state;
+  FrameSurface& surface = context.FrameSurface;
   surface.Pen.Color(colour::Yellow);
   for (std::size_t i = 0; i < s.StreakX.size(); ++i) {
     s.StreakX[i] += s.StreakSpeed[i];
@@ -190,17 +191,17 @@ void StarStreaks(game::Context& game, const platform::Form& form) {
   }
 }
 
-void TitleLogo(game::Context& game, const platform::Form& form) {
-  game.FrameSurface.Draw(Centre(form).x - 365, 10, game.pictures.Get("Form3.Image3"));
+void TitleLogo(game::Context& context, const platform::Form& form) {
+  context.FrameSurface.Draw(Centre(form).x - 365, 10, context.pictures.Get("Form3.Image3"));
 }
 
-void SecondLogo(game::Context& game, const platform::Form& form) {
-  game.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
-                         game.pictures.Get("Form3.Image4"));
+void SecondLogo(game::Context& context, const platform::Form& form) {
+  context.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
+                            context.pictures.Get("Form3.Image4"));
 }
 
-void VersionText(game::Context& game, const platform::Form& form) {
-  FrameSurface& surface = game.FrameSurface;
+void VersionText(game::Context& context, const platform::Form& form) {
+  FrameSurface& surface = context.FrameSurface;
   surface.Font.Size(12);
   surface.Brush.Style(render::BrushStyle::Clear);
   surface.Font.Color(colour::Silver);
@@ -211,27 +212,27 @@ void VersionText(game::Context& game, const platform::Form& form) {
 
 // The intro clears nothing: the backdrop and the bands cover what the window shows. The order
 // decides what covers what and which value of the state each step sees.
-void DrawIntro(game::Context& game, const platform::Form& form) {
-  Backdrop(game);
-  Pan(game, form);
-  Countdown(game.state);
-  Exhaust(game, form);
-  Credits(game, form);
-  Scroll(game.state);
-  LetterboxBands(game, form);
-  LargeShip(game, form);
-  BorderLines(game, form);
-  StarStreaks(game, form);
-  TitleLogo(game, form);
-  SecondLogo(game, form);
-  VersionText(game, form);
+void DrawIntro(game::Context& context, const platform::Form& form) {
+  Backdrop(context);
+  Pan(context, form);
+  Countdown(context.state);
+  Exhaust(context, form);
+  Credits(context, form);
+  Scroll(context.state);
+  LetterboxBands(context, form);
+  LargeShip(context, form);
+  BorderLines(context, form);
+  StarStreaks(context, form);
+  TitleLogo(context, form);
+  SecondLogo(context, form);
+  VersionText(context, form);
 }
 
-void SpawnExhaustParticle(game::Context& game, std::size_t i) {
-  GameState& s = game.state;
+void SpawnExhaustParticle(game::Context& context, std::size_t i) {
+  GameState& s = context.state;
   s.ExhaustX[i] = kExhaustSpawn.x;
   s.ExhaustY[i] = kExhaustSpawn.y;
-  s.ExhaustSpeed[i] = game.random.Random(kExhaustSpeeds) + kExhaustSlowest;
+  s.ExhaustSpeed[i] = context.random.Random(kExhaustSpeeds) + kExhaustSlowest;
   s.ExhaustAge[i] = 0;
 }
 

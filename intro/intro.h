@@ -15,11 +15,11 @@ namespace talvek::intro {
 
 // The guarded drawing of one intro tick: backdrop and pan, exhaust, credits, bands, ship,
 // streaks and logos.
-void DrawIntro(game::Context& game, const platform::Form& form);
+void DrawIntro(game::Context& context, const platform::Form& form);
 
 // Puts exhaust particle i back at its spawn point, new and with a new speed, one draw of the
 // generator. The intro respawns a particle so, and every reset spawns them all anew.
-void SpawnExhaustParticle(game::Context& game, std::size_t i);
+void SpawnExhaustParticle(game::Context& context, std::size_t i);
 
 // Whether the credits have risen to their end and stay there.
 bool CreditsStopped(const battle::GameState& s);

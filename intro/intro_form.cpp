@@ -7,8 +7,8 @@
 
 namespace talvek::intro {
 
-TForm2::TForm2(platform::Host& host, game::Context& game)
-    : ScreenForm(host, "Form2", kInterval), game_(game) {
+TForm2::TForm2(platform::Host& host, game::Context& context)
+    : ScreenForm(host, "Form2", kInterval), game_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }

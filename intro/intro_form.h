@@ -13,7 +13,7 @@ class TForm2 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 25;
 
-  TForm2(platform::Host& host, game::Context& game);
+  TForm2(platform::Host& host, game::Context& context);
 
   void Timer1Timer();
   void Image1Click();

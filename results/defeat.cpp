@@ -8,8 +8,8 @@ namespace talvek::results {
 
 namespace {
 
-void LargeShip(game::Context& game) {
-  game.FrameSurface.Draw(250, 250, game.pictures.Get("Form3.Image2"));
+void LargeShip(game::Context& context) {
+  context.FrameSurface.Draw(250, 250, context.pictures.Get("Form3.Image2"));
 }
 
 // The headline and the score are larger than on the level-complete screen; the captions of
@@ -20,19 +20,19 @@ void HeadlineStyle(render::FrameSurface& surface) {
   surface.Brush.Style(render::BrushStyle::Clear);
 }
 
-void Headline(game::Context& game) {
-  game.FrameSurface.TextOut(10, 10, "Fatal Damage!");
+void Headline(game::Context& context) {
+  context.FrameSurface.TextOut(10, 10, "Fatal Damage!");
 }
 
 }  // namespace
 
-void DrawDefeat(game::Context& game, const platform::Form& form) {
-  DrawResultBackdrop(game);
-  LargeShip(game);
-  HeadlineStyle(game.FrameSurface);
-  Headline(game);
-  DrawScore(game);
-  DrawBadgeColumn(game, form);
+void DrawDefeat(game::Context& context, const platform::Form& form) {
+  DrawResultBackdrop(context);
+  LargeShip(context);
+  HeadlineStyle(context.FrameSurface);
+  Headline(context);
+  DrawScore(context);
+  DrawBadgeColumn(context, form);
 }
 
 }  // namespace talvek::results

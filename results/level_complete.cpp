@@ -79,24 +79,24 @@ void TextStyle(FrameSurface& surface) {
 }
 
 // Only the levels 1 to 5 have a boss to show.
-void DefeatedBoss(game::Context& game) {
-  const Int level = game.state.Level;
+void DefeatedBoss(game::Context& context) {
+  const Int level = context.state.Level;
   if (level < 1 || level > kLastLevel) return;
-  game.FrameSurface.Draw(150, 150,
-                         game.pictures.Get(kBossPictures[static_cast<std::size_t>(level - 1)]));
+  context.FrameSurface.Draw(
+      150, 150, context.pictures.Get(kBossPictures[static_cast<std::size_t>(level - 1)]));
 }
 
-void Talvek(game::Context& game) {
-  game.FrameSurface.Draw(150, 600, game.pictures.Get("Form3.Image5"));
+void Talvek(game::Context& context) {
+  context.FrameSurface.Draw(150, 600, context.pictures.Get("Form3.Image5"));
 }
 
-void LevelText(game::Context& game) {
-  NumberText(game.FrameSurface, 10, 10, "Level ", game.state.Level, " Complete!");
+void LevelText(game::Context& context) {
+  NumberText(context.FrameSurface, 10, 10, "Level ", context.state.Level, " Complete!");
 }
 
-void FinalLevelText(game::Context& game) {
-  if (game.state.Level == kLastLevel) {
-    game.FrameSurface.TextOut(10, 80, "You have defeated all of the enemy ships!");
+void FinalLevelText(game::Context& context) {
+  if (context.state.Level == kLastLevel) {
+    context.FrameSurface.TextOut(10, 80, "You have defeated all of the enemy ships!");
   }
 }
 
@@ -110,38 +110,38 @@ void EvaluateAchievements(GameState& state) {
   }
 }
 
-void DrawBadgeColumn(game::Context& game, const platform::Form& form) {
-  FrameSurface& surface = game.FrameSurface;
+void DrawBadgeColumn(game::Context& context, const platform::Form& form) {
+  FrameSurface& surface = context.FrameSurface;
   for (int n = 1; n <= static_cast<int>(kAchievements.size()); ++n) {
-    if (!Earned(game.state, n)) continue;
+    if (!Earned(context.state, n)) continue;
     const Achievement& a = kAchievements[static_cast<std::size_t>(n - 1)];
     const int y = kBadgeRowSpacing * n - kBadgeRowSpacing;
-    surface.Draw(form.ClientWidth() - kBadgeFromRight, y, game.pictures.Get(a.badge));
+    surface.Draw(form.ClientWidth() - kBadgeFromRight, y, context.pictures.Get(a.badge));
     surface.Font.Size(12);
     surface.TextOut(form.ClientWidth() - kCaptionFromRight, y, a.caption);
   }
 }
 
-void DrawResultBackdrop(game::Context& game) {
-  game.FrameSurface.Draw(0, 0, game.pictures.Get("Form5.Image3"));
+void DrawResultBackdrop(game::Context& context) {
+  context.FrameSurface.Draw(0, 0, context.pictures.Get("Form5.Image3"));
 }
 
-void DrawScore(game::Context& game) {
-  NumberText(game.FrameSurface, 10, 45, "Score: ", game.state.Score, "");
+void DrawScore(game::Context& context) {
+  NumberText(context.FrameSurface, 10, 45, "Score: ", context.state.Score, "");
 }
 
 // The level's texts are drawn at the size the badge column left, 12: the achievement of the
 // level just completed is always in the column.
-void DrawLevelComplete(game::Context& game, const platform::Form& form) {
-  EvaluateAchievements(game.state);
-  TextStyle(game.FrameSurface);
-  DrawResultBackdrop(game);
-  DefeatedBoss(game);
-  Talvek(game);
-  DrawBadgeColumn(game, form);
-  LevelText(game);
-  DrawScore(game);
-  FinalLevelText(game);
+void DrawLevelComplete(game::Context& context, const platform::Form& form) {
+  EvaluateAchievements(context.state);
+  TextStyle(context.FrameSurface);
+  DrawResultBackdrop(context);
+  DefeatedBoss(context);
+  Talvek(context);
+  DrawBadgeColumn(context, form);
+  LevelText(context);
+  DrawScore(context);
+  FinalLevelText(context);
 }
 
 }  // namespace talvek::results

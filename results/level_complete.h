@@ -45,16 +45,16 @@ void EvaluateAchievements(battle::GameState& state);
 // The column of earned badges with their captions down the right edge, shared with the defeat
 // screen. Every achievement keeps its own row, 55 pixels apart, so a badge covers the bottom
 // rows of the one above it. Leaves the font at size 12 once any badge is shown.
-void DrawBadgeColumn(game::Context& game, const platform::Form& form);
+void DrawBadgeColumn(game::Context& context, const platform::Form& form);
 
 // The explosion backdrop at (0, 0), on both result screens.
-void DrawResultBackdrop(game::Context& game);
+void DrawResultBackdrop(game::Context& context);
 
 // "Score: " and the score at (10, 45) in the current font, on both result screens.
-void DrawScore(game::Context& game);
+void DrawScore(game::Context& context);
 
 // The guarded drawing of one level-complete tick after the black background: the rules,
 // backdrop, the defeated boss, the talvek, the badge column, level and score.
-void DrawLevelComplete(game::Context& game, const platform::Form& form);
+void DrawLevelComplete(game::Context& context, const platform::Form& form);
 
 }  // namespace talvek::results

@@ -10,25 +10,25 @@ namespace talvek::results {
 
 namespace {
 // Both result screens paint black rows over the whole client area, the bottom row included.
-void DrawResultBackground(game::Context& game, const platform::Form& form) {
-  game::ClearRows(game, form, 0, form.ClientHeight());
+void DrawResultBackground(game::Context& context, const platform::Form& form) {
+  game::ClearRows(context, form, 0, form.ClientHeight());
 }
 
 // The time a result screen has shown, from its first tick after a screen other than the two
 // result screens (which both tick after a battle that destroyed both ships).
-void CountShown(const game::Context& game, const platform::Form& form, int& shownMs) {
-  const bool after = dynamic_cast<const TForm5*>(game.framePainter) != nullptr ||
-                     dynamic_cast<const TForm6*>(game.framePainter) != nullptr;
+void CountShown(const game::Context& context, const platform::Form& form, int& shownMs) {
+  const bool after = dynamic_cast<const TForm5*>(context.framePainter) != nullptr ||
+                     dynamic_cast<const TForm6*>(context.framePainter) != nullptr;
   shownMs = after ? shownMs + form.Timer1.Interval() : 0;
 }
 
-void DrawResultHint(game::Context& game, const platform::Form& form, int shownMs) {
-  if (shownMs >= game::MoveOnHint::kResultDelayMs) game::DrawMoveOnHint(game, form);
+void DrawResultHint(game::Context& context, const platform::Form& form, int shownMs) {
+  if (shownMs >= game::MoveOnHint::kResultDelayMs) game::DrawMoveOnHint(context, form);
 }
 }  // namespace
 
-TForm5::TForm5(platform::Host& host, game::Context& game)
-    : ScreenForm(host, "Form5", kInterval), game_(game) {
+TForm5::TForm5(platform::Host& host, game::Context& context)
+    : ScreenForm(host, "Form5", kInterval), game_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -50,8 +50,8 @@ void TForm5::Image1Click() {
   game_.flow.RetryFromLevelOne();
 }
 
-TForm6::TForm6(platform::Host& host, game::Context& game)
-    : ScreenForm(host, "Form6", kInterval), game_(game) {
+TForm6::TForm6(platform::Host& host, game::Context& context)
+    : ScreenForm(host, "Form6", kInterval), game_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }

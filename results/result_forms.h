@@ -13,7 +13,7 @@ class TForm5 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  TForm5(platform::Host& host, game::Context& game);
+  TForm5(platform::Host& host, game::Context& context);
 
   void Timer1Timer();
   void Image1Click();
@@ -31,7 +31,7 @@ class TForm6 : public platform::ScreenForm {
  public:
   static constexpr int kInterval = 20;
 
-  TForm6(platform::Host& host, game::Context& game);
+  TForm6(platform::Host& host, game::Context& context);
 
   void Timer1Timer();
   void Image1Click();

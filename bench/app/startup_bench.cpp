@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "assets/pictures.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
@@ -18,12 +18,12 @@ void BM_StartupToTitleWindow(benchmark::State& state) {
     talvek::testing::FakeHost host;
     auto typeface = std::make_unique<talvek::render::Typeface>(talvek::render::kGameFontFamilies);
     auto pictures = std::make_unique<talvek::assets::PictureStore>();
-    auto game = std::make_unique<talvek::app::Game>(host, *typeface, *pictures);
-    game->Form1.Show();
-    benchmark::DoNotOptimize(game->Form1.Visible());
+    auto application = std::make_unique<talvek::app::Application>(host, *typeface, *pictures);
+    application->Form1.Show();
+    benchmark::DoNotOptimize(application->Form1.Visible());
     // The background decoding finishes off the clock.
     state.PauseTiming();
-    game.reset();
+    application.reset();
     pictures.reset();
     typeface.reset();
     state.ResumeTiming();

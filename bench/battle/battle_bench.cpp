@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "bench/floor.h"
 #include "bench/private_display.h"
 #include "render/text.h"
@@ -34,12 +34,12 @@ struct BattleOnScreen {
   BattleOnScreen() {
     host.fullWidth = bench::kFloorWidth;
     host.fullHeight = bench::kFloorHeight;
-    game = std::make_unique<app::Game>(host, Typeface(), Pictures());
-    host.Attach(
-        {&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6});
-    game->Form1.Show();
-    game->Form1.Button1Click();
-    game->Form2.Image1Click();
+    application = std::make_unique<app::Application>(host, Typeface(), Pictures());
+    host.Attach({&application->Form1, &application->Form2, &application->Form3, &application->Form4,
+                 &application->Form5, &application->Form6});
+    application->Form1.Show();
+    application->Form1.Button1Click();
+    application->Form2.Image1Click();
   }
   static render::Typeface& Typeface() {
     static render::Typeface typeface(render::kGameFontFamilies);
@@ -51,14 +51,14 @@ struct BattleOnScreen {
   }
 
   testing::FakeHost host;
-  std::unique_ptr<app::Game> game;
+  std::unique_ptr<app::Application> application;
 };
 
 // state.range(0) is the level; 0 runs the approach wave of level 1. The ship is kept alive and
 // the boss unharmed, so every tick is a full fight tick with the guns cycling.
 void BM_BattleTick(benchmark::State& state) {
   BattleOnScreen battle;
-  GameState& s = battle.game->state;
+  GameState& s = battle.application->state;
   const int level = static_cast<int>(state.range(0));
   s.Level = level == 0 ? 1 : level;
   s.FrigatesLeft = level == 0 ? 10 : 0;
@@ -68,10 +68,10 @@ void BM_BattleTick(benchmark::State& state) {
     s.BossStructure = 100;
     if (level == 0) s.FrigatesLeft = 10;
     battle.host.timeOfDay += 30;
-    battle.game->Form4.Timer1.OnTimer();
+    battle.application->Form4.Timer1.OnTimer();
     battle.host.presented.clear();
     battle.host.sounds.clear();
-    benchmark::DoNotOptimize(battle.game->FrameSurface.Pixels());
+    benchmark::DoNotOptimize(battle.application->FrameSurface.Pixels());
   }
   if (!battle.host.errors.empty()) state.SkipWithError(battle.host.errors.front().c_str());
 }
@@ -127,13 +127,14 @@ void RunPresentedBattle(benchmark::State& state) {
     return;
   }
   PresentingHost host(*sdl);
-  app::Game game(host, BattleOnScreen::Typeface(), BattleOnScreen::Pictures());
-  sdl->Attach({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6},
+  app::Application application(host, BattleOnScreen::Typeface(), BattleOnScreen::Pictures());
+  sdl->Attach({&application.Form1, &application.Form2, &application.Form3, &application.Form4,
+               &application.Form5, &application.Form6},
               BattleOnScreen::Typeface());
-  game.Form1.Show();
-  game.Form1.Button1Click();
-  game.Form2.Image1Click();
-  GameState& s = game.state;
+  application.Form1.Show();
+  application.Form1.Button1Click();
+  application.Form2.Image1Click();
+  GameState& s = application.state;
   s.FrigatesLeft = 0;
   platform::GameEvent tick;
   tick.kind = platform::GameEvent::Kind::Timer;
@@ -144,8 +145,8 @@ void RunPresentedBattle(benchmark::State& state) {
     host.timeOfDay += 30;
     sdl->Dispatch(tick);
   }
-  state.counters["client_width"] = game.Form4.ClientWidth();
-  state.counters["client_height"] = game.Form4.ClientHeight();
+  state.counters["client_width"] = application.Form4.ClientWidth();
+  state.counters["client_height"] = application.Form4.ClientHeight();
   if (!host.errors.empty()) state.SkipWithError(host.errors.front().c_str());
 }
 

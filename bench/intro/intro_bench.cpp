@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "bench/floor.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
@@ -44,20 +44,21 @@ void BM_IntroTick(benchmark::State& state) {
   testing::FakeHost host;
   host.fullWidth = kClientWidth;
   host.fullHeight = kClientHeight;
-  auto game = std::make_unique<app::Game>(host, typeface, pictures);
-  host.Attach({&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6});
-  game->Form1.Show();
-  game->Form1.Button1Click();
-  game->state.IntroCountdown = 0;
-  game->state.IntroPanX = 2500 - kClientWidth;
+  auto application = std::make_unique<app::Application>(host, typeface, pictures);
+  host.Attach({&application->Form1, &application->Form2, &application->Form3, &application->Form4,
+               &application->Form5, &application->Form6});
+  application->Form1.Show();
+  application->Form1.Button1Click();
+  application->state.IntroCountdown = 0;
+  application->state.IntroPanX = 2500 - kClientWidth;
 
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    game->state.CreditsTop = 400;
+    application->state.CreditsTop = 400;
     ++host.timeOfDay;
-    game->Form2.Timer1.OnTimer();
+    application->Form2.Timer1.OnTimer();
     host.presented.clear();
-    benchmark::DoNotOptimize(game->FrameSurface.Pixels());
+    benchmark::DoNotOptimize(application->FrameSurface.Pixels());
   }
   if (!host.errors.empty()) state.SkipWithError(host.errors.front().c_str());
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "bench/floor.h"
 #include "platform/dispatcher.h"
 #include "platform/journal/journal_writer.h"
@@ -28,25 +28,25 @@ struct Battle {
       recording = std::make_unique<RecordingHost>(host, *writer);
       gameHost = recording.get();
     }
-    game = std::make_unique<app::Game>(*gameHost, testing::GameTest::SharedTypeface(),
-                                       testing::GameTest::SharedPictures());
-    std::vector<Form*> forms = {&game->Form1, &game->Form2, &game->Form3,
-                                &game->Form4, &game->Form5, &game->Form6};
+    application = std::make_unique<app::Application>(*gameHost, testing::GameTest::SharedTypeface(),
+                                                     testing::GameTest::SharedPictures());
+    std::vector<Form*> forms = {&application->Form1, &application->Form2, &application->Form3,
+                                &application->Form4, &application->Form5, &application->Form6};
     host.Attach(forms);
     dispatcher = std::make_unique<Dispatcher>(forms);
     if (recording) recording->Observe(*dispatcher);
     host.dispatcher = dispatcher.get();
-    game->Form1.Show();
-    game->Form1.Button1Click();
-    game->Form2.Image1Click();
-    game->state.Level = 1;
-    game->state.FrigatesLeft = 0;
+    application->Form1.Show();
+    application->Form1.Button1Click();
+    application->Form2.Image1Click();
+    application->state.Level = 1;
+    application->state.FrigatesLeft = 0;
     host.keysDown = {Key::F1, Key::Up};
   }
 
   void Tick() {
-    game->state.PlayerStructure = 50;
-    game->state.BossStructure = 100;
+    application->state.PlayerStructure = 50;
+    application->state.BossStructure = 100;
     host.timeOfDay += 30;
     GameEvent tick;
     tick.form = 3;
@@ -58,7 +58,7 @@ struct Battle {
   testing::FakeHost host;
   std::unique_ptr<JournalWriter> writer;
   std::unique_ptr<RecordingHost> recording;
-  std::unique_ptr<app::Game> game;
+  std::unique_ptr<app::Application> application;
   std::unique_ptr<Dispatcher> dispatcher;
 };
 
@@ -66,7 +66,7 @@ void BM_BossFightTick(benchmark::State& state) {
   Battle battle(state.range(0) != 0);
   for (auto _ : state) {
     battle.Tick();
-    benchmark::DoNotOptimize(battle.game->FrameSurface.Pixels());
+    benchmark::DoNotOptimize(battle.application->FrameSurface.Pixels());
   }
   state.SetLabel(state.range(0) ? "recorded" : "not recorded");
 }

@@ -15,26 +15,27 @@ using Flags = ScreenFlags;
 
 struct FlowCase {
   std::string name;
-  std::function<void(app::Game&)> arrange;  // brings the game to the screen the case starts on
-  std::function<void(app::Game&)> act;
+  std::function<void(app::Application&)>
+      arrange;  // brings the game to the screen the case starts on
+  std::function<void(app::Application&)> act;
   Flags shown;
   Flags running;
   std::vector<std::string> sounds;  // the sound calls of the act, in order
   int level;
 };
 
-void ToIntro(app::Game& g) {
+void ToIntro(app::Application& g) {
   g.Form1.Button1Click();
 }
-void ToBattle(app::Game& g) {
+void ToBattle(app::Application& g) {
   ToIntro(g);
   g.Form2.Image1Click();
 }
-void ToDefeat(app::Game& g) {
+void ToDefeat(app::Application& g) {
   ToBattle(g);
   app::ShowDefeat(g);
 }
-void ToLevelComplete(app::Game& g, int level) {
+void ToLevelComplete(app::Application& g, int level) {
   ToBattle(g);
   g.state.Level = level;
   app::ShowLevelComplete(g);
@@ -55,100 +56,101 @@ TEST_P(FlowTest, StepsLeaveScreensTimersAndMusicAsListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, FlowTest,
-                         ::testing::Values(FlowCase{"T1_StartUp",
-                                                    [](app::Game&) {},
-                                                    [](app::Game&) {},
-                                                    {true, false, false, false, false},
-                                                    {true, false, false, false, false},
-                                                    {},
-                                                    1},
-                                           FlowCase{"T2_Start",
-                                                    [](app::Game&) {},
-                                                    ToIntro,
-                                                    {false, true, false, false, false},
-                                                    {true, true, false, false, false},
-                                                    {"MediaPlayer1.Play"},
-                                                    1},
-                                           FlowCase{"T4_IntroClick",
-                                                    ToIntro,
-                                                    [](app::Game& g) { g.Form2.Image1Click(); },
-                                                    {false, false, true, false, false},
-                                                    {true, false, true, false, false},
-                                                    {"MediaPlayer1.Stop"},
-                                                    1},
-                                           FlowCase{"T5_BossDestroyed",
-                                                    ToBattle,
-                                                    app::ShowLevelComplete,
-                                                    {false, false, false, false, true},
-                                                    {true, false, false, false, true},
-                                                    {"MediaPlayer9.Stop"},
-                                                    1},
-                                           FlowCase{"T6_ShipDestroyed",
-                                                    ToBattle,
-                                                    app::ShowDefeat,
-                                                    {false, false, false, true, false},
-                                                    {true, false, false, true, false},
-                                                    {"MediaPlayer9.Stop"},
-                                                    1},
-                                           FlowCase{"T7_DefeatClick",
-                                                    ToDefeat,
-                                                    [](app::Game& g) { g.Form5.Image1Click(); },
-                                                    {false, true, false, false, false},
-                                                    {true, true, false, false, false},
-                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
-                                                    1},
-                                           FlowCase{"T8_LevelCompleteClick",
-                                                    [](app::Game& g) { ToLevelComplete(g, 1); },
-                                                    [](app::Game& g) { g.Form6.Image1Click(); },
-                                                    {false, true, true, false, false},
-                                                    {true, false, true, false, false},
-                                                    {},
-                                                    2},
-                                           FlowCase{"T9_LastLevelClick",
-                                                    [](app::Game& g) { ToLevelComplete(g, 5); },
-                                                    [](app::Game& g) { g.Form6.Image1Click(); },
-                                                    {false, true, true, false, false},
-                                                    {true, false, true, false, false},
-                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
-                                                    1},
-                                           FlowCase{"T10_WatchdogWithNothingShown",
-                                                    [](app::Game& g) {
-                                                      ToBattle(g);
-                                                      g.Form4.CloseRequest();
-                                                    },
-                                                    [](app::Game& g) { g.Form1.Timer1Timer(); },
-                                                    {true, false, false, false, false},
-                                                    {true, false, false, false, false},
-                                                    {},
-                                                    1},
-                                           FlowCase{"WatchdogLeavesAShownScreenAlone",
-                                                    ToBattle,
-                                                    [](app::Game& g) { g.Form1.Timer1Timer(); },
-                                                    {false, false, true, false, false},
-                                                    {true, false, true, false, false},
-                                                    {},
-                                                    1},
-                                           FlowCase{"BothShipsDestroyedInOneTick",
-                                                    ToBattle,
-                                                    [](app::Game& g) {
-                                                      app::ShowLevelComplete(g);
-                                                      app::ShowDefeat(g);
-                                                    },
-                                                    {false, false, false, true, true},
-                                                    {true, false, false, true, true},
-                                                    {"MediaPlayer9.Stop", "MediaPlayer9.Stop"},
-                                                    1},
-                                           FlowCase{"DefeatClickAfterBothClosesBoth",
-                                                    [](app::Game& g) {
-                                                      ToBattle(g);
-                                                      app::ShowLevelComplete(g);
-                                                      app::ShowDefeat(g);
-                                                    },
-                                                    [](app::Game& g) { g.Form5.Image1Click(); },
-                                                    {false, true, false, false, false},
-                                                    {true, true, false, false, false},
-                                                    {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
-                                                    1}),
+                         ::testing::Values(
+                             FlowCase{"T1_StartUp",
+                                      [](app::Application&) {},
+                                      [](app::Application&) {},
+                                      {true, false, false, false, false},
+                                      {true, false, false, false, false},
+                                      {},
+                                      1},
+                             FlowCase{"T2_Start",
+                                      [](app::Application&) {},
+                                      ToIntro,
+                                      {false, true, false, false, false},
+                                      {true, true, false, false, false},
+                                      {"MediaPlayer1.Play"},
+                                      1},
+                             FlowCase{"T4_IntroClick",
+                                      ToIntro,
+                                      [](app::Application& g) { g.Form2.Image1Click(); },
+                                      {false, false, true, false, false},
+                                      {true, false, true, false, false},
+                                      {"MediaPlayer1.Stop"},
+                                      1},
+                             FlowCase{"T5_BossDestroyed",
+                                      ToBattle,
+                                      app::ShowLevelComplete,
+                                      {false, false, false, false, true},
+                                      {true, false, false, false, true},
+                                      {"MediaPlayer9.Stop"},
+                                      1},
+                             FlowCase{"T6_ShipDestroyed",
+                                      ToBattle,
+                                      app::ShowDefeat,
+                                      {false, false, false, true, false},
+                                      {true, false, false, true, false},
+                                      {"MediaPlayer9.Stop"},
+                                      1},
+                             FlowCase{"T7_DefeatClick",
+                                      ToDefeat,
+                                      [](app::Application& g) { g.Form5.Image1Click(); },
+                                      {false, true, false, false, false},
+                                      {true, true, false, false, false},
+                                      {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                      1},
+                             FlowCase{"T8_LevelCompleteClick",
+                                      [](app::Application& g) { ToLevelComplete(g, 1); },
+                                      [](app::Application& g) { g.Form6.Image1Click(); },
+                                      {false, true, true, false, false},
+                                      {true, false, true, false, false},
+                                      {},
+                                      2},
+                             FlowCase{"T9_LastLevelClick",
+                                      [](app::Application& g) { ToLevelComplete(g, 5); },
+                                      [](app::Application& g) { g.Form6.Image1Click(); },
+                                      {false, true, true, false, false},
+                                      {true, false, true, false, false},
+                                      {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                      1},
+                             FlowCase{"T10_WatchdogWithNothingShown",
+                                      [](app::Application& g) {
+                                        ToBattle(g);
+                                        g.Form4.CloseRequest();
+                                      },
+                                      [](app::Application& g) { g.Form1.Timer1Timer(); },
+                                      {true, false, false, false, false},
+                                      {true, false, false, false, false},
+                                      {},
+                                      1},
+                             FlowCase{"WatchdogLeavesAShownScreenAlone",
+                                      ToBattle,
+                                      [](app::Application& g) { g.Form1.Timer1Timer(); },
+                                      {false, false, true, false, false},
+                                      {true, false, true, false, false},
+                                      {},
+                                      1},
+                             FlowCase{"BothShipsDestroyedInOneTick",
+                                      ToBattle,
+                                      [](app::Application& g) {
+                                        app::ShowLevelComplete(g);
+                                        app::ShowDefeat(g);
+                                      },
+                                      {false, false, false, true, true},
+                                      {true, false, false, true, true},
+                                      {"MediaPlayer9.Stop", "MediaPlayer9.Stop"},
+                                      1},
+                             FlowCase{"DefeatClickAfterBothClosesBoth",
+                                      [](app::Application& g) {
+                                        ToBattle(g);
+                                        app::ShowLevelComplete(g);
+                                        app::ShowDefeat(g);
+                                      },
+                                      [](app::Application& g) { g.Form5.Image1Click(); },
+                                      {false, true, false, false, false},
+                                      {true, true, false, false, false},
+                                      {"MediaPlayer1.Rewind", "MediaPlayer1.Play"},
+                                      1}),
                          [](const ::testing::TestParamInfo<FlowCase>& info) {
                            return info.param.name;
                          });
@@ -215,7 +217,7 @@ TEST_F(FlowFacts, AnySoundFileThatCannotBeOpenedStopsStartUpNamingIt) {
     FakeHost host;
     host.failingFiles = {file};
     try {
-      app::Game game(host, SharedTypeface(), SharedPictures());
+      app::Application application(host, SharedTypeface(), SharedPictures());
       ADD_FAILURE() << "start-up went on without " << file;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();

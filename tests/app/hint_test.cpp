@@ -40,27 +40,27 @@ class HintTest : public GameTest {
 TEST_F(HintTest, TheHintShowsOnceTheScreenHasWaitedAndNotBefore) {
   struct Case {
     const char* name;
-    std::function<void(app::Game&)> arrange;
-    std::function<platform::Form&(app::Game&)> screen;
-    std::function<bool(app::Game&, int)> due;  // after that many of the screen's ticks
+    std::function<void(app::Application&)> arrange;
+    std::function<platform::Form&(app::Application&)> screen;
+    std::function<bool(app::Application&, int)> due;  // after that many of the screen's ticks
   };
   // A battle that ends in its tick, as a battle does.
-  const auto toBattle = [](app::Game& g) {
+  const auto toBattle = [](app::Application& g) {
     g.Form1.Button1Click();
     g.Form2.Image1Click();
     Tick(g.Form4);
   };
   const int resultTicks = game::MoveOnHint::kResultDelayMs / G().Form5.Timer1.Interval();
   const std::vector<Case> cases = {
-      {"intro", [](app::Game& g) { g.Form1.Button1Click(); },
-       [](app::Game& g) -> platform::Form& { return g.Form2; },
-       [](app::Game& g, int) { return g.state.CreditsTop <= -300; }},
-      {"defeat", [&](app::Game& g) { toBattle(g), app::ShowDefeat(g); },
-       [](app::Game& g) -> platform::Form& { return g.Form5; },
-       [&](app::Game&, int ticks) { return ticks > resultTicks; }},
-      {"level complete", [&](app::Game& g) { toBattle(g), app::ShowLevelComplete(g); },
-       [](app::Game& g) -> platform::Form& { return g.Form6; },
-       [&](app::Game&, int ticks) { return ticks > resultTicks; }},
+      {"intro", [](app::Application& g) { g.Form1.Button1Click(); },
+       [](app::Application& g) -> platform::Form& { return g.Form2; },
+       [](app::Application& g, int) { return g.state.CreditsTop <= -300; }},
+      {"defeat", [&](app::Application& g) { toBattle(g), app::ShowDefeat(g); },
+       [](app::Application& g) -> platform::Form& { return g.Form5; },
+       [&](app::Application&, int ticks) { return ticks > resultTicks; }},
+      {"level complete", [&](app::Application& g) { toBattle(g), app::ShowLevelComplete(g); },
+       [](app::Application& g) -> platform::Form& { return g.Form6; },
+       [&](app::Application&, int ticks) { return ticks > resultTicks; }},
   };
   const Points hint = WhiteOfText(SharedTypeface(), "Click or press Return to go on", 12);
   for (const Case& c : cases) {

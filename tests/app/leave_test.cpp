@@ -24,7 +24,7 @@ std::vector<std::string> EveryChannelStopped() {
 
 // Escape and the window manager's close both reach the game as a close request for the play
 // screen on top, as the platform delivers it.
-void PressEscape(app::Game& g, FakeHost& host) {
+void PressEscape(app::Application& g, FakeHost& host) {
   platform::Dispatcher dispatcher({&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6});
   ASSERT_NE(host.TopScreen(), nullptr) << "no play screen to leave";
   platform::GameEvent escape;
@@ -34,36 +34,36 @@ void PressEscape(app::Game& g, FakeHost& host) {
 }
 
 // Values that no reset writes, so that a battle that goes on and one that was reset differ.
-void MarkTheBattle(app::Game& g) {
+void MarkTheBattle(app::Application& g) {
   g.state.Score = 777;
   g.state.FrigatesLeft = 7;
   g.state.PlayerArmour = 123;
   g.state.BossArmour = 99;
 }
 
-void Start(app::Game& g) {
+void Start(app::Application& g) {
   g.Form1.Button1Click();
 }
-void ToBattle(app::Game& g) {
+void ToBattle(app::Application& g) {
   Start(g);
   g.Form2.Image1Click();
 }
 // The battle of the given level is won, as the battle tick decides it.
-void WinLevel(app::Game& g, int level) {
+void WinLevel(app::Application& g, int level) {
   ToBattle(g);
   MarkTheBattle(g);
   g.state.Level = level;
   g.state.BossStructure = 0;
   app::ShowLevelComplete(g);
 }
-void LoseLevel(app::Game& g, int level) {
+void LoseLevel(app::Application& g, int level) {
   ToBattle(g);
   MarkTheBattle(g);
   g.state.Level = level;
   g.state.PlayerStructure = -3;
   app::ShowDefeat(g);
 }
-void LoseAndWinAtOnce(app::Game& g) {
+void LoseAndWinAtOnce(app::Application& g) {
   ToBattle(g);
   MarkTheBattle(g);
   g.state.Level = 2;
@@ -81,8 +81,8 @@ constexpr NextBattle kGoesOn{1, 7, 777, 123, 99};
 
 struct LeaveCase {
   std::string name;
-  std::function<void(app::Game&)> arrange;  // the screen the player leaves
-  std::vector<std::string> extraSounds;     // after every channel has stopped
+  std::function<void(app::Application&)> arrange;  // the screen the player leaves
+  std::vector<std::string> extraSounds;            // after every channel has stopped
   NextBattle next;
 };
 
@@ -131,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
     FromEveryScreen, LeaveTest,
     ::testing::Values(
         LeaveCase{"Intro",
-                  [](app::Game& g) {
+                  [](app::Application& g) {
                     Start(g);
                     MarkTheBattle(g);
                   },
                   {},
                   kGoesOn},
         LeaveCase{"BattleFromTheIntro",
-                  [](app::Game& g) {
+                  [](app::Application& g) {
                     ToBattle(g);
                     MarkTheBattle(g);
                   },
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kGoesOn},
         // The intro lies shown but still behind this battle: leaving hides it too.
         LeaveCase{"BattleAfterALevelCompleteClick",
-                  [](app::Game& g) {
+                  [](app::Application& g) {
                     WinLevel(g, 1);
                     g.Form6.Image1Click();
                     MarkTheBattle(g);
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 7, 777, 123, 99}},
         // The title music that the new game restarted plays into this battle: it stops too.
         LeaveCase{"BattleOfTheNewGameAfterTheLastLevel",
-                  [](app::Game& g) {
+                  [](app::Application& g) {
                     WinLevel(g, 5);
                     g.Form6.Image1Click();
                     MarkTheBattle(g);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kGoesOn},
         LeaveCase{"PausedBattle",
-                  [](app::Game& g) {
+                  [](app::Application& g) {
                     ToBattle(g);
                     MarkTheBattle(g);
                     g.Form4.PauseRequest();
@@ -172,21 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kGoesOn},
         // A won level goes on with the next one: the level step and the next-level reset.
         LeaveCase{"LevelCompleteAfterLevel1",
-                  [](app::Game& g) { WinLevel(g, 1); },
+                  [](app::Application& g) { WinLevel(g, 1); },
                   {},
                   {2, 14, 777, 123, 200}},
         LeaveCase{"LevelCompleteAfterLevel4",
-                  [](app::Game& g) { WinLevel(g, 4); },
+                  [](app::Application& g) { WinLevel(g, 4); },
                   {},
                   {5, 20, 777, 123, 700}},
         // After the last level: the wrap into a new game, its title music only rewound.
         LeaveCase{"LevelCompleteAfterLevel5",
-                  [](app::Game& g) { WinLevel(g, 5); },
+                  [](app::Application& g) { WinLevel(g, 5); },
                   {"MediaPlayer1.Rewind"},
                   {1, 12, 0, 250, 300}},
         // A lost battle is retried from level 1.
         LeaveCase{"Defeat",
-                  [](app::Game& g) { LoseLevel(g, 3); },
+                  [](app::Application& g) { LoseLevel(g, 3); },
                   {"MediaPlayer1.Rewind"},
                   {1, 20, 0, 250, 300}},
         // The defeat screen lies on top and decides, as its click would.
@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 // games brought to the same screen the same way, one clicked on, one left.
 struct SettleCase {
   std::string name;
-  std::function<void(app::Game&)> arrange;
-  std::function<void(app::Game&)> click;
+  std::function<void(app::Application&)> arrange;
+  std::function<void(app::Application&)> click;
 };
 
 void PrintTo(const SettleCase& c, std::ostream* os) {
@@ -211,7 +211,7 @@ class SettleTest : public GameTest, public ::testing::WithParamInterface<SettleC
 TEST_P(SettleTest, LeavingChangesTheStateAsTheClickWould) {
   const SettleCase& c = GetParam();
   FakeHost clickedHost;
-  app::Game clicked(clickedHost, SharedTypeface(), SharedPictures());
+  app::Application clicked(clickedHost, SharedTypeface(), SharedPictures());
   clickedHost.Attach({&clicked.Form1, &clicked.Form2, &clicked.Form3, &clicked.Form4,
                       &clicked.Form5, &clicked.Form6});
   clicked.Form1.Show();
@@ -226,16 +226,16 @@ TEST_P(SettleTest, LeavingChangesTheStateAsTheClickWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     ResultScreens, SettleTest,
-    ::testing::Values(SettleCase{"LevelComplete1", [](app::Game& g) { WinLevel(g, 1); },
-                                 [](app::Game& g) { g.Form6.Image1Click(); }},
-                      SettleCase{"LevelComplete3", [](app::Game& g) { WinLevel(g, 3); },
-                                 [](app::Game& g) { g.Form6.Image1Click(); }},
-                      SettleCase{"LevelComplete5", [](app::Game& g) { WinLevel(g, 5); },
-                                 [](app::Game& g) { g.Form6.Image1Click(); }},
-                      SettleCase{"Defeat", [](app::Game& g) { LoseLevel(g, 4); },
-                                 [](app::Game& g) { g.Form5.Image1Click(); }},
+    ::testing::Values(SettleCase{"LevelComplete1", [](app::Application& g) { WinLevel(g, 1); },
+                                 [](app::Application& g) { g.Form6.Image1Click(); }},
+                      SettleCase{"LevelComplete3", [](app::Application& g) { WinLevel(g, 3); },
+                                 [](app::Application& g) { g.Form6.Image1Click(); }},
+                      SettleCase{"LevelComplete5", [](app::Application& g) { WinLevel(g, 5); },
+                                 [](app::Application& g) { g.Form6.Image1Click(); }},
+                      SettleCase{"Defeat", [](app::Application& g) { LoseLevel(g, 4); },
+                                 [](app::Application& g) { g.Form5.Image1Click(); }},
                       SettleCase{"BothResultScreens", LoseAndWinAtOnce,
-                                 [](app::Game& g) { g.Form5.Image1Click(); }}),
+                                 [](app::Application& g) { g.Form5.Image1Click(); }}),
     [](const ::testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
 
 }  // namespace

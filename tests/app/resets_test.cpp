@@ -87,7 +87,7 @@ GameState WornState() {
 struct ResetCase {
   std::string name;
   int levelBefore;  // the next-level reset runs with Level already raised
-  std::function<void(app::Game&)> reset;
+  std::function<void(app::Application&)> reset;
   std::function<void(GameState&)> expect;  // applies the reset's list to the worn state
   bool scattersDust;
   std::vector<std::string> sounds;
@@ -267,7 +267,7 @@ TEST_F(ResetFacts, FirstStartDrawsTheSameValuesInEveryRun) {
   app::StartReset(G());
   GameState first = S();
   FakeHost otherHost;
-  app::Game other(otherHost, SharedTypeface(), SharedPictures());
+  app::Application other(otherHost, SharedTypeface(), SharedPictures());
   otherHost.Attach(
       {&other.Form1, &other.Form2, &other.Form3, &other.Form4, &other.Form5, &other.Form6});
   app::StartReset(other);

@@ -88,7 +88,7 @@ using Running = std::array<bool, 4>;
 
 struct PauseCase {
   std::string name;
-  std::function<void(app::Game&)> arrange;  // from the running battle
+  std::function<void(app::Application&)> arrange;  // from the running battle
   std::vector<GameEvent::Kind> events;
   bool paused;
   Running running;
@@ -119,7 +119,7 @@ TEST_P(WhatPausesTest, OnlyARunningBattlePauses) {
   EXPECT_EQ(host_.presented.size() > frames, !c.paused) << "frames painted after the events";
 }
 
-void ToIntro(app::Game& g) {
+void ToIntro(app::Application& g) {
   app::LeaveForTitle(g);
   g.Form1.Timer1Timer();
   g.Form1.Button1Click();

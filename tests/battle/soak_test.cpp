@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "app/resets.h"
 #include "battle/hud.h"
 #include "platform/timer.h"
@@ -381,7 +381,7 @@ class RandomSoakTest : public GameTest {
 
   bool BossOfLevel(battle::Int level) const {
     const app::LevelRow& row = app::kLevelTable[static_cast<std::size_t>(level - 1)];
-    const GameState& s = game_->state;
+    const GameState& s = application_->state;
     return s.BossShieldMax == row.BossShieldMax && s.BossShield == row.BossShield &&
            s.BossArmour == row.BossArmour && s.BossStructure == row.BossStructure;
   }
@@ -423,7 +423,7 @@ class RandomSoakTest : public GameTest {
     }
     f.top = Top();
     f.battleInterval = forms_[kBattle]->Timer1.Interval();
-    f.paused = game_->Form4.Paused();
+    f.paused = application_->Form4.Paused();
     return f;
   }
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "platform/dispatcher.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_writer.h"
@@ -78,16 +78,17 @@ struct Session {
         player(fake),
         recorder(player, writer) {
     writer.RecordTo(journal);
-    game = std::make_unique<app::Game>(recorder, testing::GameTest::SharedTypeface(),
-                                       testing::GameTest::SharedPictures());
-    forms = {&game->Form1, &game->Form2, &game->Form3, &game->Form4, &game->Form5, &game->Form6};
+    application = std::make_unique<app::Application>(recorder, testing::GameTest::SharedTypeface(),
+                                                     testing::GameTest::SharedPictures());
+    forms = {&application->Form1, &application->Form2, &application->Form3,
+             &application->Form4, &application->Form5, &application->Form6};
     fake.Attach(forms);
     dispatcher = std::make_unique<platform::Dispatcher>(forms);
     recorder.Observe(*dispatcher);
     recorder.UseClock([this] { return clock * 1000; });
     fake.dispatcher = dispatcher.get();
     fake.timeOfDay = 13 * 3600 * 1000;
-    game->Form1.Show();
+    application->Form1.Show();
   }
 
   void Send(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
@@ -111,8 +112,8 @@ struct Session {
   // The row from which a missile launched at x = 500 meets the middle of one of the level-1
   // boss's hit boxes: a missile climbs 10 rows for every 15 columns.
   int AimAtBoss() const {
-    const battle::GameState& s = game->state;
-    const int low = 105, high = game->Form4.ClientHeight() - 250;
+    const battle::GameState& s = application->state;
+    const int low = 105, high = application->Form4.ClientHeight() - 250;
     int best = high;
     for (const auto& [boxX, boxY] : {std::pair{380, 223}, std::pair{140, 146}}) {
       const int ticks = (s.BossX + boxX - (500 + 136)) / 15;
@@ -125,7 +126,7 @@ struct Session {
 
   // Holds the keys that steer the ship towards (x, y), and F1.
   void Steer(int x, int y) {
-    const battle::GameState& s = game->state;
+    const battle::GameState& s = application->state;
     testing::KeySet keys = {Key::F1};
     const bool up = s.PlayerY > y + 8, down = s.PlayerY < y - 8;
     const bool left = s.PlayerX > x + 8, right = s.PlayerX < x - 8;
@@ -154,7 +155,7 @@ struct Session {
   platform::journal::JournalWriter writer;
   Player player;
   platform::journal::RecordingHost recorder;
-  std::unique_ptr<app::Game> game;
+  std::unique_ptr<app::Application> application;
   std::vector<platform::Form*> forms;
   std::unique_ptr<platform::Dispatcher> dispatcher;
   long clock = 0;
@@ -163,13 +164,13 @@ struct Session {
 int Record(const std::string& journal, const std::string& hashes, const std::string& version,
            const std::string& levelTwo, const std::string& levelComplete) {
   Session g(journal, version);
-  const battle::GameState& s = g.game->state;
+  const battle::GameState& s = g.application->state;
   g.Run(300);
   g.Send(Kind::DialogKey, 0, 0, 0, static_cast<int>(platform::DialogKey::Return));  // Start
   g.Run(2000);
   g.Send(Kind::Click, 1, 960, 540);  // the intro's click: into the battle
   // Level 1: through the approach wave and at the boss, the guns always firing.
-  for (int ms = 0; ms < 10 * 60 * 1000 && !g.game->Form6.Visible(); ms += 10) {
+  for (int ms = 0; ms < 10 * 60 * 1000 && !g.application->Form6.Visible(); ms += 10) {
     if (s.FrigatesLeft > 0)
       g.Steer(200, s.FrigateY + 200);
     else
@@ -180,12 +181,12 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
                    s.FrigatesLeft, s.PlayerX, s.PlayerY, s.PlayerShield, s.PlayerArmour,
                    s.PlayerStructure, s.CapacitorLoad, s.BossX, s.BossY, s.BossShield, s.BossArmour,
                    s.BossStructure);
-    if (g.game->Form5.Visible()) {
+    if (g.application->Form5.Visible()) {
       std::fprintf(stderr, "record_fixture: the scripted player lost level 1\n");
       return 1;
     }
   }
-  if (!g.game->Form6.Visible()) {
+  if (!g.application->Form6.Visible()) {
     std::fprintf(stderr, "record_fixture: level 1 was not won in ten minutes\n");
     return 1;
   }
@@ -202,8 +203,8 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
     std::fprintf(stderr, "record_fixture: cannot write %s\n", levelTwo.c_str());
     return 1;
   }
-  for (int ms = 0; ms < 10 * 60 * 1000 && !g.game->Form5.Visible(); ms += 10) g.Step();
-  if (!g.game->Form5.Visible()) {
+  for (int ms = 0; ms < 10 * 60 * 1000 && !g.application->Form5.Visible(); ms += 10) g.Step();
+  if (!g.application->Form5.Visible()) {
     std::fprintf(stderr, "record_fixture: level 2 was not lost in ten minutes\n");
     return 1;
   }

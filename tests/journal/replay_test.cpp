@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "headless/headless_host.h"
 #include "platform/journal/frame_hash.h"
 #include "platform/journal/journal_writer.h"
@@ -85,7 +85,7 @@ void Encode(const Record& r, RecordEncoder& out) {
   }
 }
 
-std::vector<Form*> FormsOf(app::Game& g) {
+std::vector<Form*> FormsOf(app::Application& g) {
   return {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
 }
 
@@ -103,16 +103,17 @@ class ReplayTest : public ::testing::Test {
     JournalWriter writer({"test", "build", {}});
     writer.RecordTo(path_.string());
     RecordingHost host(hashing, writer);
-    app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
-    fake.Attach(FormsOf(game));
-    Dispatcher dispatcher(FormsOf(game));
+    app::Application application(host, testing::GameTest::SharedTypeface(),
+                                 testing::GameTest::SharedPictures());
+    fake.Attach(FormsOf(application));
+    Dispatcher dispatcher(FormsOf(application));
     host.Observe(dispatcher);
     fake.dispatcher = &dispatcher;
-    game.Form1.Show();
+    application.Form1.Show();
     const auto tick = [&](int form, int times) {
       for (int i = 0; i < times; ++i) {
         fake.timeOfDay += 30;
-        if (FormsOf(game)[form]->Timer1.Enabled())
+        if (FormsOf(application)[form]->Timer1.Enabled())
           dispatcher.Deliver(GameEvent::Make(Kind::Timer, form));
       }
     };
@@ -145,8 +146,9 @@ class ReplayTest : public ::testing::Test {
       printer.Presented(screen.Caption().c_str(), frame);
     };
     ReplayHost host(headless, ReadJournal(path_.string(), "test"), {true, false});
-    app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
-    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
+    app::Application application(host, testing::GameTest::SharedTypeface(),
+                                 testing::GameTest::SharedPictures());
+    host.Run(FormsOf(application), testing::GameTest::SharedTypeface());
     std::rewind(out);
     std::vector<std::string> lines;
     char line[128];
@@ -199,9 +201,10 @@ TEST_F(ReplayTest, AReplayThatGoesAstrayStopsAtTheFirstDifference) {
   headless::HeadlessHost headless;
   ReplayHost host(headless, journal, {true, false});
   fs::remove(changedPath);  // the host has it open
-  app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+  app::Application application(host, testing::GameTest::SharedTypeface(),
+                               testing::GameTest::SharedPictures());
   try {
-    host.Run(FormsOf(game), testing::GameTest::SharedTypeface());
+    host.Run(FormsOf(application), testing::GameTest::SharedTypeface());
     ADD_FAILURE() << "the replay went on";
   } catch (const ReplayError& e) {
     const std::string message = e.what();
@@ -228,9 +231,10 @@ TEST_F(ReplayTest, AFrameDrawnOtherwiseIsWarnedOfAtItsCheckpoint) {
   headless::HeadlessHost headless;
   ReplayHost host(headless, ReadJournal(changedPath.string(), "test"), {true, false});
   fs::remove(changedPath);
-  app::Game game(host, testing::GameTest::SharedTypeface(), testing::GameTest::SharedPictures());
+  app::Application application(host, testing::GameTest::SharedTypeface(),
+                               testing::GameTest::SharedPictures());
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(host.Run(FormsOf(game), testing::GameTest::SharedTypeface()));
+  EXPECT_TRUE(host.Run(FormsOf(application), testing::GameTest::SharedTypeface()));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("warning: frame " + std::to_string(2 * kCheckpointEvery) +
                       " is drawn otherwise than in the recorded run"),

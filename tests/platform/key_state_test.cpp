@@ -58,12 +58,13 @@ TEST(KeyStateTest, HeldKeysReadDownAndATapReadsDownInTheNextTickOnly) {
 class KeyedBattle {
  public:
   KeyedBattle(render::Typeface& typeface, assets::PictureStore& pictures)
-      : game(host, typeface, pictures) {
+      : application(host, typeface, pictures) {
     host.keyState = &keys;
-    host.Attach({&game.Form1, &game.Form2, &game.Form3, &game.Form4, &game.Form5, &game.Form6});
-    game.Form1.Show();
-    game.Form1.Button1Click();
-    game.Form2.Image1Click();
+    host.Attach({&application.Form1, &application.Form2, &application.Form3, &application.Form4,
+                 &application.Form5, &application.Form6});
+    application.Form1.Show();
+    application.Form1.Button1Click();
+    application.Form2.Image1Click();
   }
   void Tap(Key key) {
     keys.Set(key, true);
@@ -71,15 +72,15 @@ class KeyedBattle {
   }
   void TickBattle(int times = 1) {
     for (int i = 0; i < times; ++i) {
-      game.Form4.Timer1.OnTimer();
+      application.Form4.Timer1.OnTimer();
       keys.ScreenTickEnded();
     }
   }
-  render::Point Ship() const { return {game.state.PlayerX, game.state.PlayerY}; }
+  render::Point Ship() const { return {application.state.PlayerX, application.state.PlayerY}; }
 
   FakeHost host;
   KeyState keys;
-  app::Game game;
+  app::Application application;
 };
 
 class TapTest : public GameTest {
@@ -118,17 +119,17 @@ TEST_F(TapTest, ATapShorterThanATickMovesTheShipAsOneTickHeld) {
 TEST_F(TapTest, AMusicKeyTapDuringItsDelayIsNotSeenThenOrLater) {
   const auto battle = Battle();
   battle->TickBattle();
-  battle->game.state.MusicKeyDelay = 3;
+  battle->application.state.MusicKeyDelay = 3;
   battle->Tap(Key::F4);
   battle->TickBattle(30);
   // A switch would have restarted the delay; two would have hidden each other.
-  EXPECT_EQ(battle->game.state.MusicSwitch, 1);
-  EXPECT_EQ(battle->game.state.MusicKeyDelay, 0);
+  EXPECT_EQ(battle->application.state.MusicSwitch, 1);
+  EXPECT_EQ(battle->application.state.MusicKeyDelay, 0);
 
   battle->Tap(Key::F4);  // with the delay run out, a tap switches the music once
   battle->TickBattle(30);
-  EXPECT_EQ(battle->game.state.MusicSwitch, -1);
-  EXPECT_EQ(battle->game.state.MusicKeyDelay, 0);
+  EXPECT_EQ(battle->application.state.MusicSwitch, -1);
+  EXPECT_EQ(battle->application.state.MusicKeyDelay, 0);
 }
 
 }  // namespace

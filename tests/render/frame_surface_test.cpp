@@ -636,15 +636,15 @@ void DrawRandomShapes(std::initializer_list<FrameSurface*> surfaces, int spanX, 
 // surface shows of the same frame.
 TEST(GameSurfaceTest, DrawsASmallClientAsTheFullSizeSurfaceShowsIt) {
   constexpr int kClientWidth = 320, kClientHeight = 200;
-  FrameSurface game(SharedTypeface());
+  FrameSurface application(SharedTypeface());
   FrameSurface full(SharedTypeface(), FrameSurface::kWidth, FrameSurface::kHeight);
-  game.Begin(kClientWidth, kClientHeight);
+  application.Begin(kClientWidth, kClientHeight);
   full.Begin(kClientWidth, kClientHeight);
-  EXPECT_EQ(game.HeldPixels(), std::size_t{kClientWidth} * kClientHeight);
-  DrawRandomShapes({&game, &full}, kClientWidth, kClientHeight);
+  EXPECT_EQ(application.HeldPixels(), std::size_t{kClientWidth} * kClientHeight);
+  DrawRandomShapes({&application, &full}, kClientWidth, kClientHeight);
   for (int y = 0; y < kClientHeight; ++y) {
     for (int x = 0; x < kClientWidth; ++x) {
-      ASSERT_EQ(game.PixelAt(x, y), full.PixelAt(x, y)) << x << ", " << y;
+      ASSERT_EQ(application.PixelAt(x, y), full.PixelAt(x, y)) << x << ", " << y;
     }
   }
 }
@@ -674,41 +674,41 @@ TEST(GameSurfaceTest, FramesReadTheSameAsWhenEveryFillIsWrittenAtOnce) {
 // A client larger than 2000 x 3000 is drawn whole, up to its right and bottom edges.
 TEST(GameSurfaceTest, CoversAClientLargerThanTwoThousandByThreeThousand) {
   constexpr int kClientWidth = 3440, kClientHeight = 3100;
-  FrameSurface game(SharedTypeface());
-  game.Begin(kClientWidth, kClientHeight);
-  EXPECT_EQ(game.Width(), kClientWidth);
-  EXPECT_EQ(game.Height(), kClientHeight);
-  game.Pen.Color(colour::Red);
-  Line(game, 0, kClientHeight - 1, kClientWidth, kClientHeight - 1);
-  Line(game, kClientWidth - 1, 0, kClientWidth - 1, kClientHeight);
-  game.Font.Size(36);
-  game.Brush.Style(BrushStyle::Clear);
-  game.TextOut(kClientWidth - 200, 10, "12345");
+  FrameSurface application(SharedTypeface());
+  application.Begin(kClientWidth, kClientHeight);
+  EXPECT_EQ(application.Width(), kClientWidth);
+  EXPECT_EQ(application.Height(), kClientHeight);
+  application.Pen.Color(colour::Red);
+  Line(application, 0, kClientHeight - 1, kClientWidth, kClientHeight - 1);
+  Line(application, kClientWidth - 1, 0, kClientWidth - 1, kClientHeight);
+  application.Font.Size(36);
+  application.Brush.Style(BrushStyle::Clear);
+  application.TextOut(kClientWidth - 200, 10, "12345");
   int inked = 0;
   for (int x = 0; x < kClientWidth; ++x) {
-    ASSERT_EQ(game.PixelAt(x, kClientHeight - 1), ToPixel(colour::Red)) << x;
+    ASSERT_EQ(application.PixelAt(x, kClientHeight - 1), ToPixel(colour::Red)) << x;
     for (int y = 10; y < 58 && x >= kClientWidth - 200; ++y)
-      inked += game.PixelAt(x, y) != ToPixel(colour::White);
+      inked += application.PixelAt(x, y) != ToPixel(colour::White);
   }
   for (int y = 0; y < kClientHeight; ++y)
-    ASSERT_EQ(game.PixelAt(kClientWidth - 1, y), ToPixel(colour::Red)) << y;
+    ASSERT_EQ(application.PixelAt(kClientWidth - 1, y), ToPixel(colour::Red)) << y;
   EXPECT_GT(inked, 100) << "the right-anchored text";
 }
 
 // Memory changes only with the client's size: every tick of the same size reuses it.
 TEST(GameSurfaceTest, AllocatesOnlyWhenTheClientSizeChanges) {
-  FrameSurface game(SharedTypeface());
-  EXPECT_EQ(game.HeldPixels(), 0u);
-  game.Begin(640, 480);
-  const Pixel* first = game.Pixels();
+  FrameSurface application(SharedTypeface());
+  EXPECT_EQ(application.HeldPixels(), 0u);
+  application.Begin(640, 480);
+  const Pixel* first = application.Pixels();
   for (int tick = 0; tick < 3; ++tick) {
-    game.Begin(640, 480);
-    EXPECT_EQ(game.Pixels(), first);
+    application.Begin(640, 480);
+    EXPECT_EQ(application.Pixels(), first);
   }
-  game.Begin(1366, 768);
-  EXPECT_EQ(game.HeldPixels(), std::size_t{1366} * 768);
-  game.Begin(300, 200);
-  EXPECT_EQ(game.HeldPixels(), std::size_t{300} * 200);
+  application.Begin(1366, 768);
+  EXPECT_EQ(application.HeldPixels(), std::size_t{1366} * 768);
+  application.Begin(300, 200);
+  EXPECT_EQ(application.HeldPixels(), std::size_t{300} * 200);
 }
 
 // Drawn in place, a frame lands in the target's rows with the target's pitch, exactly as in
@@ -738,11 +738,11 @@ TEST(GameSurfaceTest, DrawsInPlaceIntoATargetWithItsPitch) {
 TEST(GameSurfaceTest, ATargetSmallerThanTheClientClipsTheFrame) {
   constexpr int kPitch = 40, kRows = 30;
   std::vector<Pixel> window(std::size_t{kPitch} * kRows + 16, 0);
-  FrameSurface game(SharedTypeface());
-  game.Begin(1920, 1080, PixelTarget{window.data(), kPitch, kPitch, kRows});
-  EXPECT_EQ(game.VisibleWidth(), kPitch);
-  EXPECT_EQ(game.VisibleHeight(), kRows);
-  DrawRandomShapes({&game}, 1920, 1080);
+  FrameSurface application(SharedTypeface());
+  application.Begin(1920, 1080, PixelTarget{window.data(), kPitch, kPitch, kRows});
+  EXPECT_EQ(application.VisibleWidth(), kPitch);
+  EXPECT_EQ(application.VisibleHeight(), kRows);
+  DrawRandomShapes({&application}, 1920, 1080);
   for (std::size_t i = std::size_t{kPitch} * kRows; i < window.size(); ++i)
     ASSERT_EQ(window[i], 0u);
 }

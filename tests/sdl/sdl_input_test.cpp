@@ -34,7 +34,7 @@ constexpr int kBattle = 3;
 constexpr int kDefeat = 4;
 constexpr int kLevelComplete = 5;
 
-void ToBattle(app::Game& g) {
+void ToBattle(app::Application& g) {
   g.Form1.Button1Click();
   g.Form2.Image1Click();
 }
@@ -73,7 +73,8 @@ class SdlInputTest : public GameTest {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (const auto game = input_->Translate(e, context_, *video_)) events.push_back(*game);
+      if (const auto application = input_->Translate(e, context_, *video_))
+        events.push_back(*application);
     return events;
   }
 
@@ -168,14 +169,15 @@ class SdlInputTest : public GameTest {
   // A game of its own, as at start-up, on a host of its own that reads this input's keys.
   struct OwnGame {
     FakeHost host;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::Application> application;
     std::array<platform::Form*, 6> forms{};
   };
   std::unique_ptr<OwnGame> NewGame() {
     auto own = std::make_unique<OwnGame>();
     own->host.keyState = &input_->Keys();
-    own->game = std::make_unique<app::Game>(own->host, SharedTypeface(), SharedPictures());
-    app::Game& g = *own->game;
+    own->application =
+        std::make_unique<app::Application>(own->host, SharedTypeface(), SharedPictures());
+    app::Application& g = *own->application;
     own->forms = {&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6};
     own->host.Attach({own->forms.begin(), own->forms.end()});
     g.Form1.Show();
@@ -441,15 +443,15 @@ TEST_F(SdlInputTest, EveryMoveOnInputActsOnEachScreenAsItsClickDoes) {
   struct Screen {
     const char* name;
     int form;
-    std::function<void(app::Game&)> arrange;  // brings a new game to the screen
+    std::function<void(app::Application&)> arrange;  // brings a new game to the screen
   };
   const std::vector<Screen> screens = {
-      {"intro", kIntro, [](app::Game& g) { g.Form1.Button1Click(); }},
-      {"defeat", kDefeat, [](app::Game& g) { ToBattle(g), app::ShowDefeat(g); }},
+      {"intro", kIntro, [](app::Application& g) { g.Form1.Button1Click(); }},
+      {"defeat", kDefeat, [](app::Application& g) { ToBattle(g), app::ShowDefeat(g); }},
       {"level 2 complete", kLevelComplete,
-       [](app::Game& g) { ToBattle(g), g.state.Level = 2, app::ShowLevelComplete(g); }},
+       [](app::Application& g) { ToBattle(g), g.state.Level = 2, app::ShowLevelComplete(g); }},
       {"level 5 complete", kLevelComplete,
-       [](app::Game& g) { ToBattle(g), g.state.Level = 5, app::ShowLevelComplete(g); }},
+       [](app::Application& g) { ToBattle(g), g.state.Level = 5, app::ShowLevelComplete(g); }},
   };
   const auto key = [this](SDL_Scancode code) { return Tap(code); };
   const auto button = [this](SDL_GameControllerButton b) { return Tap(b); };
@@ -465,11 +467,11 @@ TEST_F(SdlInputTest, EveryMoveOnInputActsOnEachScreenAsItsClickDoes) {
   const auto run = [&](const Screen& screen, const std::function<std::vector<GameEvent>()>& act) {
     const auto own = NewGame();
     OnScreen(screen.form);
-    screen.arrange(*own->game);
+    screen.arrange(*own->application);
     Tick(*own->forms[static_cast<std::size_t>(screen.form)]);  // the click target stretched
     own->host.sounds.clear();
     Deliver(*own, act());
-    const app::Game& g = *own->game;
+    const app::Application& g = *own->application;
     return Outcome{Shown(g), Running(g), own->host.sounds, g.state};
   };
   for (const Screen& screen : screens) {

@@ -45,8 +45,8 @@ assets::PictureStore& GameTest::SharedPictures() {
 }
 
 GameTest::GameTest() {
-  game_ = std::make_unique<app::Game>(host_, SharedTypeface(), SharedPictures());
-  app::Game& g = *game_;
+  application_ = std::make_unique<app::Application>(host_, SharedTypeface(), SharedPictures());
+  app::Application& g = *application_;
   host_.Attach({&g.Form1, &g.Form2, &g.Form3, &g.Form4, &g.Form5, &g.Form6});
   g.Form1.Show();
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "app/application.h"
 #include "render/random.h"
 #include "tests/support/fake_host.h"
 
@@ -28,11 +28,11 @@ std::uint32_t SeedWhere(Fits fits) {
 // Which of Form1, Form2, Form4, Form5, Form6 (the title and the play screens) are shown, or
 // whose timers run, in that order.
 using ScreenFlags = std::array<bool, 5>;
-inline ScreenFlags Shown(const app::Game& g) {
+inline ScreenFlags Shown(const app::Application& g) {
   return {g.Form1.Visible(), g.Form2.Visible(), g.Form4.Visible(), g.Form5.Visible(),
           g.Form6.Visible()};
 }
-inline ScreenFlags Running(const app::Game& g) {
+inline ScreenFlags Running(const app::Application& g) {
   return {g.Form1.Timer1.Enabled(), g.Form2.Timer1.Enabled(), g.Form4.Timer1.Enabled(),
           g.Form5.Timer1.Enabled(), g.Form6.Timer1.Enabled()};
 }
@@ -58,14 +58,14 @@ class GameTest : public ::testing::Test {
  protected:
   GameTest();
 
-  app::Game& G() { return *game_; }
-  battle::GameState& S() { return game_->state; }
+  app::Application& G() { return *application_; }
+  battle::GameState& S() { return application_->state; }
 
   // Runs a form's timer handler, as the loop does when it is due.
   static void Tick(platform::Form& form) { form.Timer1.OnTimer(); }
 
   FakeHost host_;
-  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Application> application_;
 };
 
 }  // namespace talvek::testing

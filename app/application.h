@@ -14,12 +14,12 @@
 
 namespace talvek::app {
 
-struct Game;
+struct Application;
 
 // The six windows, created in this order at start-up. Creating Form1 opens the sound
 // channels, so a sound file that cannot be opened ends start-up before any window shows.
 struct Windows {
-  Windows(platform::Host& host, render::Typeface& typeface, Game& game);
+  Windows(platform::Host& host, render::Typeface& typeface, Application& application);
 
   TForm1 Form1;
   intro::TForm2 Form2;
@@ -29,19 +29,20 @@ struct Windows {
   results::TForm6 Form6;
 };
 
-// The whole game: the six windows, the one battle state, the context that the screens share,
+// The application: the six windows, the one battle state, the context that the screens share,
 // and the screen flow between the windows (app/transitions.cpp). The windows come first, so
 // that the context is made with them; the screens keep the context, and use it only once the
-// game is made.
-struct Game final : Windows, game::Context, private game::ScreenFlow {
-  Game(platform::Host& host, render::Typeface& typeface, assets::PictureStore& pictures);
+// application is made.
+struct Application final : Windows, game::Context, private game::ScreenFlow {
+  Application(platform::Host& host, render::Typeface& typeface, assets::PictureStore& pictures);
 
   // The context knows the title window and the battle screen as the screens see them; here
   // they are the windows themselves.
   using Windows::Form1;
   using Windows::Form4;
 
-  battle::GameState state;
+  // The battle state itself, which the screens reach as the context's `state`.
+  battle::GameState battleState;
 
  private:
   void EnterBattle() override;

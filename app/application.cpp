@@ -1,0 +1,22 @@
+#include "app/application.h"
+
+namespace talvek::app {
+
+Windows::Windows(platform::Host& host, render::Typeface& typeface, Application& application)
+    : Form1(host, typeface, application),
+      Form2(host, application),
+      Form3(host),
+      Form4(host, application),
+      Form5(host, application),
+      Form6(host, application) {}
+
+Application::Application(platform::Host& host, render::Typeface& typeface,
+                         assets::PictureStore& pictures)
+    : Windows(host, typeface, *this),
+      Context(host, typeface, pictures, battleState, Form1, Form4, *this) {
+  Form1.SetMainForm();
+  Form1.Image4.Picture = &pictures.Get("Form1.Image4");
+  game::PrepareOverlay(typeface);
+}
+
+}  // namespace talvek::app
