@@ -1,8 +1,10 @@
 #include "app/data_dir.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/os/folders.h"
+#include "platform/os/paths.h"
 
 namespace talvek::app {
 
@@ -21,8 +23,8 @@ fs::path ChooseDataDir(const DataDirPlaces& places, const std::string& firstFile
                        const fs::path& installedRelative) {
   if (Holds(places.workingDir, firstFile)) return places.workingDir;
   if (places.fromEnvironment) return *places.fromEnvironment;
-  if (!places.executable) return places.workingDir;
-  const fs::path executableDir = places.executable->parent_path();
+  if (!places.executableFolder) return places.workingDir;
+  const fs::path& executableDir = *places.executableFolder;
   const fs::path installed = (executableDir / installedRelative).lexically_normal();
   if (Holds(installed, firstFile)) return installed;
   return executableDir;
@@ -33,11 +35,9 @@ void EnterDataDir(const std::string& firstFile) {
   std::error_code error;
   places.workingDir = fs::current_path(error);
   if (error) throw std::runtime_error("Cannot read the working directory: " + error.message());
-  const char* fromEnvironment = std::getenv("TALVEK_DATA_DIR");
-  if (fromEnvironment != nullptr && *fromEnvironment != '\0')
-    places.fromEnvironment = places.workingDir / fromEnvironment;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (!error) places.executable = executable;
+  if (const auto fromEnvironment = os::Environment("TALVEK_DATA_DIR"))
+    places.fromEnvironment = places.workingDir / os::PathFromUtf8(*fromEnvironment);
+  places.executableFolder = os::ExecutableFolder();
 
   const fs::path chosen = ChooseDataDir(places, firstFile, TALVEK_INSTALLED_DATA);
   if (chosen == places.workingDir) return;

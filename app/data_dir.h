@@ -11,8 +11,8 @@ struct DataDirPlaces {
   std::filesystem::path workingDir;
   // TALVEK_DATA_DIR, when set and not empty.
   std::optional<std::filesystem::path> fromEnvironment;
-  // The running executable, when the system can name it.
-  std::optional<std::filesystem::path> executable;
+  // The running executable's folder, when the system can name it.
+  std::optional<std::filesystem::path> executableFolder;
 };
 
 // The folder to take as the working directory: the working directory itself when it holds
@@ -24,7 +24,7 @@ struct DataDirPlaces {
 std::filesystem::path ChooseDataDir(const DataDirPlaces& places, const std::string& firstFile,
                                     const std::filesystem::path& installedRelative);
 
-// Looks at the real process (working directory, TALVEK_DATA_DIR, /proc/self/exe) and makes the
+// Looks at the real process (working directory, TALVEK_DATA_DIR, its executable) and makes the
 // chosen folder the working directory, so that the data files open by their bare names.
 // Throws std::runtime_error naming the folder when it cannot be entered.
 void EnterDataDir(const std::string& firstFile);

@@ -5,7 +5,6 @@
 // one back.
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -28,6 +27,7 @@
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
+#include "platform/os/process.h"
 #include "platform/settings/key_names.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
@@ -225,7 +225,9 @@ int Start(const app::Options& options, platform::SettingsStore& settings,
     Warn(e.what());
     return 1;
   }
-  sdl::SdlHost::EndAsSignalled();
+  // A request to end (SIGTERM) ended the message loop: the run has saved what it keeps, and
+  // the process now ends as the request asked, for the status it gives.
+  os::EndAsRequested();
   if (ending.stopped) Warn("the replay was stopped before its end");
   return ending.status;
 }
@@ -258,8 +260,7 @@ platform::SettingsStore ReadSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Past a file size limit a write fails, and says so, rather than end the game.
-  std::signal(SIGXFSZ, SIG_IGN);
+  os::SetUpProcess();
   const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   platform::SettingsStore settings = ReadSettings();

@@ -1,9 +1,8 @@
 #include "assets/embedded.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
+
+#include "platform/os/memory.h"
 
 // The table that the generated assembly file lays out beside the file contents.
 extern "C" {
@@ -30,13 +29,8 @@ std::optional<std::span<const std::byte>> EmbeddedFile(std::string_view name) {
 }
 
 void ReleaseEmbeddedFile(std::span<const std::byte> file) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(file.data());
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t last = (begin + file.size()) / page * page;
-  // The pages are a read-only mapping of the executable: dropping them loses nothing. Failing
-  // to only keeps them, so the result does not matter.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  // The pages are a read-only mapping of the executable: dropping them loses nothing.
+  os::DropReadOnlyPages(file.data(), file.size());
 }
 
 }  // namespace talvek::assets

@@ -1,24 +1,20 @@
 #include "assets/jpeg_pieces.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "assets/decode.h"
+#include "platform/os/memory.h"
 
 namespace talvek::assets {
 
 JpegPieces::Memory::Memory(std::size_t pixels) : bytes_(pixels * sizeof(render::Pixel)) {
-  void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  pixels_ = static_cast<render::Pixel*>(p);
+  pixels_ = static_cast<render::Pixel*>(os::AllocatePages(bytes_));
 }
 
 JpegPieces::Memory::~Memory() {
-  if (pixels_) munmap(pixels_, bytes_);
+  os::FreePages(pixels_, bytes_);
 }
 
 JpegPieces::Memory::Memory(Memory&& other) noexcept
@@ -26,7 +22,7 @@ JpegPieces::Memory::Memory(Memory&& other) noexcept
 
 JpegPieces::Memory& JpegPieces::Memory::operator=(Memory&& other) noexcept {
   if (this != &other) {
-    if (pixels_) munmap(pixels_, bytes_);
+    os::FreePages(pixels_, bytes_);
     pixels_ = std::exchange(other.pixels_, nullptr);
     bytes_ = std::exchange(other.bytes_, 0);
   }

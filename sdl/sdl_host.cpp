@@ -2,13 +2,9 @@
 #include "sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +14,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/os/process.h"
 #include "sdl/audio/audio_device.h"
 #include "sdl/audio/mixer_channel.h"
 
@@ -65,64 +62,14 @@ std::string NoDisplayReason() {
   return reason;
 }
 
-// SIGTERM, SIGINT and SIGHUP (the terminal closed). In the message loop they end the loop,
-// within its longest wait, so that the run ends as by Exit and saves what it has to save; the
-// process then ends by the signal (EndAsSignalled). Anywhere else (start-up, its error box, the way
-// out) they end the process at once. SDL's own handlers would only queue a quit event, which
-// nothing reads while a message box is up.
-volatile std::sig_atomic_t loopRunning = 0;
-volatile std::sig_atomic_t endSignal = 0;
-
-void OnEndSignal(int number) {
-  if (loopRunning) {
-    endSignal = number;
-    return;
-  }
-  std::signal(number, SIG_DFL);
-  std::raise(number);
-}
-
-// A signal that whoever started the game ignores (SIGINT for a job in the background of a
-// shell) stays ignored.
-void CatchEndSignals() {
-  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-    struct sigaction current {};
-    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(number, &action, nullptr);
-  }
-}
-
-// SDL shows its message box on X11 from a child process it forks and waits for; a signal that
-// ends the game meanwhile would leave the child and its box behind. Every child forked from
-// here on is killed when the game ends.
-void ChildrenEndWithUs() {
-  static const pid_t game = ::getpid();
-  static const bool once = [] {
-    return pthread_atfork(nullptr, nullptr, [] {
-             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-             if (::getppid() != game) ::_exit(1);  // the game ended before the line above
-           }) == 0;
-  }();
-  static_cast<void>(once);
-}
-
 }  // namespace
-
-void SdlHost::EndAsSignalled() {
-  if (const int number = endSignal) {
-    std::fflush(nullptr);  // what was printed (--stats, --frame-hashes) ends with the run
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-  }
-}
 
 SdlHost::SdlSession::SdlSession() {
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchEndSignals();
+  // SDL's own handlers would only queue a quit event, which nothing reads while a message box
+  // is up: the requests to end are the operating system layer's.
+  os::CatchEndRequests();
   if (!IsSet("SDL_VIDEODRIVER"))
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str(), SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
@@ -144,7 +91,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::ShowStartupError(const std::string& message) {
   std::fprintf(stderr, "talvek: %s\n", message.c_str());
-  ChildrenEndWithUs();
+  os::ChildrenEndWithUs();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talvek", message.c_str(), nullptr);
 }
 
@@ -441,11 +388,11 @@ void SdlHost::Run(const std::vector<platform::Form*>& forms, render::Typeface& t
 }
 
 void SdlHost::Loop() {
-  loopRunning = 1;
+  os::ListenForEnd(true);
   SDL_StartTextInput();
 
   SDL_Event event;
-  while (running_ && !endSignal) {
+  while (running_ && !os::EndRequested()) {
     timers_.Arm(NowMs());
     bool handled = false;
     while (running_ && SDL_PollEvent(&event)) {
@@ -468,7 +415,7 @@ void SdlHost::Loop() {
     }
     Wait(event);
   }
-  loopRunning = 0;
+  os::ListenForEnd(false);
   if (stats_) stats_->Report(stdout);
 }
 
@@ -490,7 +437,7 @@ bool SdlHost::WaitUntil(std::int64_t dueNs) {
   for (;;) {
     while (SDL_PollEvent(&event))
       if (stops()) return false;
-    if (endSignal) return false;
+    if (os::EndRequested()) return false;
     const std::int64_t left = dueNs - platform::MonotonicNanos();
     if (left <= 0) return true;
     const std::int64_t waitMs =
@@ -508,11 +455,11 @@ bool SdlHost::RunDriven(const std::vector<platform::Form*>& forms, render::Typef
   Attach(forms, typeface);
   sizeFromWindow_ = false;
   running_ = true;
-  loopRunning = 1;
+  os::ListenForEnd(true);
   struct Ended {  // also when the driver throws
     SdlHost& host;
     ~Ended() {
-      loopRunning = 0;
+      os::ListenForEnd(false);
       host.sizeFromWindow_ = true;
     }
   } ended{*this};

@@ -62,11 +62,6 @@ class SdlHost final : public platform::DrivenHost {
 
   // A start-up failure: on standard error and in a message box.
   static void ShowStartupError(const std::string& message);
-  // After a SIGTERM, SIGINT or SIGHUP ended the message loop: ends the process by that signal, for
-  // the status it gives. Call once the run has saved what it keeps; without such a signal it
-  // does nothing.
-  static void EndAsSignalled();
-
   // The keys and buttons, and the window mode, from the settings in force.
   void UseSettings(const platform::Settings& settings);
   // The window mode to remember: the one the player switched to, else the settings' own (so

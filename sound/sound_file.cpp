@@ -1,9 +1,5 @@
 #include "sound/sound_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+
+#include "platform/os/files.h"
 
 namespace talvek::sound {
 
@@ -93,23 +91,35 @@ std::string Size(std::uint64_t bytes) {
   return text;
 }
 
-std::string NonRegularKind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
+std::string NonRegularKind(os::FileKind kind) {
+  switch (kind) {
+    case os::FileKind::Folder:
+      return "a folder";
+    case os::FileKind::Pipe:
+      return "a named pipe";
+    case os::FileKind::Device:
+      return "a device";
+    case os::FileKind::Socket:
+      return "a socket";
+    default:
+      return "something else";
+  }
 }
 
-[[noreturn]] void RefuseSystemError(int error) {
-  if (error == ENOENT || error == ENOTDIR) Refuse("is missing");
-  Refuse(std::string("cannot be read: ") + std::strerror(error));
+[[noreturn]] void RefuseSystemError() {
+  if (os::LastWasMissing()) Refuse("is missing");
+  Refuse("cannot be read: " + os::LastError());
+}
+
+void RequireRegular(std::optional<os::FileKind> kind) {
+  if (!kind) RefuseSystemError();
+  if (*kind != os::FileKind::Regular) Refuse("is not a regular file but " + NonRegularKind(*kind));
 }
 
 // Reads whole byte ranges of the open file, or says the file ends before them.
 class Reader {
  public:
-  Reader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  Reader(const os::File& file, std::uint64_t size) : file_(file), size_(size) {}
   std::uint64_t Size() const { return size_; }
   bool Holds(std::uint64_t offset, std::uint64_t bytes) const {
     return offset <= size_ && bytes <= size_ - offset;
@@ -119,19 +129,18 @@ class Reader {
     if (!Holds(offset, bytes)) return false;
     auto* to = static_cast<unsigned char*>(out);
     while (bytes > 0) {
-      const ssize_t got = ::pread(fd_, to, bytes, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) Refuse(std::string("cannot be read: ") + std::strerror(errno));
-      if (got == 0) return false;
-      to += got;
-      offset += static_cast<std::uint64_t>(got);
-      bytes -= static_cast<std::size_t>(got);
+      const std::optional<std::size_t> got = file_.ReadAt(offset, to, bytes);
+      if (!got) Refuse("cannot be read: " + os::LastError());
+      if (*got == 0) return false;
+      to += *got;
+      offset += *got;
+      bytes -= *got;
     }
     return true;
   }
 
  private:
-  int fd_;
+  const os::File& file_;
   std::uint64_t size_;
 };
 
@@ -383,16 +392,15 @@ SoundFile::SoundFile(const std::string& fileName) : name_(fileName) {
     const Container named = ContainerByName(fileName);
     // A named pipe or a device is refused before it is opened, and opening never waits, so
     // nothing can block start-up; the second look catches a file swapped in between.
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0) RefuseSystemError(errno);
-    if (!S_ISREG(info.st_mode)) Refuse("is not a regular file but " + NonRegularKind(info.st_mode));
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) RefuseSystemError(errno);
-    if (::fstat(fd_, &info) != 0) RefuseSystemError(errno);
-    if (!S_ISREG(info.st_mode)) Refuse("is not a regular file but " + NonRegularKind(info.st_mode));
-    if (info.st_size == 0) Refuse("is empty");
+    RequireRegular(os::KindAt(fileName));
+    file_ = os::File(fileName, os::File::Mode::Read);
+    if (!file_.IsOpen()) RefuseSystemError();
+    RequireRegular(file_.Kind());
+    const std::optional<std::uint64_t> size = file_.Size();
+    if (!size) RefuseSystemError();
+    if (*size == 0) Refuse("is empty");
 
-    const Reader file(fd_, static_cast<std::uint64_t>(info.st_size));
+    const Reader file(file_, *size);
     unsigned char head[12] = {};
     const std::size_t headBytes = std::min<std::uint64_t>(sizeof head, file.Size());
     file.Read(0, head, headBytes);
@@ -411,52 +419,23 @@ SoundFile::SoundFile(const std::string& fileName) : name_(fileName) {
     frames_ = CheckData(data, format_, file);
     dataOffset_ = data.offset;
   } catch (const Refused& refused) {
-    Close();
+    file_ = os::File();
     throw std::runtime_error("The sound file \"" + fileName + "\" " + refused.reason);
   }
 }
 
-SoundFile::~SoundFile() {
-  Close();
-}
-
-SoundFile::SoundFile(SoundFile&& other) noexcept
-    : name_(std::move(other.name_)),
-      fd_(std::exchange(other.fd_, -1)),
-      format_(other.format_),
-      dataOffset_(other.dataOffset_),
-      frames_(other.frames_) {}
-
-SoundFile& SoundFile::operator=(SoundFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    name_ = std::move(other.name_);
-    fd_ = std::exchange(other.fd_, -1);
-    format_ = other.format_;
-    dataOffset_ = other.dataOffset_;
-    frames_ = other.frames_;
-  }
-  return *this;
-}
-
-void SoundFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 std::size_t SoundFile::ReadFrames(std::uint64_t first, std::size_t count, void* out) const {
-  if (fd_ < 0 || first >= frames_) return 0;
+  if (!file_.IsOpen() || first >= frames_) return 0;
   count = static_cast<std::size_t>(std::min<std::uint64_t>(count, frames_ - first));
   const auto frameBytes = static_cast<std::size_t>(format_.FrameBytes());
   auto* to = static_cast<unsigned char*>(out);
   std::size_t done = 0;
   const std::size_t wanted = count * frameBytes;
-  auto offset = static_cast<off_t>(dataOffset_ + first * frameBytes);
+  const std::uint64_t offset = dataOffset_ + first * frameBytes;
   while (done < wanted) {
-    const ssize_t got = ::pread(fd_, to + done, wanted - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
+    const std::optional<std::size_t> got = file_.ReadAt(offset + done, to + done, wanted - done);
+    if (!got || *got == 0) break;
+    done += *got;
   }
   return done / frameBytes;
 }

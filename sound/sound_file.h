@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/files.h"
+
 namespace talvek::sound {
 
 // How the samples of a sound file are stored on disk.
@@ -29,11 +31,6 @@ class SoundFile {
  public:
   // Throws std::runtime_error with the message: `The sound file "NAME" REASON`.
   explicit SoundFile(const std::string& fileName);
-  ~SoundFile();
-  SoundFile(SoundFile&& other) noexcept;
-  SoundFile& operator=(SoundFile&& other) noexcept;
-  SoundFile(const SoundFile&) = delete;
-  SoundFile& operator=(const SoundFile&) = delete;
 
   const std::string& Name() const { return name_; }
   const SoundFormat& Format() const { return format_; }
@@ -46,10 +43,8 @@ class SoundFile {
   std::size_t ReadFrames(std::uint64_t first, std::size_t count, void* out) const;
 
  private:
-  void Close();
-
   std::string name_;
-  int fd_ = -1;
+  os::File file_;
   SoundFormat format_;
   std::uint64_t dataOffset_ = 0;
   std::uint64_t frames_ = 0;

@@ -1,72 +1,29 @@
 #include "platform/journal/crash_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
+
+#include "platform/os/folders.h"
+#include "platform/os/process.h"
 
 namespace talvek::platform::journal {
 
 namespace {
 
-// SIGQUIT too: a player's Ctrl+\ on a game that hangs asks for what a crash leaves.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGQUIT};
-
-// The handler runs on a stack of its own, so that a stack overflow (deep recursion) is caught
-// as well as any other crash.
-constexpr std::size_t kSignalStackBytes = 64u << 10;
-
-// What the signal handler needs, made before any signal can come.
-struct SignalTarget {
-  const JournalWriter* writer = nullptr;
-  const char* path = nullptr;
-  std::vector<std::string> folders;  // the folders to create, outermost first
-  std::string message;
-  struct sigaction previous[std::size(kFatalSignals)];
-  std::vector<char> stack = std::vector<char>(kSignalStackBytes);
-  stack_t previousStack{};
-};
-SignalTarget* target = nullptr;
-
-void OnFatalSignal(int signal) {
-  if (target && target->writer) {
-    for (const std::string& folder : target->folders) ::mkdir(folder.c_str(), 0700);
-    const int fd = ::open(target->path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      target->writer->SaveFromSignal(fd);
-      ::close(fd);
-      [[maybe_unused]] const auto n =
-          ::write(STDERR_FILENO, target->message.data(), target->message.size());
-    }
-  }
-  // Back to what was there before us (the default, or a sanitizer's report), and again.
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    if (kFatalSignals[i] == signal && target) sigaction(signal, &target->previous[i], nullptr);
-  }
-  std::raise(signal);
-}
-
-std::filesystem::path StateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && *state == '/') return std::filesystem::path(state) / "talvek";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "state" / "talvek";
+// Where the crash journals go; with no home folder, the system's temporary folder.
+std::filesystem::path CrashFolder() {
+  if (const auto state = os::StateFolder()) return *state;
+  std::error_code error;
+  return std::filesystem::temp_directory_path(error) / "talvek";
 }
 
 std::string FileName() {
   const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-  return "crash-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".tvj";
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+  return "crash-" + std::string(stamp) + "-" + std::to_string(os::ProcessId()) + ".tvj";
 }
 
 std::string Telling(const std::string& path) {
@@ -92,16 +49,9 @@ void Prune(const std::filesystem::path& folder, std::size_t keep) {
 }  // namespace
 
 CrashJournal::CrashJournal(JournalWriter& writer)
-    : writer_(writer), path_((StateFolder() / FileName()).string()) {}
+    : writer_(writer), path_((CrashFolder() / FileName()).string()) {}
 
-CrashJournal::~CrashJournal() {
-  if (!catching_) return;
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &target->previous[i], nullptr);
-  sigaltstack(&target->previousStack, nullptr);
-  delete target;
-  target = nullptr;
-}
+CrashJournal::~CrashJournal() = default;
 
 std::string CrashJournal::SaveAfterFailure() {
   if (saved_) return {};
@@ -114,29 +64,17 @@ std::string CrashJournal::SaveAfterFailure() {
 }
 
 void CrashJournal::CatchFatalSignals() {
-  if (catching_ || target) return;
-  catching_ = true;
+  if (guard_) return;
   // The handler cannot look at the folder, so room is made now.
   Prune(std::filesystem::path(path_).parent_path(), kKeptJournals - 1);
-  target = new SignalTarget;
-  target->writer = &writer_;
-  target->path = path_.c_str();
-  std::filesystem::path folder;
-  for (const auto& part : std::filesystem::path(path_).parent_path()) {
-    folder /= part;
-    if (folder != "/") target->folders.push_back(folder.string());
-  }
-  target->message = "talvek: " + Telling(path_) + "\n";
-  stack_t stack{};
-  stack.ss_sp = target->stack.data();
-  stack.ss_size = target->stack.size();
-  sigaltstack(&stack, &target->previousStack);
-  struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
-  action.sa_flags = SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &action, &target->previous[i]);
+  os::FatalSave save;
+  save.write = [](os::NativeFile file, const void* writer) {
+    static_cast<const JournalWriter*>(writer)->SaveFromSignal(file);
+  };
+  save.data = &writer_;
+  save.file = path_;
+  save.message = "talvek: " + Telling(path_) + "\n";
+  guard_ = std::make_unique<os::FatalGuard>(std::move(save));
 }
 
 }  // namespace talvek::platform::journal

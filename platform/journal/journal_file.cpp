@@ -1,7 +1,5 @@
 #include "platform/journal/journal_file.h"
 
-#include <elf.h>
-#include <link.h>
 #include <xxhash.h>
 #include <zstd.h>
 
@@ -26,35 +24,6 @@ constexpr int kLoudest = 100;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
   throw std::runtime_error("journal \"" + path + "\" " + what);
-}
-
-int FindBuildId(dl_phdr_info* info, std::size_t, void* out) {
-  // The first object is the executable itself.
-  auto& id = *static_cast<std::string*>(out);
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const auto& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_NOTE) continue;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + ph.p_vaddr);
-    const auto* end = p + ph.p_memsz;
-    while (p + sizeof(ElfW(Nhdr)) <= end) {
-      const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(p);
-      const std::size_t nameSize = (note->n_namesz + 3) & ~3u;
-      const std::size_t descSize = (note->n_descsz + 3) & ~3u;
-      const auto* name = p + sizeof(ElfW(Nhdr));
-      const auto* desc = name + nameSize;
-      if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
-          std::memcmp(name, "GNU", 4) == 0) {
-        static const char* digits = "0123456789abcdef";
-        for (std::uint32_t j = 0; j < note->n_descsz; ++j) {
-          id.push_back(digits[desc[j] >> 4]);
-          id.push_back(digits[desc[j] & 15]);
-        }
-        return 1;
-      }
-      p = desc + descSize;
-    }
-  }
-  return 1;
 }
 
 std::string ReadString(const std::vector<std::uint8_t>& file, std::size_t& pos,
@@ -123,33 +92,18 @@ std::vector<std::uint8_t> JournalHeader::Encode() const {
   return bytes;
 }
 
-std::string ThisBuildId() {
-  std::string id;
-  dl_iterate_phdr(FindBuildId, &id);
-  return id.empty() ? "unknown" : id;
-}
-
 JournalReader::JournalReader(const std::string& path, const std::string& gameVersion)
     : path_(path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) Fail(path, "cannot be read: " + error.message());
   if (size > kLargestJournal) Fail(path, "is far too large to be a journal");
-  file_ = std::fopen(path.c_str(), "rbe");
-  if (!file_) Fail(path, "cannot be read: " + std::string(std::strerror(errno)));
-  input_.resize(kReadBytes);
-  input_.resize(std::fread(input_.data(), 1, input_.size(), file_));
-  try {
-    header_ = ReadHeader(input_, inputPos_, path, gameVersion);
-  } catch (...) {
-    std::fclose(file_);
-    throw;
-  }
+  file_ = os::File(path, os::File::Mode::Read);
+  if (!file_.IsOpen()) Fail(path, "cannot be read: " + os::LastError());
+  ReadInput();
+  header_ = ReadHeader(input_, inputPos_, path, gameVersion);
   auto* context = ZSTD_createDCtx();
-  if (!context) {
-    std::fclose(file_);
-    Fail(path, "cannot be read: no memory for its decompressor");
-  }
+  if (!context) Fail(path, "cannot be read: no memory for its decompressor");
   ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kLargestWindowLog);
   context_ = context;
   output_.resize(ZSTD_DStreamOutSize());
@@ -157,7 +111,12 @@ JournalReader::JournalReader(const std::string& path, const std::string& gameVer
 
 JournalReader::~JournalReader() {
   ZSTD_freeDCtx(static_cast<ZSTD_DCtx*>(context_));
-  std::fclose(file_);
+}
+
+// The next block of the file; a block cut short by a failure to read ends the input there.
+void JournalReader::ReadInput() {
+  input_.resize(kReadBytes);
+  input_.resize(file_.Read(input_.data(), input_.size()).value_or(0));
 }
 
 // Decompresses the next piece of the records and hands it to the decoder; false at the end of
@@ -166,8 +125,7 @@ bool JournalReader::Decompress() {
   for (;;) {
     if (inputPos_ == input_.size() && !fileDone_) {
       inputBase_ += input_.size();
-      input_.resize(kReadBytes);
-      input_.resize(std::fread(input_.data(), 1, input_.size(), file_));
+      ReadInput();
       inputPos_ = 0;
       fileDone_ = input_.empty();
       continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/journal/records.h"
+#include "platform/os/files.h"
 #include "platform/settings/sound_settings.h"
 
 namespace talvek::platform::journal {
@@ -33,8 +34,8 @@ struct JournalHeader {
   std::vector<std::uint8_t> Encode() const;
 };
 
-// The build id that the linker gave this executable (its GNU build-id note, in hex), or
-// "unknown".
+// This build's id, in 40 hex digits: a hash of the sources it was built from and of the
+// compiler and flags it was built with, made at build time.
 std::string ThisBuildId();
 
 // A journal read from its file a piece at a time: the header at once, then each record as it
@@ -56,10 +57,11 @@ class JournalReader {
 
  private:
   bool Decompress();
+  void ReadInput();
   [[noreturn]] void DamagedRecords(const std::string& what);
 
   std::string path_;
-  std::FILE* file_ = nullptr;
+  os::File file_;
   JournalHeader header_;
   std::vector<std::uint8_t> input_;
   std::size_t inputPos_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/journal/journal_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zstd.h>
 
 #include <chrono>
@@ -16,18 +14,8 @@ namespace {
 constexpr auto kCompressEvery = std::chrono::milliseconds(100);
 constexpr std::size_t kBufferBytes = 256u << 10;
 
-// Writes all of it, retrying short writes; async-signal-safe.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+std::string_view Bytes(const std::uint8_t* data, std::size_t n) {
+  return {reinterpret_cast<const char*>(data), n};
 }
 
 }  // namespace
@@ -55,24 +43,20 @@ JournalWriter::~JournalWriter() {
   wake_.notify_all();
   thread_.join();
   ZSTD_freeCCtx(static_cast<ZSTD_CCtx*>(context_));
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void JournalWriter::RecordTo(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    throw std::runtime_error("cannot write the journal \"" + path + "\": " + std::strerror(errno));
-  }
+  os::File file(path, os::File::Mode::Replace);
+  const auto cannot = [&] {
+    return std::runtime_error("cannot write the journal \"" + path + "\": " + os::LastError());
+  };
+  if (!file.IsOpen()) throw cannot();
   std::lock_guard lock(mutex_);
-  if (!WriteAll(fd, header_.data(), header_.size()) || !WriteAll(fd, keep_.get(), kept_.load())) {
-    const int error = errno;
-    ::close(fd);
-    throw std::runtime_error("cannot write the journal \"" + path + "\": " + std::strerror(error));
-  }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
+  if (!file.Write(header_.data(), header_.size()) || !file.Write(keep_.get(), kept_.load()))
+    throw cannot();
+  file_ = std::move(file);
   recordPath_ = path;
-  recorded_ = static_cast<off_t>(header_.size() + kept_.load());
+  recorded_ = header_.size() + kept_.load();
   recordFailure_.clear();
 }
 
@@ -121,15 +105,14 @@ void JournalWriter::Compress() {
     } else {
       overflowed_ = true;
     }
-    if (fd_ >= 0 && WriteAll(fd_, frame_.data(), frameBytes)) {
-      recorded_ += static_cast<off_t>(frameBytes);
-    } else if (fd_ >= 0) {
-      recordFailure_ = "cannot write the journal \"" + recordPath_ + "\": " + std::strerror(errno) +
+    if (file_.IsOpen() && file_.Write(frame_.data(), frameBytes)) {
+      recorded_ += frameBytes;
+    } else if (file_.IsOpen()) {
+      recordFailure_ = "cannot write the journal \"" + recordPath_ + "\": " + os::LastError() +
                        "; it holds the run up to there";
       // A frame written in part is taken back, so that the file ends with a whole one.
-      [[maybe_unused]] const int cut = ::ftruncate(fd_, recorded_);
-      ::close(fd_);
-      fd_ = -1;
+      file_.Truncate(recorded_);
+      file_ = os::File();
     }
   }
   writtenGeneration_ = generation;
@@ -158,24 +141,18 @@ bool JournalWriter::SaveCopy(const std::string& path) {
   Flush();
   std::lock_guard lock(mutex_);
   if (overflowed_) return false;
-  const std::string temporary = path + ".part";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, header_.data(), header_.size()) &&
-                       WriteAll(fd, keep_.get(), kept_.load()) && ::fsync(fd) == 0;
-  ::close(fd);
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  try {
+    os::WriteFileAtomically(
+        path, {Bytes(header_.data(), header_.size()), Bytes(keep_.get(), kept_.load())});
+  } catch (const std::runtime_error&) {
     return false;
   }
   return true;
 }
 
-void JournalWriter::SaveFromSignal(int fd) const {
-  WriteAll(fd, header_.data(), header_.size());
-  WriteAll(fd, keep_.get(), kept_.load());
+void JournalWriter::SaveFromSignal(os::NativeFile file) const {
+  os::WriteAll(file, header_.data(), header_.size());
+  os::WriteAll(file, keep_.get(), kept_.load());
 }
 
 }  // namespace talvek::platform::journal

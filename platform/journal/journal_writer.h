@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/journal/journal_file.h"
+#include "platform/os/files.h"
 
 namespace talvek::platform::journal {
 
@@ -54,7 +53,7 @@ class JournalWriter {
   bool SaveCopy(const std::string& path);
   // For a fatal signal: writes the header and the frames kept so far to an open file.
   // Async-signal-safe; the last tenth of a second may be missing.
-  void SaveFromSignal(int fd) const;
+  void SaveFromSignal(os::NativeFile file) const;
 
   // Bytes kept so far (compressed), for tests and figures.
   std::size_t KeptBytes() const { return kept_.load(); }
@@ -82,10 +81,10 @@ class JournalWriter {
   std::uint64_t writtenGeneration_ = 0;
   bool stopping_ = false;
   bool flushRequested_ = false;
-  int fd_ = -1;
+  os::File file_;  // the recording's
   std::string recordPath_;
-  off_t recorded_ = 0;         // the file's bytes up to its last whole frame
-  std::string recordFailure_;  // the file could not be written to; the journal is still kept
+  std::uint64_t recorded_ = 0;  // the file's bytes up to its last whole frame
+  std::string recordFailure_;   // the file could not be written to; the journal is still kept
 
   // The compressing thread's own buffers.
   std::vector<std::uint8_t> work_;

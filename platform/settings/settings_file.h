@@ -10,11 +10,10 @@
 
 namespace talvek::platform {
 
-// Where the settings live: $XDG_CONFIG_HOME/talvek/settings.toml, else
-// ~/.config/talvek/settings.toml. A relative XDG_CONFIG_HOME is ignored, as the XDG rules ask;
-// none when there is no home folder either.
-std::optional<std::filesystem::path> SettingsPath(const char* xdgConfigHome, const char* home);
-std::optional<std::filesystem::path> SettingsPath();  // from the environment
+// Where the settings live: settings.toml in the player's config folder (os::ConfigFolder:
+// ~/.config/talvek/, or $XDG_CONFIG_HOME/talvek/; %APPDATA%\Talvek\ on Windows); none when the
+// system names no such folder.
+std::optional<std::filesystem::path> SettingsPath();
 
 // The settings file on disk.
 class SettingsFile {

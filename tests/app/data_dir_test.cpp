@@ -63,7 +63,7 @@ TEST_F(DataDirTest, ChoosesInOrderOfPreference) {
     for (const std::string& folder : c.holding) Put(folder);
     DataDirPlaces places{At("work"), std::nullopt, std::nullopt};
     if (c.environment) places.fromEnvironment = At("mine");
-    if (c.executable) places.executable = At("prefix/bin/talvek");
+    if (c.executable) places.executableFolder = At("prefix/bin");
     EXPECT_EQ(ChooseDataDir(places, kFirstFile, "../share/talvek"), At(c.expected));
   }
 }
@@ -71,13 +71,13 @@ TEST_F(DataDirTest, ChoosesInOrderOfPreference) {
 TEST_F(DataDirTest, InstalledDataFollowsTheExecutableWhenMoved) {
   fs::rename(At("prefix"), At("moved"));
   Put("moved/share/talvek");
-  const DataDirPlaces places{At("work"), std::nullopt, At("moved/bin/talvek")};
+  const DataDirPlaces places{At("work"), std::nullopt, At("moved/bin")};
   EXPECT_EQ(ChooseDataDir(places, kFirstFile, "../share/talvek"), At("moved/share/talvek"));
   // A packager's layout, such as games/ beside share/games/talvek.
   fs::create_directories(At("moved/games"));
   fs::create_directories(At("moved/share/games/talvek"));
   Put("moved/share/games/talvek");
-  const DataDirPlaces games{At("work"), std::nullopt, At("moved/games/talvek")};
+  const DataDirPlaces games{At("work"), std::nullopt, At("moved/games")};
   EXPECT_EQ(ChooseDataDir(games, kFirstFile, "../share/games/talvek"),
             At("moved/share/games/talvek"));
 }

@@ -129,5 +129,26 @@ TEST_F(CrashJournalTest, AFatalSignalSavesTheJournalAndStillEndsTheProcess) {
   }
 }
 
+// A game started with SIGQUIT ignored (a background job of a script) is not the player's to
+// quit: the signal stays ignored, and nothing is saved or said.
+TEST_F(CrashJournalTest, AnIgnoredQuitStaysIgnored) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGQUIT, SIG_IGN);
+    JournalWriter writer({"1.0", "b", {}});
+    writer.Records().TimeOfDay(1);
+    writer.Flush();
+    CrashJournal crash(writer);
+    crash.CatchFatalSignals();
+    std::raise(SIGQUIT);
+    _exit(fs::exists(state_ / "talvek") ? 3 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the quit ended the game";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a crash journal was saved";
+}
+
 }  // namespace
 }  // namespace talvek::platform::journal

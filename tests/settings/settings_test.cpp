@@ -291,15 +291,6 @@ TEST_F(SettingsFileTest, AWriteFollowsASymbolicLinkAndKeepsIt) {
   EXPECT_EQ(SettingsFile(real).Load().settings, Unusual());
 }
 
-TEST(SettingsPathTest, TheConfigFolderComesFromXdgElseHome) {
-  EXPECT_EQ(SettingsPath("/x/cfg", "/home/p"), fs::path("/x/cfg/talvek/settings.toml"));
-  EXPECT_EQ(SettingsPath(nullptr, "/home/p"), fs::path("/home/p/.config/talvek/settings.toml"));
-  EXPECT_EQ(SettingsPath("", "/home/p"), fs::path("/home/p/.config/talvek/settings.toml"));
-  // A relative XDG_CONFIG_HOME is not valid and is ignored.
-  EXPECT_EQ(SettingsPath("cfg", "/home/p"), fs::path("/home/p/.config/talvek/settings.toml"));
-  EXPECT_EQ(SettingsPath(nullptr, nullptr), std::nullopt);
-}
-
 // ---- What the store writes, and when ------------------------------------------------------
 
 class SettingsStoreTest : public SettingsFileTest {

@@ -1,0 +1,150 @@
+#include "platform/os/process.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+namespace talvek::os {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGQUIT};
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+constexpr std::size_t kSignalStackBytes = 64u << 10;
+
+// What the fatal signal's handler needs, made before any signal can come.
+struct FatalTarget {
+  FatalSave save;
+  std::vector<std::string> folders;  // the folders to create, outermost first
+  struct sigaction previous[std::size(kFatalSignals)];
+  bool caught[std::size(kFatalSignals)] = {};
+  std::vector<char> stack = std::vector<char>(kSignalStackBytes);
+  stack_t previousStack{};
+};
+FatalTarget* fatal = nullptr;
+
+void OnFatalSignal(int signal) {
+  if (fatal && fatal->save.write) {
+    for (const std::string& folder : fatal->folders) ::mkdir(folder.c_str(), 0700);
+    const int fd = ::open(fatal->save.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      fatal->save.write(fd, fatal->save.data);
+      ::close(fd);
+      WriteAll(STDERR_FILENO, fatal->save.message.data(), fatal->save.message.size());
+    }
+  }
+  // Back to what was there before us (the default, or a sanitizer's report), and again.
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signal && fatal) sigaction(signal, &fatal->previous[i], nullptr);
+  std::raise(signal);
+}
+
+bool Ignored(int number) {
+  struct sigaction current {};
+  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+volatile std::sig_atomic_t listening = 0;
+volatile std::sig_atomic_t endSignal = 0;
+
+void OnEndSignal(int number) {
+  if (listening) {
+    endSignal = number;
+    return;
+  }
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+}  // namespace
+
+void SetUpProcess() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FatalGuard::FatalGuard(FatalSave save) {
+  if (fatal) return;
+  active_ = true;
+  fatal = new FatalTarget;
+  fatal->save = std::move(save);
+  fs::path folder;
+  for (const auto& part : fatal->save.file.parent_path()) {
+    folder /= part;
+    if (folder != "/") fatal->folders.push_back(folder.string());
+  }
+  stack_t stack{};
+  stack.ss_sp = fatal->stack.data();
+  stack.ss_size = fatal->stack.size();
+  sigaltstack(&stack, &fatal->previousStack);
+  struct sigaction action {};
+  action.sa_handler = OnFatalSignal;
+  action.sa_flags = SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    // A quit that the game's starter ignores is not the player's.
+    if (kFatalSignals[i] == SIGQUIT && Ignored(SIGQUIT)) continue;
+    fatal->caught[i] = sigaction(kFatalSignals[i], &action, &fatal->previous[i]) == 0;
+  }
+}
+
+FatalGuard::~FatalGuard() {
+  if (!active_) return;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (fatal->caught[i]) sigaction(kFatalSignals[i], &fatal->previous[i], nullptr);
+  sigaltstack(&fatal->previousStack, nullptr);
+  delete fatal;
+  fatal = nullptr;
+}
+
+void CatchEndRequests() {
+  for (const int number : kEndSignals) {
+    if (Ignored(number)) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+  }
+}
+
+void ListenForEnd(bool on) {
+  listening = on ? 1 : 0;
+}
+
+bool EndRequested() {
+  return endSignal != 0;
+}
+
+void EndAsRequested() {
+  if (const int number = endSignal) {
+    std::fflush(nullptr);  // what was printed (--stats, --frame-hashes) ends with the run
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  }
+}
+
+void ChildrenEndWithUs() {
+  static const pid_t game = ::getpid();
+  static const bool once = [] {
+    return pthread_atfork(nullptr, nullptr, [] {
+             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+             if (::getppid() != game) ::_exit(1);  // the game ended before the line above
+           }) == 0;
+  }();
+  static_cast<void>(once);
+}
+
+int ProcessId() {
+  return static_cast<int>(::getpid());
+}
+
+}  // namespace talvek::os
