@@ -86,7 +86,7 @@ void WriteFileAtomically(const std::filesystem::path& target,
 
 // Renames `from` to `to`, replacing whatever file is there, as one step. False on failure
 // (LastError() says why).
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // An exclusive lock on a file (created if need be), held until the object goes: another
 // process that asks for it waits. Throws std::runtime_error naming the file and the reason.

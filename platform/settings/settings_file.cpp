@@ -81,7 +81,7 @@ fs::path SettingsFile::MoveAside() const {
     copy += n == 1 ? ".broken" : ".broken." + std::to_string(n);
     std::error_code error;
     if (fs::symlink_status(copy, error).type() != fs::file_type::not_found) continue;
-    if (!os::ReplaceFile(path_, copy))
+    if (!os::RenameReplacing(path_, copy))
       throw std::runtime_error(path_.string() + ": cannot keep a copy: " + os::LastError());
     return copy;
   }

@@ -123,10 +123,10 @@ TEST_F(FilesTest, AnAtomicWriteReplacesTheFileWholeOrNotAtAll) {
 TEST_F(FilesTest, ARenameReplacesWhatIsThere) {
   Put(At("a"), "first");
   Put(At("b"), "second");
-  ASSERT_TRUE(ReplaceFile(At("a"), At("b"))) << LastError();
+  ASSERT_TRUE(RenameReplacing(At("a"), At("b"))) << LastError();
   EXPECT_FALSE(fs::exists(At("a")));
   EXPECT_EQ(Get(At("b")), "first");
-  EXPECT_FALSE(ReplaceFile(At("a"), At("b")));
+  EXPECT_FALSE(RenameReplacing(At("a"), At("b")));
 }
 
 // The second lock waits until the first is let go: what the first holder wrote under it is

@@ -176,7 +176,7 @@ void WriteFileAtomically(const fs::path& target, std::initializer_list<std::stri
     if (!file.Sync()) Fail(temporary, "cannot flush");
     if (!file.Close()) Fail(temporary, "cannot write");
     if (beforeRename) beforeRename();
-    if (!ReplaceFile(temporary, target)) Fail(target, "cannot replace");
+    if (!RenameReplacing(temporary, target)) Fail(target, "cannot replace");
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
@@ -189,7 +189,7 @@ void WriteFileAtomically(const fs::path& target, std::initializer_list<std::stri
   }
 }
 
-bool ReplaceFile(const fs::path& from, const fs::path& to) {
+bool RenameReplacing(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
