@@ -48,6 +48,22 @@ class StateVariableFilter {
   double ic2_ = 0.0;
 };
 
+// Fourth-order Linkwitz-Riley high-pass, 24 dB per octave: two flat second-order sections in a
+// row, 6 dB down at the cutoff, as a loudspeaker's crossover. At 200 Hz it is how a laptop's
+// speakers lose the bass; at 30 Hz it keeps rumble out of a mix.
+class FourthOrderHighPass {
+ public:
+  explicit FourthOrderHighPass(double cutoffHz) : cutoffHz_(cutoffHz) {}
+  double Process(double input) {
+    return second_.HighPass(first_.HighPass(input, cutoffHz_), cutoffHz_);
+  }
+
+ private:
+  double cutoffHz_;
+  StateVariableFilter first_;
+  StateVariableFilter second_;
+};
+
 // One-pole low-pass: a gentle 6 dB per octave slope for smoothing and damping.
 class OnePoleLowPass {
  public:
