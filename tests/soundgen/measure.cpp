@@ -107,6 +107,13 @@ Pcm ThroughSmallSpeakers(const Pcm& pcm) {
   return out;
 }
 
+double LargestStep(const Pcm& pcm) {
+  int largest = 0;
+  for (std::size_t i = 2; i < pcm.samples.size(); ++i)
+    largest = std::max(largest, std::abs(pcm.samples[i] - pcm.samples[i - 2]));
+  return largest / 32768.0;
+}
+
 PowerSpectrum::PowerSpectrum(const Pcm& pcm) : power_(kBlock / 2 + 1, 0.0) {
   std::vector<double> window(kBlock);
   for (std::size_t i = 0; i < kBlock; ++i)
@@ -139,6 +146,15 @@ double PowerSpectrum::Share(double fromHz, double toHz) const {
     if (BinHz(bin) >= fromHz && BinHz(bin) < toHz) within += power_[bin];
   }
   return all > 0.0 ? within / all : 0.0;
+}
+
+double PowerSpectrum::CentroidHz() const {
+  double all = 0.0, weighted = 0.0;
+  for (std::size_t bin = 0; bin < power_.size(); ++bin) {
+    all += power_[bin];
+    weighted += BinHz(bin) * power_[bin];
+  }
+  return all > 0.0 ? weighted / all : 0.0;
 }
 
 }  // namespace talvek::soundgen

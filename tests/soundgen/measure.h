@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading and measuring the sound files the build wrote, as a listener's ears and meters
-// would: loudness and the spectrum.
+// would: loudness, the spectrum, and the steps between samples.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,10 @@ Measured Measure(const Pcm& pcm);
 // The sound through a 200 Hz fourth-order high-pass, as a laptop's speakers play it.
 Pcm ThroughSmallSpeakers(const Pcm& pcm);
 
+// The largest step from one sample to the next on either side, against full scale: what a
+// listener hears as a spit or a click when it is large.
+double LargestStep(const Pcm& pcm);
+
 // The mean power spectrum of both sides, from Hann-windowed blocks of 4096 frames that overlap
 // by half (a shorter sound is one block, padded with silence).
 class PowerSpectrum {
@@ -42,6 +46,8 @@ class PowerSpectrum {
   explicit PowerSpectrum(const Pcm& pcm);
   // The share of the energy from `fromHz` up to `toHz`, in [0, 1].
   double Share(double fromHz, double toHz) const;
+  // The power-weighted mean frequency.
+  double CentroidHz() const;
 
  private:
   double BinHz(std::size_t bin) const;

@@ -1,5 +1,6 @@
 // The sound files as a laptop's speakers play them, which lose what lies below about 200 Hz (a
-// fourth-order high-pass at 200 Hz stands for them).
+// fourth-order high-pass at 200 Hz stands for them): the whip does not spit, and the missile hit
+// keeps a body.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,30 @@ TEST(SmallSpeakers, TheMissileHitIsAsLoudAsTheLaunch) {
       hitLufs, launchLufs, 100 * below60);
   EXPECT_NEAR(hitLufs, launchLufs, 2.0);
   EXPECT_LT(below60, 0.5);
+}
+
+// The whip cracks without spitting: no sample steps far from the one before, and the energy
+// sits low enough that the crack does not hiss; yet it is still a crack, bright and early.
+TEST(SmallSpeakers, TheWhipCracksWithoutSpitting) {
+  const Pcm pcm = ReadFile("Energy_Whip_2.wav");
+  ASSERT_GT(pcm.Frames(), 0u);
+  const PowerSpectrum spectrum(pcm);
+  std::printf(
+      "Energy_Whip_2: centroid %.0f Hz, %.1f %% of the energy above 2 kHz, %.1f %% from "
+      "2 to 5 kHz, %.2f %% above 10 kHz, largest step %.3f of full scale\n",
+      spectrum.CentroidHz(), 100 * spectrum.Share(2000.0, 30000.0),
+      100 * spectrum.Share(2000.0, 5000.0), 100 * spectrum.Share(10000.0, 30000.0),
+      LargestStep(pcm));
+  EXPECT_LT(spectrum.CentroidHz(), 2500.0);
+  EXPECT_LE(LargestStep(pcm), 0.25);
+  EXPECT_LT(spectrum.Share(10000.0, 30000.0), 0.01);
+  // The crack: the loudest 10 ms lie in the first 150 ms, and bright.
+  std::size_t loudest = 0;
+  constexpr std::size_t kTenMs = 441;
+  for (std::size_t at = 0; at + kTenMs <= pcm.Frames(); at += kTenMs)
+    if (Rms(pcm, at, at + kTenMs) > Rms(pcm, loudest, loudest + kTenMs)) loudest = at;
+  EXPECT_LT(double(loudest) / 44100.0, 0.15);
+  EXPECT_GT(spectrum.Share(2000.0, 30000.0), 0.25);
 }
 
 }  // namespace

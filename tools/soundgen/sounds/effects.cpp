@@ -150,23 +150,25 @@ StereoBuffer EnergyWhip() {
   Phase buzz;
   Phase jitterPhase;
   Noise noise(0xE11);
-  StateVariableFilter crackFilter;
-  StateVariableFilter crackTop;
+  StateVariableFilter crackLow;
+  StateVariableFilter crackHigh;
   StateVariableFilter sizzleFilter;
+  // The whole whip stops short of the top octaves, where a crack hisses and spits.
+  std::array<StateVariableFilter, 2> top;
   double jitter = 0.0;
   for (std::size_t i = 0; i < out.Frames(); ++i) {
     const double t = Seconds(i);
     // The lash: a sweep up to the crack at 90 ms.
-    const double lashIncrement = lash.Advance(Glide(220.0, 5200.0, t / 0.09), kSampleRate);
+    const double lashIncrement = lash.Advance(Glide(220.0, 3200.0, t / 0.09), kSampleRate);
     const double lashTone = SawWave(lash.Value(), lashIncrement) * Ramp(0.2, 1.0, t / 0.09) *
                             Ramp(1.0, 0.0, (t - 0.085) / 0.015);
     const double sinceCrack = t - 0.09;
-    // The crack is bright but stops short of the top octave, whose peaks between the samples
-    // would stand far above the rest of the sound.
+    // The crack: a burst of noise between 1.5 and 5 kHz that swells over 2.5 ms, so that its
+    // first samples do not leap from silence.
     const double crack =
         sinceCrack < 0.0 ? 0.0
-                         : crackTop.LowPass(crackFilter.HighPass(noise.Next(), 2000.0), 11000.0) *
-                               Decay(sinceCrack, 0.012) * 1.8;
+                         : crackHigh.LowPass(crackLow.HighPass(noise.Next(), 1500.0), 5000.0) *
+                               Ramp(0.0, 1.0, sinceCrack / 0.0025) * Decay(sinceCrack, 0.015) * 2.0;
     // The charge sizzles on with a nervous pitch.
     if (jitterPhase.Advance(60.0, kSampleRate) > jitterPhase.Value()) jitter = noise.Next();
     const double buzzIncrement = buzz.Advance(95.0 * (1.0 + 0.08 * jitter), kSampleRate);
@@ -174,13 +176,13 @@ StereoBuffer EnergyWhip() {
         sinceCrack < 0.0
             ? 0.0
             : sizzleFilter.BandPass(SawWave(buzz.Value(), buzzIncrement) + 0.4 * noise.Next(),
-                                    Glide(3000.0, 900.0, sinceCrack / 0.6), 2.5) *
+                                    Glide(2200.0, 700.0, sinceCrack / 0.6), 2.0) *
                   Ramp(0.0, 1.0, sinceCrack / 0.01) * Decay(sinceCrack, 0.22);
     const double fade = EndFade(t, kLength, 0.25);
     const PanGains swing(Ramp(-0.7, 0.5, t / 0.1));
     const double whip = 0.6 * lashTone + crack;
-    out.Add(i, fade * (whip * swing.left * 1.41 + 1.6 * sizzle),
-            fade * (whip * swing.right * 1.41 + 1.6 * sizzle));
+    out.Add(i, top[0].LowPass(fade * (whip * swing.left * 1.41 + 1.6 * sizzle), 7000.0),
+            top[1].LowPass(fade * (whip * swing.right * 1.41 + 1.6 * sizzle), 7000.0));
   }
   return out;
 }
