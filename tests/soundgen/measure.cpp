@@ -46,6 +46,17 @@ void Fft(std::vector<std::complex<double>>& values) {
 
 }  // namespace
 
+Pcm Pcm::Part(double from, double to) const {
+  const auto at = [this](double seconds) {
+    return std::min(Frames(), static_cast<std::size_t>(std::max(0.0, seconds) * kRate));
+  };
+  Pcm part;
+  part.samples.assign(
+      samples.begin() + static_cast<std::ptrdiff_t>(2 * at(from)),
+      samples.begin() + static_cast<std::ptrdiff_t>(2 * std::max(at(from), at(to))));
+  return part;
+}
+
 Pcm ReadFile(const std::string& name) {
   const std::string path = std::string(TALVEK_SOUND_DIR) + "/" + name;
   SF_INFO info{};
@@ -146,6 +157,13 @@ double PowerSpectrum::Share(double fromHz, double toHz) const {
     if (BinHz(bin) >= fromHz && BinHz(bin) < toHz) within += power_[bin];
   }
   return all > 0.0 ? within / all : 0.0;
+}
+
+double PowerSpectrum::LevelDb(double fromHz, double toHz) const {
+  double within = 0.0;
+  for (std::size_t bin = 0; bin < power_.size(); ++bin)
+    if (BinHz(bin) >= fromHz && BinHz(bin) < toHz) within += power_[bin];
+  return 10.0 * std::log10(std::max(within, 1e-30));
 }
 
 double PowerSpectrum::CentroidHz() const {

@@ -13,6 +13,8 @@ namespace talvek::soundgen {
 struct Pcm {
   std::vector<std::int16_t> samples;  // interleaved stereo
   std::size_t Frames() const { return samples.size() / 2; }
+  // Frames `from` to `to` seconds, clamped to the sound.
+  Pcm Part(double from, double to) const;
 };
 
 // A file of the build directory; a failure to read it fails the test and gives no frames.
@@ -46,6 +48,9 @@ class PowerSpectrum {
   explicit PowerSpectrum(const Pcm& pcm);
   // The share of the energy from `fromHz` up to `toHz`, in [0, 1].
   double Share(double fromHz, double toHz) const;
+  // The mean power of a block from `fromHz` up to `toHz`, in dB: for comparing the bands of
+  // parts of a sound, of one length.
+  double LevelDb(double fromHz, double toHz) const;
   // The power-weighted mean frequency.
   double CentroidHz() const;
 

@@ -12,22 +12,6 @@
 namespace talvek::soundgen {
 namespace {
 
-// The missile hit has a body above the sub-bass, so that small speakers still play it about as
-// loud as the launch.
-TEST(SmallSpeakers, TheMissileHitIsAsLoudAsTheLaunch) {
-  const Pcm hit = ReadFile("explo1.aif");
-  ASSERT_GT(hit.Frames(), 0u);
-  const double hitLufs = Measure(ThroughSmallSpeakers(hit)).integratedLufs;
-  const double launchLufs = Measure(ThroughSmallSpeakers(ReadFile("canon.aif"))).integratedLufs;
-  const double below60 = PowerSpectrum(hit).Share(0.0, 60.0);
-  std::printf(
-      "through the high-pass: explo1 %.2f LUFS, canon %.2f LUFS; explo1 %.1f %% of the "
-      "energy below 60 Hz\n",
-      hitLufs, launchLufs, 100 * below60);
-  EXPECT_NEAR(hitLufs, launchLufs, 2.0);
-  EXPECT_LT(below60, 0.5);
-}
-
 // The whip cracks without spitting: no sample steps far from the one before, and the energy
 // sits low enough that the crack does not hiss; yet it is still a crack, bright and early.
 TEST(SmallSpeakers, TheWhipCracksWithoutSpitting) {
@@ -50,6 +34,30 @@ TEST(SmallSpeakers, TheWhipCracksWithoutSpitting) {
     if (Rms(pcm, at, at + kTenMs) > Rms(pcm, loudest, loudest + kTenMs)) loudest = at;
   EXPECT_LT(double(loudest) / 44100.0, 0.15);
   EXPECT_GT(spectrum.Share(2000.0, 30000.0), 0.25);
+}
+
+// The missile hit keeps its sub-bass boom, and above it a body of 150 to 400 Hz and a crackle
+// of 1 to 3 kHz that die away over a third of a second: on small speakers it is a blast with a
+// tail, about as loud as the launch, not a short tock.
+TEST(SmallSpeakers, TheMissileHitHasABody) {
+  const Pcm hit = ReadFile("explo1.aif");
+  ASSERT_GT(hit.Frames(), 0u);
+  const double hitLufs = Measure(ThroughSmallSpeakers(hit)).integratedLufs;
+  const double launchLufs = Measure(ThroughSmallSpeakers(ReadFile("canon.aif"))).integratedLufs;
+  const PowerSpectrum boom(hit.Part(0.0, 0.3)), tail(hit.Part(0.2, 0.4));
+  const PowerSpectrum first(hit.Part(0.0, 0.1)), later(hit.Part(0.3, 0.4));
+  const double bodyFalls = first.LevelDb(150.0, 400.0) - later.LevelDb(150.0, 400.0);
+  std::printf(
+      "through the high-pass: explo1 %.2f LUFS, canon %.2f LUFS; explo1's first 0.3 s "
+      "%.1f %% below 100 Hz; from 0.2 to 0.4 s %.1f %% from 150 to 400 Hz and %.1f %% "
+      "from 1 to 3 kHz; the body 0.3 s on %.1f dB under its first 0.1 s\n",
+      hitLufs, launchLufs, 100 * boom.Share(0.0, 100.0), 100 * tail.Share(150.0, 400.0),
+      100 * tail.Share(1000.0, 3000.0), bodyFalls);
+  EXPECT_NEAR(hitLufs, launchLufs, 1.0);
+  EXPECT_GT(boom.Share(0.0, 100.0), 0.25);
+  EXPECT_GT(tail.Share(150.0, 400.0), 0.15);
+  EXPECT_GT(tail.Share(1000.0, 3000.0), 0.05);
+  EXPECT_LT(bodyFalls, 12.0);
 }
 
 }  // namespace

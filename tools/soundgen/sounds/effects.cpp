@@ -90,19 +90,22 @@ StereoBuffer Explosion() {
   for (std::size_t i = 0; i < out.Frames(); ++i) {
     const double t = Seconds(i);
     sub.Advance(Glide(70.0, 28.0, t / 0.5), kSampleRate);
-    thud.Advance(Glide(320.0, 160.0, t / 0.25), kSampleRate);
+    thud.Advance(Glide(300.0, 150.0, t / 0.4), kSampleRate);
     const double cutoff = Glide(7000.0, 140.0, t / 1.3);
     const double blastEnvelope = Ramp(0.0, 1.0, t / 0.003) * Decay(t, 0.35);
-    const double boom = 1.2 * SineWave(sub.Value()) * Decay(t, 0.3);
+    // The boom is driven into saturation: its overtones carry it to speakers too small for
+    // the sub-bass itself.
+    const double boom = 0.85 * std::tanh(2.0 * SineWave(sub.Value())) * Decay(t, 0.27);
     // The body of the hit, between 150 and 400 Hz, where small speakers still play it: a
-    // falling thud and a burst of dull noise.
-    const double body = (0.9 * SineWave(thud.Value()) * Decay(t, 0.12) +
-                         2.2 * bodyFilter.BandPass(bodyNoise.Next(), 240.0, 1.2) * Decay(t, 0.22)) *
+    // falling thud and a rumble of dull noise that die away over a third of a second, so that
+    // a laptop plays a blast with a tail rather than a short tock.
+    const double body = (0.9 * SineWave(thud.Value()) * Decay(t, 0.22) +
+                         5.0 * bodyFilter.BandPass(bodyNoise.Next(), 300.0, 1.0) * Decay(t, 0.4)) *
                         Ramp(0.0, 1.0, t / 0.004);
-    // Sparse debris impulses, ever rarer as the blast dies away.
-    if (debris.Unit() < 0.004 * Decay(t, 0.5)) crackle = debris.Next();
-    crackle *= 0.993;
-    const double sparks = crackleFilter.HighPass(crackle, 1500.0) * 0.8;
+    // Debris crackling between 1 and 3 kHz, ever sparser as the blast dies away.
+    if (debris.Unit() < 0.01 * Decay(t, 0.35)) crackle = debris.Next();
+    crackle *= 0.99;
+    const double sparks = crackleFilter.BandPass(crackle, 1800.0, 0.7) * 2.2;
     const double fade = EndFade(t, kLength, 0.5);
     out.Add(i,
             fade * (blastEnvelope * 1.5 * blastLeft.LowPass(noiseLeft.Next(), cutoff, 0.9) + boom +
