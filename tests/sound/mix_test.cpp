@@ -95,7 +95,7 @@ TEST_F(RecordedMix, AllElevenChannelsAtOnceStayBelowFullScale) {
     for (std::size_t i = 0; i < samples; ++i) sum[i] += floats[i];
   }
   const float unlimited = Peak(sum);
-  ASSERT_GT(unlimited, 1.0f) << "the eleven files together must be able to clip";
+  ASSERT_GT(unlimited, Limiter::kCeiling) << "the eleven files together must pass the ceiling";
 
   for (std::size_t i = 0; i < sound::kChannelFiles.size(); ++i)
     channels_.push_back(Open(std::string(TALVEK_SOUND_DIR) + "/" + sound::kChannelFiles[i],

@@ -1,6 +1,6 @@
 // The sound files as a laptop's speakers play them, which lose what lies below about 200 Hz (a
-// fourth-order high-pass at 200 Hz stands for them): the whip does not spit, and the missile hit
-// keeps a body.
+// fourth-order high-pass at 200 Hz stands for them): the music keeps its loudness and leans on
+// its melody more than on its bass, the whip does not spit, and the missile hit keeps a body.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,52 @@
 
 namespace talvek::soundgen {
 namespace {
+
+bool IsMusic(const std::string& name) {
+  return name == "talvektitle2.WAV" || name == "talvektitle.WAV";
+}
+
+// Every file's loudness as made and through the high-pass, printed so that the next change to
+// a sound is measured the same way; the music loses at most 3 LU, or the effects, which lose
+// little, would bury it on small speakers.
+TEST(SmallSpeakers, TheMusicKeepsItsLoudness) {
+  std::printf("%-18s %10s %14s %8s\n", "file", "LUFS", "high-passed", "LU lost");
+  for (const SoundFile& entry : SoundCatalogue()) {
+    const Pcm pcm = ReadFile(entry.name);
+    ASSERT_GT(pcm.Frames(), 0u) << entry.name;
+    const double full = Measure(pcm).integratedLufs;
+    const double high = Measure(ThroughSmallSpeakers(pcm)).integratedLufs;
+    std::printf("%-18s %10.2f %14.2f %8.2f\n", entry.name, full, high, full - high);
+    if (IsMusic(entry.name)) {
+      EXPECT_LE(full - high, 3.0) << entry.name;
+    }
+  }
+}
+
+// The melody and the pads in the middle carry the music, the bass under them does not hold
+// most of its energy, and nothing is left below 30 Hz, where no speaker plays.
+TEST(SmallSpeakers, TheMusicLeansOnItsMiddle) {
+  const struct {
+    const char* name;
+    double mostBelow150Hz, leastFrom400HzTo5kHz, mostBelow60Hz;
+  } kLimits[] = {
+      {"talvektitle2.WAV", 0.25, 0.45, 0.12},
+      {"talvektitle.WAV", 0.40, 0.35, 0.16},
+  };
+  for (const auto& limits : kLimits) {
+    const PowerSpectrum spectrum(ReadFile(limits.name));
+    const double below20 = spectrum.Share(0.0, 20.0), below60 = spectrum.Share(0.0, 60.0);
+    const double below150 = spectrum.Share(0.0, 150.0), middle = spectrum.Share(400.0, 5000.0);
+    std::printf(
+        "%s: %.1f %% of the energy below 20 Hz, %.1f %% below 60 Hz, %.1f %% below 150 Hz, "
+        "%.1f %% from 0.4 to 5 kHz\n",
+        limits.name, 100 * below20, 100 * below60, 100 * below150, 100 * middle);
+    EXPECT_LE(below150, limits.mostBelow150Hz) << limits.name;
+    EXPECT_GE(middle, limits.leastFrom400HzTo5kHz) << limits.name;
+    EXPECT_LE(below60, limits.mostBelow60Hz) << limits.name;
+    EXPECT_LT(below20, 0.005) << limits.name;
+  }
+}
 
 // The whip cracks without spitting: no sample steps far from the one before, and the energy
 // sits low enough that the crack does not hiss; yet it is still a crack, bright and early.

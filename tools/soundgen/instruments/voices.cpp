@@ -47,7 +47,7 @@ void SawBass(StereoBuffer& out, const NoteEvent& note, double gain, double brigh
     const double ib = b.Advance(hz * Cents(6), kSampleRate);
     const double is = sub.Advance(hz * 0.5, kSampleRate);
     const double raw = 0.5 * SawWave(a.Value(), ia) + 0.5 * SawWave(b.Value(), ib) +
-                       0.6 * SquareWave(sub.Value(), is);
+                       0.4 * SquareWave(sub.Value(), is);
     const double cutoff = hz * (2.0 + 10.0 * brightness * Decay(t, 0.07)) + 120.0;
     const double value =
         gain * note.velocity * envelope.At(t, note.length) * filter.LowPass(raw, cutoff, 1.4);

@@ -4,6 +4,7 @@
 #include "tools/soundgen/instruments/drums.h"
 #include "tools/soundgen/instruments/voices.h"
 #include "tools/soundgen/sounds/music.h"
+#include "tools/soundgen/synth/mastering.h"
 #include "tools/soundgen/synth/sequencer.h"
 #include "tools/soundgen/synth/space.h"
 
@@ -73,7 +74,7 @@ Section SectionOf(int bar) {
 void Drums(StereoBuffer& out, const StepSequencer& seq, int bar, Section section) {
   const bool lastOfPhrase = bar % 8 == 7 || bar == 31;
   if (section != Section::Breakdown) {
-    for (const NoteEvent& hit : seq.Pattern(bar, kKick)) Kick(out, hit.start, 0.75 * hit.velocity);
+    for (const NoteEvent& hit : seq.Pattern(bar, kKick)) Kick(out, hit.start, 0.65 * hit.velocity);
   }
   if (section != Section::Intro && (section != Section::Breakdown || bar == 31)) {
     for (const NoteEvent& hit : seq.Pattern(bar, lastOfPhrase ? kFill : kSnare)) {
@@ -102,8 +103,12 @@ StereoBuffer BattleMusic() {
     const Section section = SectionOf(bar);
     const std::size_t phrase = static_cast<std::size_t>(bar % 8);
     const BattleChord& chord = Progression()[phrase];
+    // The pads fill the middle, the more so where no melody plays.
+    const double padLevel = section == Section::Breakdown                            ? 0.75
+                            : section == Section::Intro || section == Section::Outro ? 0.5
+                                                                                     : 0.35;
     for (const NoteEvent& note : seq.Pattern(bar, Held(chord.pad, kStepsPerBar), 0.8)) {
-      Pad(mix, note, section == Section::Breakdown ? 0.45 : 0.22, 0.5);
+      Pad(mix, note, padLevel, 0.6);
     }
     if (section == Section::Breakdown) {
       for (const NoteEvent& note :
@@ -119,10 +124,10 @@ StereoBuffer BattleMusic() {
     }
     if (section == Section::ThemeA || section == Section::ThemeAWithArp) {
       for (const NoteEvent& note : seq.Pattern(bar, kThemeA[phrase], 0.9))
-        Lead(lead, note, 0.55, 0.1);
+        Lead(lead, note, 0.65, 0.1);
     } else if (section == Section::ThemeB) {
       for (const NoteEvent& note : seq.Pattern(bar, kThemeB[phrase], 0.9))
-        Lead(lead, note, 0.55, -0.1);
+        Lead(lead, note, 0.65, -0.1);
       for (const NoteEvent& note : seq.Pattern(bar, kStabs, 0.8)) {
         for (const NoteEvent& tone : seq.Pattern(0, chord.stab, 0.8)) {
           Stab(mix, {note.start, note.length, tone.note, note.velocity}, 0.14, 0.3);
@@ -132,7 +137,7 @@ StereoBuffer BattleMusic() {
     if (section == Section::ThemeAWithArp || section == Section::ThemeB ||
         section == Section::Outro) {
       for (const NoteEvent& note : seq.Arpeggio(bar, chord.arpeggio, arpOrder, 1, 0.7)) {
-        Pluck(mix, note, 0.11, (note.note % 2 == 0) ? -0.6 : 0.6);
+        Pluck(mix, note, 0.14, (note.note % 2 == 0) ? -0.6 : 0.6);
       }
     }
     Drums(mix, seq, bar, section);
@@ -140,6 +145,7 @@ StereoBuffer BattleMusic() {
   PingPongDelay(lead, 3.0 * seq.StepSeconds(), 0.3, 0.3);
   mix.Mix(lead, 0, 1.0);
   Reverb(mix, 0.45, 0.5, 0.2);
+  ShapeTone(mix, {120.0, 4.0, 1500.0, 3.0});
   return mix;
 }
 

@@ -5,6 +5,7 @@
 #include "tools/soundgen/instruments/drums.h"
 #include "tools/soundgen/instruments/voices.h"
 #include "tools/soundgen/sounds/music.h"
+#include "tools/soundgen/synth/mastering.h"
 #include "tools/soundgen/synth/sequencer.h"
 #include "tools/soundgen/synth/space.h"
 
@@ -92,14 +93,15 @@ StereoBuffer TitleMusic() {
           std::string(Progression()[static_cast<std::size_t>((bar + 1) % 8)].pad) == chord.pad;
       for (const NoteEvent& note :
            seq.Pattern(bar, Held(chord.pad, twoBars ? 2 * kStepsPerBar : kStepsPerBar), 0.8)) {
-        Pad(mix, note, 0.45, bar >= 8 && bar < 24 ? 0.6 : 0.35);
+        const bool middle = bar >= 8 && bar < 24;
+        Pad(mix, note, middle ? 0.45 : 0.55, middle ? 0.6 : 0.45);
       }
     }
     for (const NoteEvent& note :
          seq.Pattern(bar, Held(chord.bass, 12) + " . " + chord.bass + " - -", 1.0)) {
-      SubBass(mix, note, 0.35);
+      SubBass(mix, note, 0.3);
     }
-    const double arpLevel = bar < 4 ? 0.5 + 0.125 * bar : 1.0;
+    const double arpLevel = bar < 4 ? 0.75 + 0.0625 * bar : 1.0;
     for (const NoteEvent& note : seq.Arpeggio(bar, chord.arpeggio, arpOrder, 2, 0.8 * arpLevel)) {
       Pluck(echoes, note, 0.22, (note.note % 2 == 0) ? -0.5 : 0.5);
     }
@@ -120,6 +122,7 @@ StereoBuffer TitleMusic() {
   PingPongDelay(echoes, 3.0 * seq.StepSeconds(), 0.45, 0.5);
   mix.Mix(echoes, 0, 1.0);
   Reverb(mix, 0.85, 0.4, 0.45);
+  ShapeTone(mix, {120.0, 4.0, 1500.0, 2.0});
   return mix;
 }
 

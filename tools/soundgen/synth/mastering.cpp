@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/soundgen/synth/filters.h"
+
 namespace talvek::soundgen {
 
 namespace {
@@ -173,6 +175,56 @@ void LimitTruePeak(StereoBuffer& buffer, double ceiling) {
     buffer.Left(i) = static_cast<float>(buffer.Left(i) * held);
     buffer.Right(i) = static_cast<float>(buffer.Right(i) * held);
   }
+}
+
+namespace {
+
+// One side's filters of a Tone: a low shelf and a bell in Andrew Simper's state-variable forms,
+// whose gains hold at the stated frequencies whatever the phase of the filters.
+class ToneFilter {
+ public:
+  explicit ToneFilter(const Tone& tone)
+      : shelfA_(DbToGain(-tone.bassCutDb / 2.0)),
+        // The shelf's filter runs at the cutoff that puts the shelf's midpoint at bassHz.
+        shelfHz_(
+            std::atan(std::tan(std::numbers::pi * tone.bassHz / kSampleRate) / std::sqrt(shelfA_)) *
+            kSampleRate / std::numbers::pi),
+        presenceHz_(tone.presenceHz),
+        presenceGain_(DbToGain(tone.presenceDb) - 1.0) {}
+  double Process(double input) {
+    const double clean = rumble_.Process(input);
+    const auto bass = bass_.Process(clean, shelfHz_, kShelfQ);
+    const double shelved =
+        clean + (shelfA_ - 1.0) * bass.band / kShelfQ + (shelfA_ * shelfA_ - 1.0) * bass.low;
+    // The band output's gain at its centre is its q: divided by it, a peak of presenceDb.
+    return shelved +
+           presenceGain_ * presence_.BandPass(shelved, presenceHz_, kPresenceQ) / kPresenceQ;
+  }
+
+ private:
+  static constexpr double kShelfQ = 0.707;
+  static constexpr double kPresenceQ = 0.5;  // about two octaves wide
+  double shelfA_;                            // the square root of the shelf's gain
+  double shelfHz_;
+  double presenceHz_;
+  double presenceGain_;
+  FourthOrderHighPass rumble_{30.0};
+  StateVariableFilter bass_;
+  StateVariableFilter presence_;
+};
+
+}  // namespace
+
+void ShapeTone(StereoBuffer& buffer, const Tone& tone) {
+  ToneFilter left(tone), right(tone);
+  RunOver(buffer, [&](std::size_t i, bool final) {
+    const double l = left.Process(buffer.Left(i));
+    const double r = right.Process(buffer.Right(i));
+    if (final) {
+      buffer.Left(i) = static_cast<float>(l);
+      buffer.Right(i) = static_cast<float>(r);
+    }
+  });
 }
 
 void Master(StereoBuffer& buffer, double targetLufs, double ceilingDbtp, double edgeSeconds) {

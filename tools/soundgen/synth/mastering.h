@@ -21,6 +21,19 @@ Loudness MeasureLoudness(const StereoBuffer& buffer);
 // four times the sample rate.
 void LimitTruePeak(StereoBuffer& buffer, double ceiling);
 
+// The tone of a music mix, so that it plays on a laptop's speakers, which lose what lies below
+// about 200 Hz, as well as on large ones: the bass below `bassHz` turned down by `bassCutDb`,
+// the middle around `presenceHz`, where the melody and the pads are, turned up by `presenceDb`
+// over about two octaves, and rumble below 30 Hz, which no speaker plays, taken out.
+struct Tone {
+  double bassHz;
+  double bassCutDb;
+  double presenceHz;
+  double presenceDb;
+};
+// On a looping buffer the filters go round the loop point as in an endless loop.
+void ShapeTone(StereoBuffer& buffer, const Tone& tone);
+
 // Brings the buffer to `targetLufs` integrated loudness with its true peak at or below
 // `ceilingDbtp`, limiting where the two cannot both hold by gain alone, and removes the DC
 // offset that the limiting leaves, tapering the correction over the first and last

@@ -50,15 +50,6 @@ class AllPass {
   DelayLine line_;
 };
 
-// Calls step(frame, isFinalPass) over the buffer, twice around when it loops.
-template <typename Step>
-void RunOver(StereoBuffer& buffer, Step step) {
-  if (buffer.Looping()) {
-    for (std::size_t i = 0; i < buffer.Frames(); ++i) step(i, false);
-  }
-  for (std::size_t i = 0; i < buffer.Frames(); ++i) step(i, true);
-}
-
 }  // namespace
 
 void PingPongDelay(StereoBuffer& buffer, double seconds, double feedback, double wet) {

@@ -38,6 +38,17 @@ class StereoBuffer {
   bool looping_;
 };
 
+// Calls step(frame, isFinalPass) over the buffer, twice around when it loops, so that whatever
+// carries over from frame to frame (an echo, a filter) meets the loop point as it would in an
+// endless loop: the first pass only warms it up.
+template <typename Step>
+void RunOver(StereoBuffer& buffer, Step step) {
+  if (buffer.Looping()) {
+    for (std::size_t i = 0; i < buffer.Frames(); ++i) step(i, false);
+  }
+  for (std::size_t i = 0; i < buffer.Frames(); ++i) step(i, true);
+}
+
 // Equal-power gains of a pan position: -1 is left, 0 centre, +1 right.
 struct PanGains {
   explicit PanGains(double pan);
