@@ -17,6 +17,12 @@ namespace talvek::sdl {
 namespace {
 // The carrier's length: a mixer buffer, so that a piece of it is seldom cut in two.
 constexpr std::size_t kCarrierFrames = 1024;
+
+// At least one frame.
+std::size_t FramesOf(double seconds, const AudioDevice& device) {
+  return std::max<std::size_t>(
+      1, static_cast<std::size_t>(std::lround(seconds * device.Format().rate)));
+}
 }  // namespace
 
 MixerChannel::MixerChannel(AudioDevice& device, platform::SoundRole role)
@@ -24,10 +30,11 @@ MixerChannel::MixerChannel(AudioDevice& device, platform::SoundRole role)
       role_(role),
       channel_(device.ReserveChannel()),
       carrier_(new Mix_Chunk{}),
-      rampFrames_(std::max<std::size_t>(
-          1, static_cast<std::size_t>(std::lround(kFadeSeconds * device.Format().rate)))),
-      fade_(rampFrames_ * Channels(), 0.0f),
-      halted_(rampFrames_ * Channels(), 0.0f) {
+      rampFrames_(FramesOf(kFadeSeconds, device)),
+      stopFrames_(role == platform::SoundRole::Music ? FramesOf(kMusicStopSeconds, device)
+                                                     : rampFrames_),
+      fade_(stopFrames_ * Channels(), 0.0f),
+      halted_(stopFrames_ * Channels(), 0.0f) {
   device_.Attach(*this);
 }
 
@@ -173,15 +180,15 @@ void MixerChannel::StartVoice() {
   playedSinceStart_ = 0;
 }
 
-bool MixerChannel::HaltVoice() {
+bool MixerChannel::HaltVoice(std::size_t fadeFrames) {
   if (!playing_) return false;
   playing_ = false;
   // A playback that has not sounded yet needs no fade: it is simply not heard.
   if (playedSinceStart_ == 0) return true;
-  const std::size_t taken = TakeSound(halted_.data(), rampFrames_);
+  const std::size_t taken = TakeSound(halted_.data(), fadeFrames);
   const std::size_t channels = Channels();
   for (std::size_t f = 0; f < taken; ++f) {
-    const float out = static_cast<float>(rampFrames_ - f) / static_cast<float>(rampFrames_ + 1);
+    const float out = static_cast<float>(fadeFrames - f) / static_cast<float>(fadeFrames + 1);
     const float gain = FadeInGain(playedSinceStart_ + f) * out;
     for (std::size_t c = 0; c < channels; ++c) halted_[f * channels + c] *= gain;
   }
@@ -225,7 +232,7 @@ void MixerChannel::Stop() {
   if (!device_.HasOutput()) return;
   playOnResume_ = false;
   const std::lock_guard<std::mutex> lock(voice_);
-  HaltVoice();
+  HaltVoice(stopFrames_);
 }
 
 void MixerChannel::Rewind() {
@@ -234,7 +241,7 @@ void MixerChannel::Rewind() {
   playOnResume_ = false;
   {
     const std::lock_guard<std::mutex> lock(voice_);
-    HaltVoice();
+    HaltVoice(stopFrames_);
     position_ = 0;
   }
   if (stream_) stream_->Restart();
@@ -244,7 +251,7 @@ void MixerChannel::Rewind() {
 void MixerChannel::Suspend() {
   if (!IsPlaying()) return;
   const std::lock_guard<std::mutex> lock(voice_);
-  playOnResume_ = HaltVoice();
+  playOnResume_ = HaltVoice(rampFrames_);
 }
 
 void MixerChannel::Resume() {

@@ -26,7 +26,9 @@ namespace talvek::sdl {
 // stop, a rewind, a pause) takes the next few milliseconds of the sound, fading out, and plays
 // them alongside whatever the channel starts next, so that a cue still restarts at once. The
 // frames of that fade count as played: a sound stopped and played again is heard on from where
-// the fade ended, every frame once.
+// the fade ended, every frame once. A music's stop and rewind fade it out for longer, so that
+// a music started as another stops (the battle's, on the tick after the intro's click stops
+// the title's) comes in under it instead of after a silence.
 //
 // Rewind also stops a channel that is playing, as seeking a playing device does; Rewind then
 // Play restarts the sound. Without audio output Play, Stop and Rewind do nothing, and the
@@ -41,6 +43,8 @@ class MixerChannel final : public platform::MediaPlayer {
   // Every fade-in and fade-out: long enough that no step is heard, short enough that a cue
   // still sounds at once.
   static constexpr double kFadeSeconds = 0.003;
+  // The fade-out of a music's stop or rewind; a pause still holds it within kFadeSeconds.
+  static constexpr double kMusicStopSeconds = 0.08;
 
   explicit MixerChannel(AudioDevice& device,
                         platform::SoundRole role = platform::SoundRole::Effect);
@@ -79,10 +83,10 @@ class MixerChannel final : public platform::MediaPlayer {
   bool SoundEnded() const;
   // Gain of the playback's fade-in at its `frame`th frame.
   float FadeInGain(std::size_t frame) const;
-  // With voice_ held: starts the playback from the position, or halts it with its fade-out
-  // and tells whether it was playing.
+  // With voice_ held: starts the playback from the position, or halts it with a fade-out of
+  // `fadeFrames` and tells whether it was playing.
   void StartVoice();
-  bool HaltVoice();
+  bool HaltVoice(std::size_t fadeFrames);
   void AddToFade(std::size_t frames);
   void ApplyGain(float* samples, std::size_t frames);
   void StartCarrier();
@@ -112,7 +116,8 @@ class MixerChannel final : public platform::MediaPlayer {
   // What the audio thread plays, shared with the game's thread under voice_.
   std::mutex voice_;
   std::atomic<bool> playing_{false};
-  std::size_t rampFrames_;            // the length of every fade
+  std::size_t rampFrames_;            // the length of every fade-in, and of a pause's fade-out
+  std::size_t stopFrames_;            // the length of the fade-out of a stop or a rewind
   std::size_t playedSinceStart_ = 0;  // frames of the playback, counted up to rampFrames_
   std::vector<float> fade_;           // the fade-outs still to be heard, from fadeAt_ on
   std::size_t fadeAt_ = 0, fadeLeft_ = 0;

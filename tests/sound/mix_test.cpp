@@ -352,15 +352,21 @@ std::vector<float> Heard(const std::vector<float>& recording) {
   return heard;
 }
 
+std::size_t FramesOf(double seconds) {
+  return static_cast<std::size_t>(std::lround(seconds * 44100.0));
+}
+
 // Every frame of the file once and in order, at its own level except in the fades of the
 // starts and halts: there a frame is turned down, by a gain below 1, within a run no longer
-// than a fade-out and the fade-in that follows it (the silence between them is not heard), and
-// there are at most `fades` such runs.
+// than the longest fade-out of the role and the fade-in that follows it (the silence between
+// them is not heard), and there are at most `fades` such runs.
 void ExpectHeardInOrder(const std::vector<float>& heard, const std::vector<short>& frames,
-                        std::size_t fades) {
+                        std::size_t fades, SoundRole role) {
   ASSERT_EQ(heard.size(), frames.size());
-  const auto fadeFrames =
-      static_cast<std::size_t>(std::lround(sdl::MixerChannel::kFadeSeconds * 44100.0));
+  const std::size_t fadeIn = FramesOf(sdl::MixerChannel::kFadeSeconds);
+  const std::size_t fadeOut = role == SoundRole::Music
+                                  ? FramesOf(sdl::MixerChannel::kMusicStopSeconds)
+                                  : FramesOf(sdl::MixerChannel::kFadeSeconds);
   std::size_t runs = 0, run = 0;
   for (std::size_t i = 0; i < frames.size(); i += 2) {
     const float left = static_cast<float>(frames[i]) / 32768.0f;
@@ -374,7 +380,7 @@ void ExpectHeardInOrder(const std::vector<float>& heard, const std::vector<short
     ASSERT_LT(gain, 1.0f) << "sample " << i;
     ASSERT_NEAR(heard[i + 1], right * gain, 1e-6f) << "sample " << i + 1;
     if (run++ == 0) ++runs;
-    ASSERT_LE(run, 2 * fadeFrames) << "sample " << i;
+    ASSERT_LE(run, fadeOut + fadeIn) << "sample " << i;
   }
   EXPECT_LE(runs, fades);
 }
@@ -388,7 +394,7 @@ TEST_F(RecordedMix, AMusicLongerThanItsRingPlaysThroughFrameForFrameWithoutAGap)
   ASSERT_TRUE(WaitForEnd(*channels_.back()));
   WaitMs(50);
   const std::vector<float> recording = Recording();
-  ExpectHeardInOrder(Heard(recording), frames, 1);  // the start fades in
+  ExpectHeardInOrder(Heard(recording), frames, 1, SoundRole::Music);  // the start fades in
   const auto first =
       std::find_if(recording.begin(), recording.end(), [](float s) { return s != 0.0f; });
   EXPECT_EQ(std::count(first, first + static_cast<std::ptrdiff_t>(frames.size()), 0.0f), 0);
@@ -423,7 +429,7 @@ TEST_P(Seamless, AcrossAStopAndAPauseEveryFrameIsHeardOnceInOrder) {
 
   const std::vector<float> recording = Recording();
   // It fades in at each of its three starts and out at each of its two halts.
-  ExpectHeardInOrder(Heard(recording), frames, 5);
+  ExpectHeardInOrder(Heard(recording), frames, 5, GetParam());
   // And it did halt, twice for 200 ms: the recording holds silence between the sounding parts
   // (samples of two channels, for at least 300 ms).
   const auto firstHeard =
@@ -436,6 +442,60 @@ INSTANTIATE_TEST_SUITE_P(Roles, Seamless, ::testing::Values(SoundRole::Music, So
                          [](const auto& info) {
                            return std::string(info.param == SoundRole::Music ? "Music" : "Effect");
                          });
+
+// A music stopped as another starts fades out under the new one for 80 ms, without a step:
+// the battle's first tick comes a few hundredths of a second after the intro's click has
+// stopped the title music, and the battle music then starts under the title's fade instead
+// of after a silence.
+TEST_F(RecordedMix, AStoppedMusicFadesOutUnderTheNextOne) {
+  ASSERT_TRUE(device_->HasOutput()) << device_->NoOutputReason();
+  constexpr short kLevel = 16384;  // 0.5 of full scale
+  // The old music on the left, the new one on the right, so that the recording tells them apart.
+  std::vector<short> old(2 * 2 * 44100, 0), next(2 * 2 * 44100, 0);
+  for (std::size_t i = 0; i < old.size(); i += 2) {
+    old[i] = kLevel;
+    next[i + 1] = kLevel;
+  }
+  WriteStereo16(scratch_.File("old.wav"), old);
+  WriteStereo16(scratch_.File("next.wav"), next);
+  channels_.push_back(Open(scratch_.File("old.wav"), SoundRole::Music));
+  channels_.push_back(Open(scratch_.File("next.wav"), SoundRole::Music));
+  sdl::MixerChannel& oldMusic = *channels_[0];
+  sdl::MixerChannel& nextMusic = *channels_[1];
+  oldMusic.Play();
+  while (oldMusic.Position() < 4410) WaitMs(2);
+  oldMusic.Stop();
+  nextMusic.Play();
+  while (nextMusic.Position() < 8820) WaitMs(2);
+  const std::vector<float> recording = Recording();
+
+  const auto frames = static_cast<std::ptrdiff_t>(recording.size() / 2);
+  const auto left = [&](std::ptrdiff_t f) { return recording[static_cast<std::size_t>(2 * f)]; };
+  const auto right = [&](std::ptrdiff_t f) {
+    return recording[static_cast<std::size_t>(2 * f + 1)];
+  };
+  std::ptrdiff_t full = 0;  // the old music's first frame at its level
+  while (full < frames && left(full) < 0.5f - 1e-4f) ++full;
+  std::ptrdiff_t fadeStart = full;
+  while (fadeStart < frames && left(fadeStart) > 0.5f - 1e-4f) ++fadeStart;
+  std::ptrdiff_t fadeEnd = fadeStart;
+  while (fadeEnd < frames && left(fadeEnd) != 0.0f) ++fadeEnd;
+  std::ptrdiff_t nextStart = 0;
+  while (nextStart < frames && right(nextStart) == 0.0f) ++nextStart;
+  ASSERT_LT(fadeEnd, frames) << "the old music must have been heard and have ended";
+  ASSERT_LT(nextStart, frames) << "the new music must have been heard";
+
+  const auto ms = [](std::ptrdiff_t frameCount) { return 1000.0 * double(frameCount) / 44100.0; };
+  EXPECT_NEAR(ms(fadeEnd - fadeStart), 1000.0 * sdl::MixerChannel::kMusicStopSeconds, 1.0);
+  // The two calls fall into one mixer buffer or two neighbouring ones (23 ms each): the old
+  // music sounds on under the new one for most of its fade.
+  EXPECT_GT(ms(fadeEnd - nextStart), 50.0);
+  // An 80 ms fade from 0.5 moves the level by 0.5 / 3528 a frame; a step would move it by 0.5.
+  float largestStep = 0;
+  for (std::ptrdiff_t f = full + 1; f <= fadeEnd; ++f)
+    largestStep = std::max(largestStep, std::abs(left(f) - left(f - 1)));
+  EXPECT_LE(largestStep, 0.5f / float(FramesOf(sdl::MixerChannel::kMusicStopSeconds)) * 1.01f);
+}
 
 }  // namespace
 }  // namespace talvek::sound
