@@ -6,9 +6,14 @@
 # libebur128 (mix_meter). The parts are found from the journal's script: the intro from Start
 # (each recording's first sound) for 2 s, then the level-1 battle, its approach wave for its
 # first 26 s and its boss fight from 28 s to 88 s.
+# Each figure is given as the recordings are and as a laptop's speakers play them, through a
+# 200 Hz fourth-order high-pass (mix_meter --high-pass 200), so that the next change to a sound
+# is measured the same way.
 # Checked, with margins for a busy machine: the boss fight between -19 and -14 LUFS, at most
-# -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 15 %
-# of 100-ms slices of the boss fight.
+# -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 10 %
+# of 100-ms slices of the boss fight, as recorded and through the high-pass; each music (the
+# title's in the intro, the battle's in the boss fight) at most 3 LU quieter through the
+# high-pass; and no silence longer than 10 ms as the title music hands over to the battle's.
 # Usage: mix_loudness.sh GAME_DIR GAME_BINARY JOURNAL MIX_METER JOURNAL_VOLUMES
 E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
@@ -55,19 +60,58 @@ for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
 figure() { awk -v n="$1" '$1 == n {print $2}'; }
 # part NAME SECONDS: the second in recording NAME that lies SECONDS after Start
 part() { awk -v o="${onset[$1]}" -v s="$2" 'BEGIN { printf "%.3f", o + s }'; }
-intro=$("$meter" loudness "$work/mix.raw" "$(part mix 0)" "$(part mix 2)")
-approach=$("$meter" loudness "$work/mix.raw" "$(part mix 2.5)" "$(part mix 28)")
-boss=$("$meter" loudness "$work/mix.raw" "$(part mix 30)" "$(part mix 90)")
-slices=$("$meter" slices "$work/effects.raw" "$(part effects 30)" "$work/music.raw" "$(part music 30)" 60)
+# loudness [--high-pass HZ] NAME FROM TO: of recording NAME, FROM to TO seconds after Start
+loudness() {
+  local filter=()
+  [[ $1 == --high-pass ]] && filter=("$1" "$2") && shift 2
+  "$meter" "${filter[@]}" loudness "$work/$1.raw" "$(part "$1" "$2")" "$(part "$1" "$3")"
+}
+# slices [--high-pass HZ]: the effects against the music over the boss fight
+slices() { "$meter" "$@" slices "$work/effects.raw" "$(part effects 30)" "$work/music.raw" "$(part music 30)" 60; }
+intro=$(loudness mix 0 2)
+approach=$(loudness mix 2.5 28)
+boss=$(loudness mix 30 90)
 for p in intro approach boss; do
   echo "$p: $(figure lufs <<<"${!p}") LUFS integrated, $(figure truepeak <<<"${!p}") dBTP true peak"
 done
-echo "boss fight: effects louder than the music in $(figure louder <<<"$slices") % of 100-ms slices, by more than 6 dB in $(figure over6db <<<"$slices") %"
+
+# The title music is heard in the intro and the battle music in the boss fight; the effects
+# are the boss fight's. Each as recorded and through the high-pass, and what the filter takes.
+declare -A loss
+for what in "title music:music 0 2" "battle music:music 30 90" "effects:effects 30 90"; do
+  read -r name from to <<<"${what#*:}"
+  full=$(loudness "$name" "$from" "$to" | figure lufs)
+  high=$(loudness --high-pass 200 "$name" "$from" "$to" | figure lufs)
+  loss[${what%%:*}]=$(awk -v a="$full" -v b="$high" 'BEGIN { printf "%.2f", a - b }')
+  echo "${what%%:*}: $full LUFS, through the high-pass $high LUFS: ${loss[${what%%:*}]} LU lost"
+done
+
+mixed=$(slices) filtered=$(slices --high-pass 200)
+for s in mixed filtered; do
+  [[ $s == mixed ]] && label="boss fight" || label="boss fight through the high-pass"
+  echo "$label: effects louder than the music in $(figure louder <<<"${!s}") % of 100-ms slices," \
+    "by more than 6 dB in $(figure over6db <<<"${!s}") %, the median slice $(figure median <<<"${!s}") dB"
+done
+
+# The intro's click stops the title music and the battle's first tick starts the battle music;
+# the silence between them depends on where the two fall in the mixer's buffers, so it is
+# looked for in both recordings that hold the music.
+gap=0
+for name in mix music; do
+  g=$("$meter" gap "$work/$name.raw" "$(part "$name" 1.5)" "$(part "$name" 3)" | figure gap)
+  echo "from the title music to the battle music in the $name recording: the longest silence $g ms"
+  gap=$((g > gap ? g : gap))
+done
 
 check() { awk "BEGIN { exit !($1) }" || fail "$2"; }
 b=$(figure lufs <<<"$boss") i=$(figure lufs <<<"$intro")
 check "$b >= -19 && $b <= -14" "the boss fight measures $b LUFS"
 check "$(figure truepeak <<<"$boss") <= -1 && $(figure truepeak <<<"$approach") <= -1" "a true peak above -1 dBTP"
 check "$b - $i <= 7 && $i - $b <= 7" "the intro ($i LUFS) and the boss fight ($b LUFS) differ by more than 7 LU"
-check "$(figure over6db <<<"$slices") <= 15" "the effects bury the music"
+check "$(figure over6db <<<"$mixed") <= 10" "the effects bury the music"
+check "$(figure over6db <<<"$filtered") <= 10" "the effects bury the music on small speakers"
+for m in "title music" "battle music"; do
+  check "${loss[$m]} <= 3" "the $m loses ${loss[$m]} LU on small speakers"
+done
+check "$gap <= 10" "$gap ms of silence between the title music and the battle music"
 echo "mix: ok"
