@@ -11,6 +11,7 @@
 #include "assets/geometry.h"
 #include "tools/artgen/art.h"
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/writers.h"
 
 namespace talvek::artgen {
 namespace {
@@ -121,10 +122,8 @@ void DrawIcon(cairo_t* cr, double pixel) {
   cairo_stroke(cr);
 }
 
-// The largest icon as the game's windows carry it, embedded in the executable: the pixels in
-// rows from the top, each as the bytes R, G, B and straight alpha, and nothing else, so the
-// square's side follows from the file's size.
-void WriteRawIcon(const Canvas& canvas, const std::filesystem::path& folder) {
+// The pixels in rows from the top, each as the bytes R, G, B and straight alpha.
+std::vector<unsigned char> RgbaBytes(const Canvas& canvas) {
   std::vector<unsigned char> bytes;
   bytes.reserve(static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 4);
   const auto byte = [](double v) { return static_cast<unsigned char>(std::lround(v * 255)); };
@@ -134,11 +133,50 @@ void WriteRawIcon(const Canvas& canvas, const std::filesystem::path& folder) {
       bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
   }
+  return bytes;
+}
+
+// The largest icon as the game's windows carry it, embedded in the executable: its RGBA bytes
+// and nothing else, so the square's side follows from the file's size.
+void WriteRawIcon(const Canvas& canvas, const std::filesystem::path& folder) {
+  const std::vector<unsigned char> bytes = RgbaBytes(canvas);
   const std::filesystem::path path = folder / "window_icon.rgba";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Draws the icon over the whole of a square canvas.
+void PaintIcon(Canvas& canvas) {
+  cairo_scale(canvas.Cr(), canvas.Width(), canvas.Height());
+  DrawIcon(canvas.Cr(), 1.0 / canvas.Width());
+  cairo_surface_flush(canvas.Surface());
+}
+
+std::vector<unsigned char> PngBytes(const Canvas& canvas) {
+  std::vector<unsigned char> png;
+  const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(canvas.Surface(), append, &png) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot encode the icon as PNG");
+  return png;
+}
+
+// The icon of the Windows executable, its shortcuts and its installer, talvek.ico: the sizes
+// Windows shows from 100 to 200 % scale, the largest as PNG, as Windows stores its own icons.
+void WriteWindowsIcon(const std::filesystem::path& folder) {
+  std::vector<IcoImage> images;
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    Canvas canvas(side, side);
+    PaintIcon(canvas);
+    images.push_back(
+        {side, RgbaBytes(canvas), side == 256 ? PngBytes(canvas) : std::vector<unsigned char>{}});
+  }
+  WriteIcon((folder / "talvek.ico").string(), images);
 }
 
 }  // namespace
@@ -148,14 +186,13 @@ int WriteAppIcons(const std::filesystem::path& folder, const std::vector<int>& s
   for (int size : sizes) {
     if (size < 16 || size > 1024) throw std::runtime_error("no icon of " + std::to_string(size));
     Canvas canvas(size, size);
-    cairo_scale(canvas.Cr(), size, size);
-    DrawIcon(canvas.Cr(), 1.0 / size);
-    cairo_surface_flush(canvas.Surface());
+    PaintIcon(canvas);
     const std::string path = (folder / ("talvek-" + std::to_string(size) + ".png")).string();
     if (cairo_surface_write_to_png(canvas.Surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + path);
     if (size == *std::max_element(sizes.begin(), sizes.end())) WriteRawIcon(canvas, folder);
   }
+  WriteWindowsIcon(folder);
   const std::string path = (folder / "talvek.svg").string();
   cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), kSvgSize, kSvgSize);
   cairo_svg_surface_restrict_to_version(svg, CAIRO_SVG_VERSION_1_1);

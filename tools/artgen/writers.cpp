@@ -99,4 +99,67 @@ void WriteJpeg(const std::string& path, const Image& image, int quality, bool fi
   std::free(buffer);
 }
 
+namespace {
+
+// An image as an icon stores it uncompressed: a bitmap info header whose height counts both
+// masks, the colour pixels from the bottom row up as B, G, R, A, then the 1-bit mask of the
+// transparent pixels that programs without alpha use, each of its rows padded to 32 bits.
+std::vector<unsigned char> IconBitmap(const IcoImage& image) {
+  const auto side = static_cast<unsigned>(image.side);
+  const unsigned maskRow = (side + 31) / 32 * 4;
+  std::vector<unsigned char> out;
+  Put32(out, 40);
+  Put32(out, side);
+  Put32(out, side * 2);
+  Put16(out, 1);   // planes
+  Put16(out, 32);  // bits per pixel
+  Put32(out, 0);   // uncompressed
+  Put32(out, side * side * 4 + maskRow * side);
+  for (int field = 0; field < 4; ++field) Put32(out, 0);  // resolution and palette: none
+  for (unsigned y = side; y-- > 0;) {
+    for (unsigned x = 0; x < side; ++x) {
+      const unsigned char* p = &image.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+      out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+    }
+  }
+  for (unsigned y = side; y-- > 0;) {
+    std::vector<unsigned char> row(maskRow, 0);
+    for (unsigned x = 0; x < side; ++x) {
+      if (image.rgba[(static_cast<std::size_t>(y) * side + x) * 4 + 3] == 0)
+        row[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+void WriteIcon(const std::string& path, const std::vector<IcoImage>& images) {
+  std::vector<std::vector<unsigned char>> bodies;
+  for (const IcoImage& image : images) {
+    if (image.side < 1 || image.side > 256 ||
+        image.rgba.size() != static_cast<std::size_t>(image.side) * image.side * 4)
+      throw std::runtime_error(path + ": no icon image of " + std::to_string(image.side));
+    bodies.push_back(image.png.empty() ? IconBitmap(image) : image.png);
+  }
+  std::vector<unsigned char> out;
+  Put16(out, 0);  // reserved
+  Put16(out, 1);  // an icon, not a cursor
+  Put16(out, static_cast<unsigned>(images.size()));
+  unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    // The side (0 stands for 256), no palette, a reserved byte, one plane, 32 bits a pixel.
+    const auto side = static_cast<unsigned char>(images[i].side % 256);
+    out.insert(out.end(), {side, side, 0, 0});
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, static_cast<unsigned>(bodies[i].size()));
+    Put32(out, offset);
+    offset += static_cast<unsigned>(bodies[i].size());
+  }
+  for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
+  WriteFile(path, out.data(), out.size());
+}
+
 }  // namespace talvek::artgen
