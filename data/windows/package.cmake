@@ -1,0 +1,71 @@
+# Lays out the Windows package in STAGE/TOP from CONTENTS (lines of "name|file"), the executable
+# stripped, then packs it as the zip and, with makensis, as the installer. Run by the
+# windows_package target with the values it passes.
+if(NOT MAKENSIS OR NOT ZIP_PROGRAM)
+  message(FATAL_ERROR "makensis (Debian's nsis) or zip is missing: scripts/install-deps windows")
+endif()
+# The release date stands for every time the tools would write, so that the same build gives the
+# same bytes: the executable's link time, which strip otherwise sets to now, and the files' dates.
+execute_process(COMMAND date -u -d "${MTIME} 00:00:00 UTC" +%s OUTPUT_VARIABLE epoch
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+file(REMOVE_RECURSE ${STAGE})
+file(STRINGS ${CONTENTS} entries)
+set(root ${STAGE}/${TOP})
+set(installLines "")
+set(deleteLines "")
+set(folders "")
+set(bytes 0)
+foreach(entry IN LISTS entries)
+  string(REPLACE "|" ";" pair ${entry})
+  list(GET pair 0 name)
+  list(GET pair 1 file)
+  get_filename_component(folder ${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${root}/${folder})
+  if(name STREQUAL "talvek.exe")
+    execute_process(COMMAND ${STRIP} --strip-all -o ${root}/${name} ${file} COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    file(COPY_FILE ${file} ${root}/${name} ONLY_IF_DIFFERENT)
+  endif()
+  file(SIZE ${root}/${name} size)
+  math(EXPR bytes "${bytes} + ${size}")
+  string(REPLACE "/" "\\" windowsName ${name})
+  string(REPLACE "/" "\\" windowsFolder "${folder}")
+  if(folder STREQUAL "")
+    string(APPEND installLines "  SetOutPath \"$INSTDIR\"\n")
+  else()
+    string(APPEND installLines "  SetOutPath \"$INSTDIR\\${windowsFolder}\"\n")
+    list(APPEND folders ${windowsFolder})
+  endif()
+  string(APPEND installLines "  File \"${root}/${name}\"\n")
+  string(APPEND deleteLines "  Delete \"$INSTDIR\\${windowsName}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  string(APPEND deleteLines "  RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+
+# The zip, its files in a fixed order, dated to the release and without the owner or the access
+# times.
+file(GLOB_RECURSE members RELATIVE ${STAGE} ${root}/*)
+list(SORT members)
+list(JOIN members "\n" memberLines)
+file(WRITE ${STAGE}/members.txt "${memberLines}\n")
+file(REMOVE ${ZIP} ${INSTALLER})
+execute_process(COMMAND touch -d "${MTIME} 00:00:00 UTC" ${members} WORKING_DIRECTORY ${STAGE}
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -X -D -q -9 ${ZIP} -@
+                INPUT_FILE ${STAGE}/members.txt WORKING_DIRECTORY ${STAGE} COMMAND_ERROR_IS_FATAL ANY)
+
+set(install_files "${installLines}")
+set(delete_files "${deleteLines}")
+math(EXPR size_kb "(${bytes} + 1023) / 1024")
+set(installer ${INSTALLER})
+set(TALVEK_ICON_DIR ${ICON_DIR})
+set(PROJECT_VERSION ${VERSION})
+set(CPACK_PACKAGE_VENDOR ${VENDOR})
+set(TALVEK_HOMEPAGE ${HOMEPAGE})
+set(TALVEK_COPYRIGHT_LINE ${COPYRIGHT})
+configure_file(${NSIS_SCRIPT} ${STAGE}/talvek.nsi @ONLY)
+execute_process(COMMAND ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${STAGE}/talvek.nsi
+                COMMAND_ERROR_IS_FATAL ANY)
