@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/events.h"
@@ -51,6 +52,13 @@ class DrivenHost : public Host {
   // Called with every frame of the top play screen as it is shown (--frame-hashes listens
   // here), in the order the screens show them.
   std::function<void(const Form& screen, const render::FrameSurface& frame)> OnFrameShown;
+  // Keeps a run that a screen shows the end of, and tells where it stands (RunEnded). Unset,
+  // no table is kept.
+  std::function<std::optional<RunStanding>(const RunSummary& run)> OnRunEnded;
+
+  std::optional<RunStanding> RunEnded(const RunSummary& run) override {
+    return OnRunEnded ? OnRunEnded(run) : std::nullopt;
+  }
 
   // Shows the main form and runs the events the driver gives, one handler at a time, until the
   // driver ends the run or the game closes its main form (true), or until the player stops

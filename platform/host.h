@@ -8,6 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/media_player.h"
+#include "platform/runs.h"
 #include "render/frame_surface.h"
 
 namespace talvek::platform {
@@ -59,6 +60,10 @@ class Host {
 
   // Reports a failure that ended a tick early (the default handling of unhandled errors).
   virtual void ReportError(std::string_view message) = 0;
+
+  // A run that a screen shows the end of has ended: the player's table of best runs takes it,
+  // and the answer is where it stands among them. None where no table is kept.
+  virtual std::optional<RunStanding> RunEnded(const RunSummary& /*run*/) { return std::nullopt; }
 };
 
 }  // namespace talvek::platform

@@ -78,6 +78,12 @@ void RecordingHost::Present(Form& form, const render::FrameSurface& surface) {
   inner_.Present(form, surface);
 }
 
+std::optional<RunStanding> RecordingHost::RunEnded(const RunSummary& run) {
+  const std::optional<RunStanding> standing = inner_.RunEnded(run);
+  if (standing) writer_.Records().Standing(*standing);
+  return standing;
+}
+
 void RecordingHost::ReportError(std::string_view message) {
   writer_.Commit();
   inner_.ReportError(message);

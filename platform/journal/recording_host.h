@@ -55,6 +55,9 @@ class RecordingHost final : public Host {
   void PauseSound(bool paused) override { inner_.PauseSound(paused); }
   void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override;
+  // Only a standing that there is goes into the journal, so that a run told none replays as
+  // one recorded before there were standings.
+  std::optional<RunStanding> RunEnded(const RunSummary& run) override;
 
  private:
   int IndexOf(const Form& form) const;

@@ -15,6 +15,7 @@ constexpr std::uint8_t kShown = 0x04;
 constexpr std::uint8_t kHidden = 0x05;
 constexpr std::uint8_t kEnd = 0x06;
 constexpr std::uint8_t kCheckpoint = 0x07;
+constexpr std::uint8_t kStanding = 0x08;
 constexpr std::uint8_t kKeyBase = 0x40;  // 0x40 | key << 1 | down
 constexpr int kKeyCount = static_cast<int>(Key::F5) + 1;
 
@@ -164,6 +165,13 @@ Record DecodeOne(Decoder& d, Times& times) {
       r.value = d.Int32();
       for (int i = 0; i < 8; ++i) r.hash |= std::uint64_t{d.Byte()} << (8 * i);
       break;
+    case kStanding:
+      r.type = Record::Type::Standing;
+      r.value = d.Int32();
+      r.x = d.Int32();
+      r.y = d.Int32();
+      if (r.value < 0 || r.x < r.value) d.Damaged("a rank outside the runs kept");
+      break;
     default:
       d.Damaged("a byte that starts no record");
   }
@@ -191,6 +199,8 @@ std::string Record::Describe() const {
       return "the end of the run";
     case Type::Checkpoint:
       return "the checkpoint of frame " + std::to_string(value);
+    case Type::Standing:
+      return "where a run stands among the best";
   }
   return "?";
 }
@@ -264,6 +274,13 @@ void RecordEncoder::Checkpoint(std::int32_t frame, std::uint64_t hash) {
   bytes_.push_back(kCheckpoint);
   Signed(frame);
   for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(hash >> (8 * i)));
+}
+
+void RecordEncoder::Standing(const RunStanding& standing) {
+  bytes_.push_back(kStanding);
+  Signed(standing.rank);
+  Signed(standing.kept);
+  Signed(standing.best);
 }
 
 void RecordDecoder::Feed(const std::uint8_t* bytes, std::size_t n) {

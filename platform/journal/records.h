@@ -8,6 +8,7 @@
 
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "platform/runs.h"
 
 namespace talvek::platform::journal {
 
@@ -23,6 +24,7 @@ struct Record {
     Hidden,      // the game hid form number `form`
     End,         // the run ended normally
     Checkpoint,  // the frame hash `hash` of play frame number `value` (every kCheckpointEvery)
+    Standing,    // the answer to RunEnded: rank `value` of `x` kept runs, the best score `y`
   };
 
   Type type = Type::End;
@@ -56,6 +58,7 @@ class RecordEncoder {
   void Hidden(int form);
   void End();
   void Checkpoint(std::int32_t frame, std::uint64_t hash);
+  void Standing(const RunStanding& standing);
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // Forgets the bytes written but keeps the times (and the buffer's storage), so that the

@@ -20,6 +20,8 @@ const char* KindName(Record::Type type) {
       return "hiding a window";
     case Record::Type::Checkpoint:
       return "a frame's checkpoint";
+    case Record::Type::Standing:
+      return "where a run stands";
     default:
       return "something else";
   }
@@ -141,6 +143,14 @@ void ReplaySource::Checkpoint(std::int32_t frame, std::uint64_t hash) {
   Take();
 }
 
+std::optional<RunStanding> ReplaySource::Standing() {
+  if (Failed()) return std::nullopt;
+  const Record* r = Due();
+  if (!r || r->type != Record::Type::Standing) return std::nullopt;
+  Take();
+  return RunStanding{taken_.value, taken_.x, taken_.y};
+}
+
 const Record* ReplaySource::NextEvent() {
   if (Failed()) Diverged("");
   const Record* r = Due();
@@ -182,7 +192,7 @@ void ReplayHost::Present(Form& form, const render::FrameSurface& surface) {
       ++frames_ % kCheckpointEvery == 0) {
     const std::int32_t before = source_.FirstDifferentFrame();
     source_.Checkpoint(frames_, FrameHash(surface));
-    if (before == 0 && source_.FirstDifferentFrame() != 0) {
+    if (before == 0 && source_.FirstDifferentFrame() != 0 && !options_.quiet) {
       std::fprintf(stderr,
                    "talvek: warning: frame %d is drawn otherwise than in the recorded run%s%s%s\n",
                    frames_, otherBuild_.empty() ? "" : " (recorded by another build, ",
@@ -194,7 +204,7 @@ void ReplayHost::Present(Form& form, const render::FrameSurface& surface) {
 
 // Another build that draws every checkpoint alike plays the same game: worth a note.
 void ReplayHost::ReportCheckpoints() const {
-  if (otherBuild_.empty() || source_.FirstDifferentFrame() != 0) return;
+  if (options_.quiet || otherBuild_.empty() || source_.FirstDifferentFrame() != 0) return;
   std::fprintf(stderr,
                "talvek: note: the journal was recorded by another build (%s); its %d "
                "checkpoints so far are equal\n",
@@ -203,6 +213,10 @@ void ReplayHost::ReportCheckpoints() const {
 
 std::int32_t ReplayHost::TimeOfDayMs() {
   return Replaying() ? source_.TimeOfDay() : inner_.TimeOfDayMs();
+}
+
+std::optional<RunStanding> ReplayHost::RunEnded(const RunSummary& run) {
+  return Replaying() ? source_.Standing() : inner_.RunEnded(run);
 }
 
 bool ReplayHost::KeyDown(Key key) {
@@ -244,7 +258,8 @@ EventDriver::Step ReplayHost::Take() {
   Step step;
   if (source_.AtEnd()) {
     ReportCheckpoints();
-    std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
+    if (!options_.quiet)
+      std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
     handedOver_ = true;
     step.kind = Step::Kind::HandOver;
     return step;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class ReplaySource {
   void Hidden(int form);
   // A play frame at a checkpoint: its number and hash against the recorded one.
   void Checkpoint(std::int32_t frame, std::uint64_t hash);
+  // Where a run stands, when the recorded run was told it here; none when it was not.
+  std::optional<RunStanding> Standing();
   // The checkpoints met so far, and the frame of the first whose hash differed (0: none).
   int CheckpointsMet() const { return checkpoints_; }
   std::int32_t FirstDifferentFrame() const { return firstDifferent_; }
@@ -91,6 +94,7 @@ class ReplaySource {
 struct ReplayOptions {
   bool fast = false;
   bool handOver = true;
+  bool quiet = false;  // no word on standard error of the journal's end or its checkpoints
 };
 
 // A host that plays a journal over another host: the game's questions are answered and its
@@ -124,6 +128,7 @@ class ReplayHost final : public Host, private EventDriver {
   void SetVolume(SoundRole role, int percent) override { inner_.SetVolume(role, percent); }
   void PauseSound(bool paused) override { inner_.PauseSound(paused); }
   void ReportError(std::string_view message) override;
+  std::optional<RunStanding> RunEnded(const RunSummary& run) override;
 
  private:
   void Attached(Dispatcher& dispatcher) override { dispatcher_ = &dispatcher; }

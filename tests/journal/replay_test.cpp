@@ -82,6 +82,8 @@ void Encode(const Record& r, RecordEncoder& out) {
       return out.End();
     case Record::Type::Checkpoint:
       return out.Checkpoint(r.value, r.hash);
+    case Record::Type::Standing:
+      return out.Standing({r.value, r.x, r.y});
   }
 }
 
