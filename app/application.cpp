@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <utility>
+
 namespace talvek::app {
 
 Windows::Windows(platform::Host& host, render::Typeface& typeface, Application& application)
@@ -13,8 +15,15 @@ Windows::Windows(platform::Host& host, render::Typeface& typeface, Application& 
 Application::Application(platform::Host& host, render::Typeface& typeface,
                          assets::PictureStore& pictures)
     : Windows(host, typeface, *this),
-      Context(host, typeface, pictures, battleState, Form1, Form4, *this) {
+      Context(host, typeface, pictures, battleState, Form1, Form4, *this),
+      runs(host) {
   Form1.SetMainForm();
+  // A run's playing time is the time its battle ticks, at the battle timer's interval, so that
+  // a replay of the run finds the same.
+  Form4.Timer1.OnTimer = [this, tick = std::move(Form4.Timer1.OnTimer)] {
+    runs.BattleTick(Form4.Timer1.Interval());
+    tick();
+  };
   Form1.Image4.Picture = &pictures.Get("Form1.Image4");
   game::PrepareOverlay(typeface);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/runs.h"
 #include "app/store_form.h"
 #include "app/title_form.h"
 #include "assets/pictures.h"
@@ -43,6 +44,8 @@ struct Application final : Windows, game::Context, private game::ScreenFlow {
 
   // The battle state itself, which the screens reach as the context's `state`.
   battle::GameState battleState;
+  // The runs of this game, followed by the screen flow.
+  Runs runs;
 
  private:
   void EnterBattle() override;
@@ -51,6 +54,7 @@ struct Application final : Windows, game::Context, private game::ScreenFlow {
   void RetryFromLevelOne() override;
   void GoToNextLevel() override;
   void LeaveForTitle() override;
+  std::optional<platform::RunStanding> SettleRun() override;
 };
 
 }  // namespace talvek::app

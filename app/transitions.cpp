@@ -9,6 +9,9 @@ namespace talvek::app {
 
 namespace {
 
+// The level after which the game has been won, and the next click starts a new one.
+constexpr auto kLastLevel = static_cast<battle::Int>(kLevelTable.size());
+
 // The step to the next level that both a click on the level-complete screen and a player who
 // left it for the title take.
 void RaiseLevel(Application& application) {
@@ -26,6 +29,8 @@ void LeaveBattleFor(Application& application, platform::ScreenForm& result) {
 }  // namespace
 
 void StartGame(Application& application) {
+  // A Start after leaving a battle goes on with its run; any other begins one at level 1.
+  if (!application.runs.InProgress()) application.runs.Start();
   application.Form1.MediaPlayer1().Play();
   application.Form2.Timer1.Enabled(true);
   application.Form2.Show();
@@ -46,14 +51,17 @@ void EnterBattle(Application& application) {
 }
 
 void ShowLevelComplete(Application& application) {
+  if (application.state.Level == kLastLevel) application.runs.End(platform::RunEnding::Won);
   LeaveBattleFor(application, application.Form6);
 }
 
 void ShowDefeat(Application& application) {
+  application.runs.End(platform::RunEnding::Defeat);
   LeaveBattleFor(application, application.Form5);
 }
 
 void RetryFromLevelOne(Application& application) {
+  application.runs.Settle(application.state);
   application.Form2.Show();
   application.Form5.Timer1.Enabled(false);
   application.Form2.Timer1.Enabled(true);
@@ -61,9 +69,12 @@ void RetryFromLevelOne(Application& application) {
   application.Form6.Hide();
   application.Form6.Timer1.Enabled(false);
   RetryReset(application);
+  application.runs.Start();
 }
 
 void GoToNextLevel(Application& application) {
+  application.runs.Settle(application.state);
+  const bool wraps = application.state.Level == kLastLevel;
   RaiseLevel(application);
   application.Form2.Show();
   application.Form6.Timer1.Enabled(false);
@@ -74,6 +85,7 @@ void GoToNextLevel(Application& application) {
   application.Form2.Timer1.Enabled(false);
   application.Form4.Show();
   application.Form5.Hide();
+  if (wraps) application.runs.Start();
 }
 
 void ShowTitleIfNoScreen(Application& application) {
@@ -96,6 +108,8 @@ void LeaveForTitle(Application& application) {
     application.Form1.Channel(channel).Stop();
   // Stopped first, so that nothing a pause held sounds on over the title.
   application.Form4.ForgetPause();
+  // A run that ended is settled before a reset clears its score; one in progress goes on.
+  application.runs.Settle(application.state);
   if (lost) RetryResetForTitle(application);
   if (won) {
     RaiseLevel(application);
@@ -121,6 +135,9 @@ void Application::GoToNextLevel() {
 }
 void Application::LeaveForTitle() {
   app::LeaveForTitle(*this);
+}
+std::optional<platform::RunStanding> Application::SettleRun() {
+  return runs.Settle(state);
 }
 
 }  // namespace talvek::app

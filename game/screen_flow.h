@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/runs.h"
+
 namespace talvek::game {
 
 // The screen flow's entry points that the screens call from their handlers. Every transition,
@@ -19,6 +23,10 @@ class ScreenFlow {
   virtual void GoToNextLevel() = 0;
   // Escape or the window manager's close on any play screen.
   virtual void LeaveForTitle() = 0;
+  // A result screen that shows the end of a run settles the run once it has decided what the
+  // run earned: where the run stands among the player's best, when a table of them is kept.
+  // None on a screen that ends no run.
+  virtual std::optional<platform::RunStanding> SettleRun() = 0;
 
  protected:
   ~ScreenFlow() = default;
