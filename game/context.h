@@ -5,6 +5,7 @@
 
 #include "assets/pictures.h"
 #include "game/hint.h"
+#include "game/run_standing.h"
 #include "game/screen_flow.h"
 #include "game/sound_channels.h"
 #include "game/volumes.h"
@@ -39,6 +40,7 @@ struct Context {
   battle::GameState& state;
   Volumes volumes;
   MoveOnHint hint;
+  RunStandingLine runStanding;
   // The pause screen's controls card, one line per action: its keys, and its controller
   // buttons, shown while a controller is connected. No card when empty.
   struct ControlsLine {

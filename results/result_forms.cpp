@@ -3,6 +3,7 @@
 #include "battle/state.h"
 #include "game/context.h"
 #include "game/frame_cycle.h"
+#include "game/run_standing.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"
 
@@ -40,6 +41,7 @@ void TForm5::Timer1Timer() {
   game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawDefeat(game_, *this);
+    game::DrawRunStanding(game_);
     DrawResultHint(game_, *this, shownMs_);
   });
   game::EndFrame(game_, *this);
@@ -63,6 +65,7 @@ void TForm6::Timer1Timer() {
   game::Guarded(game_, [this] {
     DrawResultBackground(game_, *this);
     DrawLevelComplete(game_, *this);
+    game::DrawRunStanding(game_);
     DrawResultHint(game_, *this, shownMs_);
   });
   game::EndFrame(game_, *this);
