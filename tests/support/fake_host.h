@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ class FakeHost final : public platform::Host {
   int framesPresented = 0;
   std::vector<std::string> failingFiles;  // OpenMediaPlayer throws for these
   bool terminated = false;
+  // Every run the game told the end of, and the standing it is told back (none: no table).
+  std::vector<platform::RunSummary> runsEnded;
+  std::optional<platform::RunStanding> standing;
 
   // The forms whose client size the first show of a play screen sets.
   void Attach(std::vector<platform::Form*> forms) { forms_ = std::move(forms); }
@@ -99,6 +103,10 @@ class FakeHost final : public platform::Host {
     if (recording) sounds.push_back(paused ? "PauseSound(true)" : "PauseSound(false)");
   }
   void ReportError(std::string_view message) override { errors.emplace_back(message); }
+  std::optional<platform::RunStanding> RunEnded(const platform::RunSummary& run) override {
+    runsEnded.push_back(run);
+    return standing;
+  }
 
  private:
   std::vector<platform::Form*> forms_;
