@@ -22,10 +22,11 @@ TEST(RecordsTest, EveryRecordRoundTrips) {
   out.Key(Key::F5, false);
   out.Shown(3);
   out.Hidden(1);
+  out.Standing({3, 10, INT32_MAX});
   out.End();
 
   const std::vector<Record> in = DecodeRecords(out.Bytes());
-  ASSERT_EQ(in.size(), 11u);
+  ASSERT_EQ(in.size(), 12u);
   EXPECT_EQ(in[0].type, Record::Type::Event);
   EXPECT_EQ(in[0].event.kind, GameEvent::Kind::Timer);
   EXPECT_EQ(in[0].event.form, 3);
@@ -48,7 +49,11 @@ TEST(RecordsTest, EveryRecordRoundTrips) {
   EXPECT_EQ(in[8].type, Record::Type::Shown);
   EXPECT_EQ(in[8].form, 3);
   EXPECT_EQ(in[9].type, Record::Type::Hidden);
-  EXPECT_EQ(in[10].type, Record::Type::End);
+  EXPECT_EQ(in[10].type, Record::Type::Standing);
+  EXPECT_EQ(in[10].value, 3);
+  EXPECT_EQ(in[10].x, 10);
+  EXPECT_EQ(in[10].y, INT32_MAX);
+  EXPECT_EQ(in[11].type, Record::Type::End);
   EXPECT_EQ(in[0].offset, 0u);
   EXPECT_LT(in[0].offset, in[1].offset);
 }
@@ -97,7 +102,11 @@ TEST(RecordsTest, DamagedStreamsSayWhereAndWhat) {
   // A change of INT64_MAX: its zigzag form, all ones but the lowest bit, in ten bytes.
   dayOverflow.insert(dayOverflow.end(),
                      {0x02, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+  RecordEncoder outside;
+  outside.Standing({11, 10, 0});
   const Case cases[] = {
+      {"a rank past the runs kept", outside.Bytes(),
+       "is damaged: a rank outside the runs kept in the record at byte 0"},
       {"cut inside the last record", cut, "is cut short: the record at byte 3 is incomplete"},
       {"a byte that starts no record", unknownTag,
        "is damaged: a byte that starts no record in the record at byte 3"},

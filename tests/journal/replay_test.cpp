@@ -57,6 +57,9 @@ class HashingHost final : public Host {
   void PauseSound(bool paused) override { fake_.PauseSound(paused); }
   void SetVolume(SoundRole role, int percent) override { fake_.SetVolume(role, percent); }
   void ReportError(std::string_view message) override { fake_.ReportError(message); }
+  std::optional<platform::RunStanding> RunEnded(const platform::RunSummary& run) override {
+    return fake_.RunEnded(run);
+  }
 
  private:
   testing::FakeHost& fake_;
@@ -140,7 +143,51 @@ class ReplayTest : public ::testing::Test {
     return hashing.hashes;
   }
 
-  std::vector<std::string> Replay() {
+  // A game whose talvek has one point of structure left, played to its defeat and the defeat
+  // screen, while the host says where each run stands.
+  std::vector<std::string> RecordADefeat(platform::RunStanding standing) {
+    testing::FakeHost fake;
+    fake.standing = standing;
+    HashingHost hashing(fake);
+    JournalWriter writer({"test", "build", {}});
+    writer.RecordTo(path_.string());
+    RecordingHost host(hashing, writer);
+    app::Application application(host, testing::GameTest::SharedTypeface(),
+                                 testing::GameTest::SharedPictures());
+    Weaken(application);
+    fake.Attach(FormsOf(application));
+    Dispatcher dispatcher(FormsOf(application));
+    host.Observe(dispatcher);
+    fake.dispatcher = &dispatcher;
+    application.Form1.Show();
+    const auto tick = [&](int form) {
+      fake.timeOfDay += 30;
+      if (FormsOf(application)[form]->Timer1.Enabled())
+        dispatcher.Deliver(GameEvent::Make(Kind::Timer, form));
+    };
+    tick(0);
+    dispatcher.Deliver(
+        GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
+    for (int i = 0; i < 40; ++i) tick(1);
+    dispatcher.Deliver(GameEvent::Make(Kind::Click, 1, 500, 500));
+    for (int i = 0; i < 20'000 && !application.Form5.Visible(); ++i) tick(3);
+    EXPECT_TRUE(application.Form5.Visible());
+    for (int i = 0; i < 10; ++i) tick(4);
+    dispatcher.Deliver(GameEvent::Make(Kind::CloseRequest, 4));
+    dispatcher.Deliver(GameEvent::Make(Kind::CloseRequest, 0));
+    host.Finish();
+    EXPECT_EQ(fake.runsEnded.size(), 1u);
+    return hashing.hashes;
+  }
+
+  // The same start in the recorded game and in its replay.
+  static void Weaken(app::Application& application) {
+    application.state.PlayerShield = 1;
+    application.state.PlayerArmour = 0;
+    application.state.PlayerStructure = 1;
+  }
+
+  std::vector<std::string> Replay(void (*prepare)(app::Application&) = nullptr) {
     std::FILE* out = std::tmpfile();
     headless::HeadlessHost headless;
     FrameHashPrinter printer(out);
@@ -150,6 +197,7 @@ class ReplayTest : public ::testing::Test {
     ReplayHost host(headless, ReadJournal(path_.string(), "test"), {true, false});
     app::Application application(host, testing::GameTest::SharedTypeface(),
                                  testing::GameTest::SharedPictures());
+    if (prepare) prepare(application);
     host.Run(FormsOf(application), testing::GameTest::SharedTypeface());
     std::rewind(out);
     std::vector<std::string> lines;
@@ -185,6 +233,15 @@ TEST_F(ReplayTest, AReplayShowsTheRecordedFramesOneForOne) {
   const std::vector<std::string> recorded = PlayAndRecord();
   ASSERT_GT(recorded.size(), 200u);
   EXPECT_EQ(Replay(), recorded);
+}
+
+// Where a run stands comes from the outside, as the time of day does: the journal keeps it, so
+// that a replay, whose host keeps no table, draws the defeat screen's line as the run did.
+TEST_F(ReplayTest, AReplayDrawsWhereTheRunStoodFromItsJournal) {
+  const std::vector<std::string> recorded = RecordADefeat({2, 4, 9000});
+  EXPECT_EQ(Replay(Weaken), recorded);
+  // The line is there to be drawn: the same defeat told no standing draws other frames.
+  EXPECT_NE(RecordADefeat({1, 1, 0}), recorded);
 }
 
 // A journal that the game cannot follow stops the replay at the first difference, naming the
