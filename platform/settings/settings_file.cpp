@@ -56,17 +56,29 @@ SettingsFile::Loaded SettingsFile::Load() const {
   return loaded;
 }
 
-fs::path SettingsFile::Target() const {
+fs::path LinkTarget(const fs::path& path) {
   std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(path_, error))) {
-    const fs::path resolved = fs::weakly_canonical(path_, error);
+  if (fs::is_symlink(fs::symlink_status(path, error))) {
+    const fs::path resolved = fs::weakly_canonical(path, error);
     if (!error) return resolved;
   }
-  return path_;
+  return path;
+}
+
+fs::path MoveAsideBroken(const fs::path& path) {
+  for (int n = 1;; ++n) {
+    fs::path copy = path;
+    copy += n == 1 ? ".broken" : ".broken." + std::to_string(n);
+    std::error_code error;
+    if (fs::symlink_status(copy, error).type() != fs::file_type::not_found) continue;
+    if (!os::RenameReplacing(path, copy))
+      throw std::runtime_error(path.string() + ": cannot keep a copy: " + os::LastError());
+    return copy;
+  }
 }
 
 void SettingsFile::Write(const std::string& text) const {
-  const fs::path target = Target();
+  const fs::path target = LinkTarget(path_);
   const fs::path folder = target.parent_path();
   std::error_code error;
   fs::create_directories(folder, error);
@@ -76,15 +88,7 @@ void SettingsFile::Write(const std::string& text) const {
 }
 
 fs::path SettingsFile::MoveAside() const {
-  for (int n = 1;; ++n) {
-    fs::path copy = path_;
-    copy += n == 1 ? ".broken" : ".broken." + std::to_string(n);
-    std::error_code error;
-    if (fs::symlink_status(copy, error).type() != fs::file_type::not_found) continue;
-    if (!os::RenameReplacing(path_, copy))
-      throw std::runtime_error(path_.string() + ": cannot keep a copy: " + os::LastError());
-    return copy;
-  }
+  return MoveAsideBroken(path_);
 }
 
 }  // namespace talvek::platform

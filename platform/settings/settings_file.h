@@ -15,6 +15,14 @@ namespace talvek::platform {
 // system names no such folder.
 std::optional<std::filesystem::path> SettingsPath();
 
+// Where a write to the path goes: through a symbolic link to what it names, so that the link
+// stays; the path itself otherwise.
+std::filesystem::path LinkTarget(const std::filesystem::path& path);
+
+// Renames whatever is at the path (a link itself, not what it names) to the first free name of
+// "NAME.broken", "NAME.broken.2", ... and returns that name; throws std::runtime_error.
+std::filesystem::path MoveAsideBroken(const std::filesystem::path& path);
+
 // The settings file on disk.
 class SettingsFile {
  public:
@@ -45,8 +53,6 @@ class SettingsFile {
   std::function<void()> BeforeRename;
 
  private:
-  std::filesystem::path Target() const;
-
   std::filesystem::path path_;
 };
 
