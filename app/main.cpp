@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/best_runs.h"
 #include "app/data_dir.h"
 #include "app/options.h"
+#include "app/score_report.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
 #include "headless/headless_host.h"
@@ -149,11 +151,18 @@ Ending Run(const app::Options& options, platform::SettingsStore& settings,
     settings.Update(app::CurrentSoundSettings(application), driven.devices->CurrentWindowMode(),
                     nowMs);
   };
+  // Only play on the devices keeps its runs among the best; a replay's were kept when played.
+  std::optional<app::BestRuns> best;
+  if (!replayed) {
+    best.emplace(writer, Warn);
+    driven.host.OnRunEnded = [&best](const platform::RunSummary& run) { return best->Keep(run); };
+  }
   std::string recordFailure;
   driven.host.OnIdle = [&](std::int64_t nowMs) {
     if (!replayed) {
       remember(nowMs);
       settings.FlushIfQuiet(nowMs);
+      best->SaveJournals();
     }
     // A recording asked for and lost ends the run rather than let it play on unrecorded.
     if (options.record.empty() || !recordFailure.empty()) return;
@@ -172,6 +181,9 @@ Ending Run(const app::Options& options, platform::SettingsStore& settings,
   if (!replayed) {
     remember(0);
     settings.Flush();
+    // A run still going on is left; its game's journal is whole now.
+    if (const auto left = application.runs.Leave(application.state)) best->Keep(*left);
+    best->SaveJournals();
   }
   if (recordFailure.empty()) recordFailure = writer.RecordFailure();
   if (!recordFailure.empty()) Warn(recordFailure);
@@ -266,5 +278,7 @@ int main(int argc, char** argv) {
   platform::SettingsStore settings = ReadSettings();
   if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);
   if (parsed.options.printSettings) return PrintSettings(settings);
+  if (parsed.options.printScores)
+    return app::PrintScores(parsed.options.verifyScores, stdout, stderr);
   return Start(parsed.options, settings, nullptr);
 }

@@ -28,6 +28,13 @@ void Declare(CLI::App& cli, Options& options) {
   cli.set_version_flag("--version", "talvek " TALVEK_VERSION, "Print the version and exit");
   cli.add_flag("--settings", options.printSettings,
                "Print where the settings file is and the settings in\nforce, and exit");
+  auto* scores = cli.add_flag("--scores", options.printScores,
+                              "Print the table of your best runs, each with the journal\n"
+                              "that replays it, and exit");
+  cli.add_flag("--verify", options.verifyScores,
+               "With --scores: replay each run's journal and say whether\n"
+               "it reaches the same score, level and achievements")
+      ->needs(scores);
   auto* record = cli.add_option("--record", options.record,
                                 "Write a journal of the run to FILE, to replay it or to\n"
                                 "send it with a bug report (not with --replay)")

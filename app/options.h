@@ -15,6 +15,9 @@ namespace talvek::app {
 struct Options {
   // --settings: print the settings file's path and the settings in force, and end.
   bool printSettings = false;
+  // --scores: print the table of best runs, and end; --verify: replay each one's journal too.
+  bool printScores = false;
+  bool verifyScores = false;
   bool windowed = false;     // --windowed: the play screens open in a window, not full screen
   bool stats = false;        // --stats: the frame pacing of every screen is printed at exit
   bool verbose = false;      // --verbose: the start-up choices, such as the present path, logged
