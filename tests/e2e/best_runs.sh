@@ -6,7 +6,6 @@
 # run whose journal is gone unproven; and a game started again shows the same table.
 # Usage: best_runs.sh GAME_DIR GAME_BINARY
 source "$(dirname "$0")/lib.sh"
-export XDG_DATA_HOME="$work/data"
 table="$work/data/talvek/scores.toml"
 scores() { "$2" --scores "${@:3}" >"$work/scores.out" 2>"$work/scores.err"; }
 game_dir=$1

@@ -71,9 +71,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/talvek-test-bus"
 
 # Every run starts from the default settings and leaves the user's own alone, and the crash
-# journals it may save stay with the test.
+# journals and the best runs it may save stay with the test.
 export XDG_CONFIG_HOME="$work/config"
 export XDG_STATE_HOME="$work/state"
+export XDG_DATA_HOME="$work/data"
 
 # SDL's disk audio driver records the mix as the mixer makes it: 32-bit float stereo at
 # 44100 Hz, 352.8 bytes a millisecond, into the file SDL_DISKAUDIOFILE names ($work/out.raw
