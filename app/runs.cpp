@@ -8,12 +8,17 @@ using platform::RunEnding;
 using platform::RunStanding;
 using platform::RunSummary;
 
+namespace {
+
+// Achievement n earned (its counter above 0) as bit n - 1.
 std::uint16_t EarnedAchievements(const battle::GameState& state) {
   std::uint16_t earned = 0;
   for (std::size_t i = 0; i < state.Achievements.size(); ++i)
     if (state.Achievements[i] > 0) earned = static_cast<std::uint16_t>(earned | 1u << i);
   return earned;
 }
+
+}  // namespace
 
 void Runs::Start() {
   state_ = State::Playing;

@@ -52,7 +52,4 @@ class Runs {
   std::vector<platform::RunSummary> ended_;
 };
 
-// Achievement n earned (its counter above 0) as bit n - 1.
-std::uint16_t EarnedAchievements(const battle::GameState& state);
-
 }  // namespace talvek::app
