@@ -48,15 +48,21 @@ render::Point PlaceTitleWindow(const Rect& usable, int width, int height) {
   return {x, y};
 }
 
-Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale) {
-  int w = display.w * 2 / 3;
-  int h = display.h * 2 / 3;
+Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale, const Frame& frame) {
+  const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
+  const int limitW = std::max(std::min(usable.w - frameW, usable.w * 9 / 10), 1);
+  const int limitH = std::max(std::min(usable.h - frameH, usable.h * 9 / 10), 1);
   const int fullW = kFullPictureWidth * scale, fullH = kFullPictureHeight * scale;
-  if (fullW <= usable.w && fullH <= usable.h) {
-    w = std::max(w, fullW);
-    h = std::max(h, fullH);
+  int w = 0, h = 0;
+  if (fullW <= limitW && fullH <= limitH) {
+    w = std::min(std::max(display.w * 2 / 3, fullW), limitW);
+    h = std::min(std::max(display.h * 2 / 3, fullH), limitH);
+  } else {
+    w = std::min(limitW, limitH * 16 / 9);
+    h = w * 9 / 16;
   }
-  return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+  return {usable.x + frame.left + (usable.w - frameW - w) / 2,
+          usable.y + frame.top + (usable.h - frameH - h) / 2, w, h};
 }
 
 bool SoftwareRasteriser(std::string_view glRenderer) {

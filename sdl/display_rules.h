@@ -32,10 +32,17 @@ render::Point PlaceTitleWindow(const Rect& usable, int width, int height);
 inline constexpr int kFullPictureWidth = 1366;
 inline constexpr int kFullPictureHeight = 768;
 
-// The play window when it is not full screen: two thirds of the display each way, or the
-// smallest full picture (at the presentation scale) where that is larger and fits the usable
-// area; centred on the usable area.
-Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale);
+// The sides of the frame that a window manager puts around a window's client area, in pixels.
+struct Frame {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The play window's client area when it is not full screen: two thirds of the display each
+// way, or the smallest full picture (at the presentation scale) where that is larger. It
+// stays within the usable area less the window's frame, and within nine tenths of the usable
+// area each way, so that leaving full screen always shows a window; where the full picture
+// does not fit so, the largest 16:9 area that does. Centred on the usable area, frame and all.
+Rect WindowedPlayArea(const Rect& display, const Rect& usable, int scale, const Frame& frame);
 
 // Whether an OpenGL renderer string names one of Mesa's software rasterisers (llvmpipe,
 // softpipe, swrast), in any case.

@@ -64,12 +64,22 @@ Rect RectOf(const SDL_Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
-// The play window out of full screen on a display, within what its panels leave free.
-Rect WindowedAreaOn(int display, const Rect& bounds, int scale) {
+// The frame the window manager puts around the window, if it has told it.
+std::optional<Frame> FrameOf(SDL_Window* window) {
+  Frame f;
+  if (!window || SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0)
+    return std::nullopt;
+  if (f.left + f.top + f.right + f.bottom == 0) return std::nullopt;
+  return f;
+}
+
+// The play window out of full screen on a display, within what its panels and its frame leave
+// free.
+Rect WindowedAreaOn(int display, const Rect& bounds, int scale, const Frame& frame) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-    return WindowedPlayArea(bounds, bounds, scale);
-  return WindowedPlayArea(bounds, RectOf(usable), scale);
+    return WindowedPlayArea(bounds, bounds, scale, frame);
+  return WindowedPlayArea(bounds, RectOf(usable), scale, frame);
 }
 
 // The window's full-screen state as the window manager keeps it (EWMH). SDL's own full-screen
@@ -376,12 +386,20 @@ Rect SdlVideo::PlayDisplayBounds(int display) const {
   return RectOf(bounds);
 }
 
+// A window manager tells a window's frame only once it has framed it: a play window that has
+// not yet been out of full screen has the frame of the title window, framed as it showed.
+Frame SdlVideo::PlayFrame() const {
+  if (const auto own = FrameOf(play_.window)) return *own;
+  return FrameOf(title_.window).value_or(Frame{});
+}
+
 void SdlVideo::PreparePlay() {
   if (play_.window) return;
   play_.display = TitleDisplay();
   const Rect bounds = PlayDisplayBounds(play_.display);
   play_.scale = PresentationScale(bounds.w, bounds.h, desktopFactor_);
-  const Rect area = fullScreen_ ? bounds : WindowedAreaOn(play_.display, bounds, play_.scale);
+  const Rect area =
+      fullScreen_ ? bounds : WindowedAreaOn(play_.display, bounds, play_.scale, PlayFrame());
   Create(play_, "Talvek", area, !fullScreen_, fullScreen_);
   PlacePlay(false);
   // The framebuffer's shared memory takes longer to make and first touch than the whole rest
@@ -428,7 +446,8 @@ void SdlVideo::PlacePlay(bool shown) {
     }
     SDL_SetWindowBordered(play_.window, SDL_TRUE);
     SDL_SetWindowResizable(play_.window, SDL_TRUE);
-    place(windowedArea_ ? *windowedArea_ : WindowedAreaOn(play_.display, bounds, play_.scale));
+    place(windowedArea_ ? *windowedArea_
+                        : WindowedAreaOn(play_.display, bounds, play_.scale, PlayFrame()));
   }
   ReadLogicalSize(play_);
 }

@@ -121,6 +121,7 @@ class SdlVideo {
   bool UploadShm(const render::FrameSurface& surface);
   render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;
+  Frame PlayFrame() const;
   int TitleDisplay() const;
   void PlacePlay(bool shown);
   void MoveToTitleDisplay();

@@ -99,9 +99,10 @@ start_game() {
 }
 
 # Prints "ID WIDTH HEIGHT X Y" for every shown window of the game (they are all called
-# "Talvek"). xwininfo, unlike xdotool, also sees the message box.
+# "Talvek"), the client area's size and place on the screen, also where a window manager has
+# framed them. xwininfo, unlike xdotool, also sees the message box.
 list_windows() {
-  xwininfo -root -children 2>/dev/null | awk '/"Talvek"/ {print $1}' | while read -r id; do
+  xwininfo -root -tree 2>/dev/null | awk '/"Talvek"/ {print $1}' | while read -r id; do
     info=$(xwininfo -id "$id" 2>/dev/null) || continue
     grep -q 'Map State: IsViewable' <<<"$info" || continue
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # F11 and Alt+Return switch the battle between full screen and a window: the window is two
-# thirds of the display, or 1366 x 768 where that is more and fits, and centred; the game draws to the width the window has from its next
-# tick (the score moves with the right edge when the window is resized, also below 640 x 480),
+# thirds of the display, or 1366 x 768 where that is more and fits, and centred (the sizes on
+# smaller displays and with a frame are display_rules_test's and window_manager.sh's); the
+# game draws to the width the window has from its next tick (the score moves with the right edge when the window is resized, also below 640 x 480),
 # a click on a module icon in the window starts that module, and F11 brings full screen back.
 # --windowed opens the play screens in the window for its run only; the mode the player
 # switched to is what the next start opens with.

@@ -90,45 +90,82 @@ TEST(PlaceTitleWindowTest, CentredWhereItFitsElseOnTheScreenFromTheLeftAndBottom
   }
 }
 
-TEST(WindowedPlayAreaTest, TwoThirdsOfTheDisplayOrTheWholePictureWhereItFitsCentred) {
+TEST(WindowedPlayAreaTest, TheWholePictureWhereItFitsWithItsFrameElseTheLargest16By9) {
   struct Case {
     const char* name;
     Rect display, usable;
     int scale;
+    Frame frame;
     Rect window;
   };
+  constexpr Frame kNone{};
+  constexpr Frame kTitleBar{1, 21, 1, 5};  // as openbox frames a resizable window
   for (const Case& c : {
            Case{"two thirds of 1920 x 1080 would cut the picture",
                 {0, 0, 1920, 1080},
                 {0, 0, 1920, 1080},
                 1,
+                kNone,
                 {277, 156, 1366, 768}},
            Case{"centred on what a panel leaves free",
                 {0, 0, 1920, 1080},
                 {0, 30, 1920, 1050},
                 1,
+                kNone,
                 {277, 171, 1366, 768}},
+           Case{"centred with its frame",
+                {0, 0, 1920, 1080},
+                {0, 0, 1920, 1080},
+                1,
+                {4, 30, 4, 4},
+                {277, 169, 1366, 768}},
            Case{"two thirds where they are larger",
                 {0, 0, 2400, 1500},
                 {0, 0, 2400, 1500},
                 1,
+                kNone,
                 {400, 250, 1600, 1000}},
-           Case{"two thirds where the whole picture does not fit",
+           Case{"1366 x 768 without a window manager: nine tenths, so that a window shows",
+                {0, 0, 1366, 768},
+                {0, 0, 1366, 768},
+                1,
+                kNone,
+                {69, 39, 1228, 690}},
+           Case{"1366 x 768 with a title bar: the frame on the screen too",
+                {0, 0, 1366, 768},
+                {0, 0, 1366, 768},
+                1,
+                kTitleBar,
+                {69, 47, 1228, 690}},
+           Case{"1366 x 768 below a panel",
                 {0, 0, 1366, 768},
                 {0, 0, 1366, 740},
                 1,
-                {228, 114, 910, 512}},
+                kNone,
+                {91, 37, 1184, 666}},
+           Case{"a frame that leaves too little height for the picture",
+                {0, 0, 1600, 860},
+                {0, 0, 1600, 860},
+                1,
+                {0, 100, 0, 0},
+                {124, 100, 1351, 759}},
            Case{"at twice the scale on a second display",
                 {1920, 0, 3840, 2160},
                 {1920, 0, 3840, 2160},
                 2,
-                {2474, 312, 2732, 1536}},
+                kTitleBar,
+                {2474, 320, 2732, 1536}},
        }) {
-    const Rect w = WindowedPlayArea(c.display, c.usable, c.scale);
+    const Rect w = WindowedPlayArea(c.display, c.usable, c.scale, c.frame);
     EXPECT_EQ(w.x, c.window.x) << c.name;
     EXPECT_EQ(w.y, c.window.y) << c.name;
     EXPECT_EQ(w.w, c.window.w) << c.name;
     EXPECT_EQ(w.h, c.window.h) << c.name;
+    // The frame lies on the usable area.
+    EXPECT_GE(w.x - c.frame.left, c.usable.x) << c.name;
+    EXPECT_GE(w.y - c.frame.top, c.usable.y) << c.name;
+    EXPECT_LE(w.x + w.w + c.frame.right, c.usable.x + c.usable.w) << c.name;
+    EXPECT_LE(w.y + w.h + c.frame.bottom, c.usable.y + c.usable.h) << c.name;
   }
 }
 
