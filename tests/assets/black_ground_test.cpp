@@ -66,7 +66,8 @@ TEST(BlackGround, ExplosionBackdropFadesIntoTheBlackBeyondIt) {
 }
 
 // Badge n + 1 covers rows 55 to 61 of badge n, and the caption starts right of column 99:
-// those rows and the columns before the caption are black.
+// those rows and the columns before the caption are black, and so are the top rows, which
+// keep the first badge of the column off the window's top edge.
 TEST(BlackGround, BadgesShowAllTheirArtAboveTheNextBadgeAndBeforeTheirCaption) {
   for (int n = 1; n <= 15; ++n) {
     const std::string name = "Form6.Image" + std::to_string(n + 1);
@@ -74,14 +75,14 @@ TEST(BlackGround, BadgesShowAllTheirArtAboveTheNextBadgeAndBeforeTheirCaption) {
     ASSERT_EQ(p.Width(), 100) << name;
     ASSERT_EQ(p.Height(), 62) << name;
     // The JPEG's blocks carry a faint ringing of the rim a row or two beyond it.
-    for (const Area a : {Area{0, 55, 100, 62}, Area{92, 0, 100, 62}}) {
+    for (const Area a : {Area{0, 55, 100, 62}, Area{88, 0, 100, 62}, Area{0, 0, 100, 3}}) {
       const Light light = LightOf(p, a);
       EXPECT_LE(light.mean, 3.0) << name << " at " << a.x1 << ", " << a.y1;
       EXPECT_LE(light.most, 3 * kNearBlack) << name << " at " << a.x1 << ", " << a.y1;
     }
     // The badge's rim shows on all four sides of the part in view.
     for (const Area side :
-         {Area{0, 0, 90, 4}, Area{0, 49, 90, 55}, Area{0, 0, 4, 55}, Area{84, 0, 90, 55}}) {
+         {Area{0, 4, 80, 8}, Area{0, 49, 80, 55}, Area{0, 4, 4, 55}, Area{76, 4, 82, 55}}) {
       EXPECT_GT(LightOf(p, side).most, 60u) << name << ": rim at " << side.x1 << ", " << side.y1;
     }
   }

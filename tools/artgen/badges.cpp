@@ -243,15 +243,18 @@ void RepFree(cairo_t* cr) {
 }  // namespace
 
 // The badges of a column stand 55 rows apart, so the next one covers the lowest 7 rows of a
-// badge, and their captions start right of the badge's last column. The whole design is
-// therefore drawn smaller into the rows and columns that stay in view, on black, which leaves
-// a row between two badges and a gap before the caption.
-constexpr double kShownRows = 54;
+// badge, and their captions start right of the badge's last column; the first one stands at
+// the window's top edge. The whole design is therefore drawn smaller into the rows and columns
+// that stay in view, on black, below a few black rows of its own: that leaves a gap between
+// two badges, another before the caption, and the first badge clear of the edge.
+constexpr double kTopRows = 4;
+constexpr double kShownRows = 54 - kTopRows;
 constexpr double kShownScale = kShownRows / kHeight;
 
 Image Badge(int achievement, const BossArt& art) {
   Canvas canvas(kWidth, kHeight);
   cairo_t* cr = canvas.Cr();
+  cairo_translate(cr, 0, kTopRows);
   cairo_scale(cr, kShownScale, kShownScale);
   static const Colour kRims[15] = {Hex(0xd07a3a), Hex(0x50d080), Hex(0xb060ff), Hex(0xff4040),
                                    Hex(0xffc040), kMetals[0],    kMetals[1],    kMetals[2],
