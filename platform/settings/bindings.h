@@ -41,8 +41,19 @@ inline constexpr Action ActionAt(std::size_t index) {
   return static_cast<Action>(index);
 }
 
+// The groups the actions are listed in, to the player (the pause screen's card) and in the
+// documents: the ship's flight, its modules, the sound, and the game itself.
+enum class ActionGroup : std::uint8_t { Flight, Modules, Sound, Game };
+inline constexpr std::size_t kGroupCount = 4;
+
 // The action's name in the settings file ("guns", "effects_down").
 std::string_view ActionName(Action action);
+// The action as a player would say it ("Move on", "Effects quieter").
+std::string_view ActionLabel(Action action);
+ActionGroup GroupOf(Action action);
+std::string_view GroupName(ActionGroup group);  // "Flight"
+// Every action, group by group and in each group in the order a player looks for them.
+const std::array<Action, kActionCount>& ActionsAsListed();
 std::optional<Action> ActionNamed(std::string_view name);
 // The battle key the action stands for; none for the commands.
 std::optional<Key> PolledKey(Action action);

@@ -82,6 +82,57 @@ constexpr std::string_view kButtons[] = {"a",
                                          "paddle4",
                                          "touchpad"};
 
+// The keys whose SDL name is a sign or a bare direction, in words.
+constexpr std::pair<std::string_view, std::string_view> kSpokenKeys[] = {
+    {"-", "Minus"},
+    {"=", "Equals"},
+    {"[", "Left bracket"},
+    {"]", "Right bracket"},
+    {"\\", "Backslash"},
+    {"#", "Hash"},
+    {";", "Semicolon"},
+    {"'", "Apostrophe"},
+    {"`", "Backquote"},
+    {",", "Comma"},
+    {".", "Full stop"},
+    {"/", "Slash"},
+    {"Keypad /", "Keypad slash"},
+    {"Keypad *", "Keypad star"},
+    {"Keypad -", "Keypad minus"},
+    {"Keypad +", "Keypad plus"},
+    {"Keypad .", "Keypad point"},
+    {"Keypad =", "Keypad equals"},
+    {"Keypad ,", "Keypad comma"},
+    {"Left", "Left arrow"},
+    {"Right", "Right arrow"},
+    {"Up", "Up arrow"},
+    {"Down", "Down arrow"},
+};
+
+// Indexed by SDL's game controller button, as kButtons.
+constexpr std::string_view kSpokenButtons[] = {"A",
+                                               "B",
+                                               "X",
+                                               "Y",
+                                               "Back",
+                                               "Guide",
+                                               "Start",
+                                               "Left stick",
+                                               "Right stick",
+                                               "Left shoulder",
+                                               "Right shoulder",
+                                               "D-pad up",
+                                               "D-pad down",
+                                               "D-pad left",
+                                               "D-pad right",
+                                               "Misc",
+                                               "Paddle 1",
+                                               "Paddle 2",
+                                               "Paddle 3",
+                                               "Paddle 4",
+                                               "Touchpad"};
+static_assert(std::size(kSpokenButtons) == std::size(kButtons));
+
 bool SameLetters(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==
@@ -112,6 +163,18 @@ std::optional<int> ButtonNamed(std::string_view name) {
 std::string ButtonName(int button) {
   if (button < 0 || static_cast<std::size_t>(button) >= std::size(kButtons)) return {};
   return std::string(kButtons[button]);
+}
+
+std::string SpokenKeyName(int scancode) {
+  const std::string name = KeyName(scancode);
+  for (const auto& [sdlName, spoken] : kSpokenKeys)
+    if (name == sdlName) return std::string(spoken);
+  return name;
+}
+
+std::string SpokenButtonName(int button) {
+  if (button < 0 || static_cast<std::size_t>(button) >= std::size(kSpokenButtons)) return {};
+  return std::string(kSpokenButtons[button]);
 }
 
 }  // namespace talvek::platform

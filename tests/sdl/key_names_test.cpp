@@ -40,5 +40,30 @@ TEST(KeyNames, MatchWithoutCaseAndRefuseTheUnknown) {
   EXPECT_EQ(ButtonNamed("trigger"), std::nullopt);
 }
 
+// The names a player reads: signs in words, the cursor keys as arrows, every button as printed
+// on a controller, and any other key by SDL's name.
+TEST(KeyNames, SpokenNamesAreWordsAPlayerSays) {
+  struct Case {
+    int scancode;
+    const char* spoken;
+  };
+  for (const Case& c :
+       {Case{SDL_SCANCODE_MINUS, "Minus"}, Case{SDL_SCANCODE_EQUALS, "Equals"},
+        Case{SDL_SCANCODE_LEFTBRACKET, "Left bracket"},
+        Case{SDL_SCANCODE_RIGHTBRACKET, "Right bracket"}, Case{SDL_SCANCODE_BACKSLASH, "Backslash"},
+        Case{SDL_SCANCODE_KP_MINUS, "Keypad minus"}, Case{SDL_SCANCODE_KP_MULTIPLY, "Keypad star"},
+        Case{SDL_SCANCODE_LEFT, "Left arrow"}, Case{SDL_SCANCODE_RETURN, "Return"},
+        Case{SDL_SCANCODE_KP_ENTER, "Keypad Enter"}, Case{SDL_SCANCODE_P, "P"},
+        Case{SDL_SCANCODE_F11, "F11"}, Case{-1, ""}}) {
+    EXPECT_EQ(SpokenKeyName(c.scancode), c.spoken) << c.scancode;
+  }
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    EXPECT_FALSE(SpokenButtonName(b).empty()) << ButtonName(b);
+  EXPECT_EQ(SpokenButtonName(SDL_CONTROLLER_BUTTON_A), "A");
+  EXPECT_EQ(SpokenButtonName(SDL_CONTROLLER_BUTTON_BACK), "Back");
+  EXPECT_EQ(SpokenButtonName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "D-pad left");
+  EXPECT_EQ(SpokenButtonName(SDL_CONTROLLER_BUTTON_MAX), "");
+}
+
 }  // namespace
 }  // namespace talvek::platform
