@@ -55,6 +55,9 @@ void Dispatcher::Deliver(const GameEvent& event) {
     case Kind::Controllers:
       form.ControllersChanged(event.value);
       break;
+    case Kind::InputDevice:
+      form.InputDeviceChanged(event.value != 0);
+      break;
     case Kind::ClientSize:
       form.SetClientSize(event.x, event.y);
       break;
@@ -63,6 +66,7 @@ void Dispatcher::Deliver(const GameEvent& event) {
     case Kind::MouseMove:
     case Kind::Wheel:
     case Kind::DialogKey:
+    case Kind::DialogKeyUp:
     case Kind::TextInput:
       form.DialogInput(event);
       break;

@@ -8,10 +8,10 @@ namespace talvek::platform {
 
 // One thing the platform hands the game besides the answers to its questions (the time of
 // day, the key states, the cursor): a timer that is due, a click, a close request, input for
-// the title dialog, a new client size, a pause, a volume step, a lost focus, a controller. Each
-// event runs at most one handler, to its end, before the next. The live loop makes them from the
-// window system's events and the timers; a replay reads the same sequence back, so the game cannot
-// tell the two apart.
+// the title dialog, a new client size, a pause, a volume step, a lost focus, a controller, the
+// device in use. Each event runs at most one handler, to its end, before the next. The live
+// loop makes them from the window system's events and the timers; a replay reads the same
+// sequence back, so the game cannot tell the two apart.
 struct GameEvent {
   enum class Kind : std::uint8_t {
     Timer,         // the form's Timer1 is due
@@ -28,6 +28,9 @@ struct GameEvent {
     Volume,       // a volume step for the sound channels' owner: SoundRole `x`, `value` steps
     FocusLost,    // the play window lost the keyboard focus; for the play screen on top
     Controllers,  // a game controller came or went; `value` are connected; for the title window
+    DialogKeyUp,  // a key for the title dialog let go; `value` is a DialogKey
+    InputDevice,  // the player's input now comes from a controller (`value` 1) or the keyboard
+                  // and mouse (0); for the title window
   };
 
   Kind kind = Kind::Timer;
@@ -38,7 +41,7 @@ struct GameEvent {
   std::array<char, 32> text{};
 
   // How many kinds there are: a journal refuses a kind it does not know. Name the last kind.
-  static constexpr int kKinds = static_cast<int>(Kind::Controllers) + 1;
+  static constexpr int kKinds = static_cast<int>(Kind::InputDevice) + 1;
 
   static GameEvent Make(Kind kind, int form, int x = 0, int y = 0, int value = 0) {
     GameEvent e;

@@ -63,6 +63,8 @@ class Form {
   virtual void FocusLost() {}
   // A game controller was connected or disconnected; `count` are connected now.
   virtual void ControllersChanged(int /*count*/) {}
+  // The player's input now comes from a controller, or from the keyboard and the mouse.
+  virtual void InputDeviceChanged(bool /*controller*/) {}
   // Input for a dialog's controls: the mouse, the dialog keys and typed text. A form without
   // controls has no use for it.
   virtual void DialogInput(const GameEvent& /*event*/) {}

@@ -128,6 +128,8 @@ render::Point SdlHost::CursorPos() {
 InputContext SdlHost::Context() const {
   InputContext c;
   c.titleWindow = video_.TitleWindowId();
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  c.focusWindow = focus ? SDL_GetWindowID(focus) : 0;
   c.titleForm = dialog_ ? dispatcher_->IndexOf(*dialog_) : -1;
   c.topScreen = screens_.Top() ? dispatcher_->IndexOf(*screens_.Top()) : -1;
   c.topPauses = screens_.Top() && screens_.Top()->Pausable();
@@ -338,20 +340,23 @@ void SdlHost::Handle(const SDL_Event& event) {
              event.window.windowID == video_.PlayWindowId()) {
     video_.PlayResized();
     SyncPlaySize();
-  } else if (translated) {
-    Dispatch(*translated);
+  } else {
+    for (const platform::GameEvent& e : translated) Dispatch(e);
   }
   timers_.Arm(NowMs());
 }
 
 void SdlHost::Wait(SDL_Event& event) {
   const std::int64_t next = timers_.NextDue();
-  std::int64_t waitMs = kMaxWaitMs;
+  // A button held back for its chord wakes the loop when its time is up, as a timer does.
+  const std::int64_t inputDue = input_.MsUntilDue();
+  if (inputDue == 0) return;
+  std::int64_t waitMs = inputDue > 0 ? std::min<std::int64_t>(inputDue, kMaxWaitMs) : kMaxWaitMs;
   if (next >= 0) {
     const std::int64_t due = startNs_ + next * 1'000'000;
     const std::int64_t left = due - platform::MonotonicNanos();
     if (left <= 0) return;
-    waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
+    waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, waitMs);
     if (waitMs <= 0) {
       platform::SleepUntil(due);
       return;
@@ -397,6 +402,11 @@ void SdlHost::Loop() {
     bool handled = false;
     while (running_ && SDL_PollEvent(&event)) {
       Handle(event);
+      handled = true;
+    }
+    // A controller's button held back for its chord acts alone once its time has passed.
+    for (const platform::GameEvent& e : input_.Due(Context())) {
+      Dispatch(e);
       handled = true;
     }
     if (handled) PaintDialog();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/widgets/dialog.h"
 #include "sdl/sdl_video.h"
@@ -78,7 +79,7 @@ std::optional<platform::GameEvent> VolumeEvent(const InputContext& c, platform::
 
 }  // namespace
 
-SdlInput::SdlInput() {
+SdlInput::SdlInput() : clock_([] { return static_cast<std::int64_t>(SDL_GetTicks64()); }) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     controllersOpen_ = true;
   } else {
@@ -138,8 +139,9 @@ bool SdlInput::Held(platform::Action action) const {
   }
   const int deadZone = bindings_.deadZone * kStickTravel / 100;
   for (const Controller& c : controllers_) {
+    const std::uint32_t heldBack = c.heldBack >= 0 ? 1u << c.heldBack : 0u;
     for (int button : bindings_.buttons[a])
-      if (c.buttons & ~c.latched & (1u << button)) return true;
+      if (c.buttons & ~c.latched & ~heldBack & (1u << button)) return true;
     switch (action) {
       case platform::Action::Left:
         if (c.stickX < -deadZone) return true;
@@ -240,6 +242,17 @@ bool SdlInput::Battle(const InputContext& c) {
   return c.topScreen < 0 || c.topPauses;
 }
 
+// A button of pause or speed, where both have one: half of the chord that leaves.
+bool SdlInput::InChord(int button) const {
+  const auto& pause = bindings_.buttons[platform::Index(platform::Action::Pause)];
+  const auto& speed = bindings_.buttons[platform::Index(platform::Action::Speed)];
+  if (pause.empty() || speed.empty()) return false;
+  const auto bound = [button](const std::vector<int>& buttons) {
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+  };
+  return bound(pause) || bound(speed);
+}
+
 // The buttons of pause and speed pressed together leave, as the leaving action does.
 bool SdlInput::LeaveChord(const Controller& controller, int button) const {
   const auto held = [&](platform::Action action) {
@@ -252,6 +265,92 @@ bool SdlInput::LeaveChord(const Controller& controller, int button) const {
          (pressed == platform::Action::Speed && held(platform::Action::Pause));
 }
 
+// What a button does alone, on the screen on top: a battle key is held from now (or tapped,
+// when it has been let go already); a command is sent.
+void SdlInput::ActAlone(Controller& controller, int button, bool released, const InputContext& c,
+                        InputEvents& events) {
+  const auto action = bindings_.ForButton(button, Battle(c));
+  if (!action) return;
+  if (const auto key = platform::PolledKey(*action); key && c.topScreen >= 0) {
+    if (released) keys_.Set(*key, true);
+    UpdateHeld();
+    return;
+  }
+  // A button that moved on is no battle button until it is let go.
+  if (!released && *action == platform::Action::Next && !Battle(c))
+    controller.latched |= 1u << button;
+  UpdateHeld();
+  events.Add(ButtonCommand(*action, c));
+}
+
+void SdlInput::ControllerButton(Controller& controller, int button, bool down,
+                                const InputContext& c, InputEvents& events) {
+  const std::uint32_t bit = 1u << button;
+  const bool onPlay = c.topScreen >= 0;
+  if (down) NoteDevice(true, c, events);
+  const bool leave = down && onPlay && LeaveChord(controller, button);
+  controller.buttons = down ? controller.buttons | bit : controller.buttons & ~bit;
+  if (leave) {
+    // Neither half of the chord does anything of its own, and both are no battle buttons
+    // until they are let go.
+    controller.heldBack = -1;
+    Withdraw(controller);
+    UpdateHeld();
+    events.Add(ButtonCommand(platform::Action::Leave, c));
+    return;
+  }
+  if (down && onPlay && InChord(button)) {
+    controller.heldBack = button;
+    controller.heldBackAt = clock_();
+    UpdateHeld();
+    return;
+  }
+  if (!down) controller.latched &= ~bit;
+  if (!down && controller.heldBack == button) {
+    controller.heldBack = -1;
+    ActAlone(controller, button, true, c, events);
+    return;
+  }
+  if (down) {
+    ActAlone(controller, button, false, c, events);
+  } else {
+    UpdateHeld();
+  }
+}
+
+// One controller's button at a time; the loop asks again at once while another is due.
+InputEvents SdlInput::Due(const InputContext& c) {
+  InputEvents events;
+  const std::int64_t now = clock_();
+  for (Controller& controller : controllers_) {
+    if (controller.heldBack < 0 || now - controller.heldBackAt < kChordMs) continue;
+    const int button = controller.heldBack;
+    controller.heldBack = -1;
+    ActAlone(controller, button, false, c, events);
+    break;
+  }
+  return events;
+}
+
+std::int64_t SdlInput::MsUntilDue() const {
+  std::int64_t until = -1;
+  const std::int64_t now = clock_();
+  for (const Controller& controller : controllers_) {
+    if (controller.heldBack < 0) continue;
+    const std::int64_t left = std::max<std::int64_t>(controller.heldBackAt + kChordMs - now, 0);
+    if (until < 0 || left < until) until = left;
+  }
+  return until;
+}
+
+// The device changes with a press on it; the first press after a change tells the game first.
+void SdlInput::NoteDevice(bool controller, const InputContext& c, InputEvents& events) {
+  if (controller == controllerInUse_ || c.titleForm < 0) return;
+  controllerInUse_ = controller;
+  events.Add(platform::GameEvent::Make(platform::GameEvent::Kind::InputDevice, c.titleForm, 0, 0,
+                                       controller ? 1 : 0));
+}
+
 bool SdlInput::IsWindowModeToggle(const SDL_Event& event, const InputContext& c) const {
   if (c.topScreen < 0) return false;
   if (event.type == SDL_KEYDOWN && c.titleWindow != 0 && event.key.windowID == c.titleWindow)
@@ -262,54 +361,72 @@ bool SdlInput::IsWindowModeToggle(const SDL_Event& event, const InputContext& c)
   return (event.key.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
 }
 
-std::optional<platform::GameEvent> SdlInput::Translate(const SDL_Event& event,
-                                                       const InputContext& c,
-                                                       const SdlVideo& video) {
+// Return, keypad Enter and Space let go on the title window press its focused button; any
+// other key only counts for the battle's held keys.
+InputEvents SdlInput::Key(const SDL_Event& event, const InputContext& c) {
+  using Kind = platform::GameEvent::Kind;
+  InputEvents events;
+  const SDL_KeyboardEvent& key = event.key;
+  const bool down = event.type == SDL_KEYDOWN;
+  const bool onTitle = c.titleWindow != 0 && key.windowID == c.titleWindow && c.titleForm >= 0;
+  const int code = key.keysym.scancode;
+  const bool onPlay = !onTitle && c.topScreen >= 0;
+  const auto action = onPlay ? bindings_.ForKey(code, Battle(c)) : std::nullopt;
+  if (!key.repeat && code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) {
+    const auto k = static_cast<std::size_t>(code);
+    pressedKeys_[k] = down;
+    // A key that moves on is no battle key until it is let go.
+    latchedKeys_[k] = down && action == platform::Action::Next && !Battle(c);
+    UpdateHeld();
+  }
+  if (down && !key.repeat) NoteDevice(false, c, events);
+  platform::DialogKey dialogKey;
+  if (onTitle && DialogKeyOf(key, dialogKey)) {
+    // SDL lets go of the keys it holds when the focus leaves the window.
+    const bool pressing =
+        dialogKey == platform::DialogKey::Return || dialogKey == platform::DialogKey::Space;
+    if (down) {
+      events.Add(platform::GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0,
+                                           static_cast<int>(dialogKey)));
+    } else if (pressing && c.focusWindow == c.titleWindow) {
+      events.Add(platform::GameEvent::Make(Kind::DialogKeyUp, c.titleForm, 0, 0,
+                                           static_cast<int>(dialogKey)));
+    }
+  } else if (down && action) {
+    events.Add(Command(*action, key.repeat != 0, c));
+  }
+  return events;
+}
+
+InputEvents SdlInput::Translate(const SDL_Event& event, const InputContext& c,
+                                const SdlVideo& video) {
   using Kind = platform::GameEvent::Kind;
   const auto onTitle = [&](Uint32 windowId) {
     return c.titleWindow != 0 && windowId == c.titleWindow && c.titleForm >= 0;
   };
+  InputEvents events;
   switch (event.type) {
     case SDL_QUIT:
       // The desktop asks the whole application to end: as the title window's Exit.
-      if (c.titleForm >= 0) return platform::GameEvent::Make(Kind::CloseRequest, c.titleForm);
+      if (c.titleForm >= 0) events.Add(platform::GameEvent::Make(Kind::CloseRequest, c.titleForm));
       break;
     case SDL_WINDOWEVENT:
       // Besides the title window there is only the play window.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         if (!onTitle(event.window.windowID) && c.topScreen >= 0)
-          return platform::GameEvent::Make(Kind::FocusLost, c.topScreen);
+          events.Add(platform::GameEvent::Make(Kind::FocusLost, c.topScreen));
         break;
       }
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
-      if (onTitle(event.window.windowID))
-        return platform::GameEvent::Make(Kind::CloseRequest, c.titleForm);
-      if (c.topScreen >= 0) return platform::GameEvent::Make(Kind::CloseRequest, c.topScreen);
+      if (onTitle(event.window.windowID)) {
+        events.Add(platform::GameEvent::Make(Kind::CloseRequest, c.titleForm));
+      } else if (c.topScreen >= 0) {
+        events.Add(platform::GameEvent::Make(Kind::CloseRequest, c.topScreen));
+      }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = event.type == SDL_KEYDOWN;
-      const int code = event.key.keysym.scancode;
-      const bool onPlay = !onTitle(event.key.windowID) && c.topScreen >= 0;
-      const auto action = onPlay ? bindings_.ForKey(code, Battle(c)) : std::nullopt;
-      if (!event.key.repeat && code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) {
-        const auto k = static_cast<std::size_t>(code);
-        pressedKeys_[k] = down;
-        // A key that moves on is no battle key until it is let go.
-        latchedKeys_[k] = down && action == platform::Action::Next && !Battle(c);
-        UpdateHeld();
-      }
-      if (!down) break;
-      if (onTitle(event.key.windowID)) {
-        platform::DialogKey key;
-        if (DialogKeyOf(event.key, key))
-          return platform::GameEvent::Make(Kind::DialogKey, c.titleForm, 0, 0,
-                                           static_cast<int>(key));
-      } else if (action) {
-        return Command(*action, event.key.repeat != 0, c);
-      }
-      break;
-    }
+    case SDL_KEYUP:
+      return Key(event, c);
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED: {
       const std::size_t before = controllers_.size();
@@ -319,14 +436,18 @@ std::optional<platform::GameEvent> SdlInput::Translate(const SDL_Event& event,
         Close(event.cdevice.which);
       }
       if (controllers_.size() == before || c.titleForm < 0) break;
-      return platform::GameEvent::Make(Kind::Controllers, c.titleForm, 0, 0,
-                                       static_cast<int>(controllers_.size()));
+      events.Add(platform::GameEvent::Make(Kind::Controllers, c.titleForm, 0, 0,
+                                           static_cast<int>(controllers_.size())));
+      break;
     }
     case SDL_CONTROLLERAXISMOTION: {
       Controller* controller = Find(event.caxis.which);
       if (!controller) break;
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) controller->stickX = event.caxis.value;
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) controller->stickY = event.caxis.value;
+      const int deadZone = bindings_.deadZone * kStickTravel / 100;
+      if (std::abs(controller->stickX) > deadZone || std::abs(controller->stickY) > deadZone)
+        NoteDevice(true, c, events);
       UpdateHeld();
       break;
     }
@@ -334,32 +455,24 @@ std::optional<platform::GameEvent> SdlInput::Translate(const SDL_Event& event,
     case SDL_CONTROLLERBUTTONUP: {
       Controller* controller = Find(event.cbutton.which);
       if (!controller || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
-      const int button = event.cbutton.button;
-      const std::uint32_t bit = 1u << button;
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      const bool leave = down && c.topScreen >= 0 && LeaveChord(*controller, button);
-      const auto action = leave ? platform::Action::Leave : bindings_.ForButton(button, Battle(c));
-      controller->buttons = down ? controller->buttons | bit : controller->buttons & ~bit;
-      // Buttons that moved on or left are no battle buttons until they are let go.
-      if (!down) controller->latched &= ~bit;
-      if (down && action == platform::Action::Next && !Battle(c)) controller->latched |= bit;
-      if (leave) Withdraw(*controller);
-      UpdateHeld();
-      if (!down || !action) break;
-      return ButtonCommand(*action, c);
+      ControllerButton(*controller, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, c,
+                       events);
+      break;
     }
     case SDL_TEXTINPUT:
       if (onTitle(event.text.windowID)) {
         platform::GameEvent e = platform::GameEvent::Make(Kind::TextInput, c.titleForm);
         e.SetText(event.text.text);
-        return e;
+        events.Add(e);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
+      NoteDevice(false, c, events);
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (onTitle(event.button.windowID)) {
         const render::Point p = video.TitleLogical(event.button.x, event.button.y);
-        return platform::GameEvent::Make(Kind::MouseDown, c.titleForm, p.x, p.y);
+        events.Add(platform::GameEvent::Make(Kind::MouseDown, c.titleForm, p.x, p.y));
+        break;
       }
       pressedScreen_ = c.topScreen;
       break;
@@ -367,21 +480,22 @@ std::optional<platform::GameEvent> SdlInput::Translate(const SDL_Event& event,
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (onTitle(event.button.windowID)) {
         const render::Point p = video.TitleLogical(event.button.x, event.button.y);
-        return platform::GameEvent::Make(Kind::MouseUp, c.titleForm, p.x, p.y);
+        events.Add(platform::GameEvent::Make(Kind::MouseUp, c.titleForm, p.x, p.y));
+        break;
       }
       // A click is a press and a release on the same screen.
       const int pressed = pressedScreen_;
       pressedScreen_ = -1;
       if (c.topScreen >= 0 && c.topScreen == pressed) {
         const render::Point p = video.PlayLogical(event.button.x, event.button.y);
-        return platform::GameEvent::Make(Kind::Click, c.topScreen, p.x, p.y);
+        events.Add(platform::GameEvent::Make(Kind::Click, c.topScreen, p.x, p.y));
       }
       break;
     }
     case SDL_MOUSEMOTION:
       if (onTitle(event.motion.windowID)) {
         const render::Point p = video.TitleLogical(event.motion.x, event.motion.y);
-        return platform::GameEvent::Make(Kind::MouseMove, c.titleForm, p.x, p.y);
+        events.Add(platform::GameEvent::Make(Kind::MouseMove, c.titleForm, p.x, p.y));
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -389,13 +503,13 @@ std::optional<platform::GameEvent> SdlInput::Translate(const SDL_Event& event,
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         const render::Point p = video.TitleLogical(x, y);
-        return platform::GameEvent::Make(Kind::Wheel, c.titleForm, p.x, p.y, event.wheel.y);
+        events.Add(platform::GameEvent::Make(Kind::Wheel, c.titleForm, p.x, p.y, event.wheel.y));
       }
       break;
     default:
       break;
   }
-  return std::nullopt;
+  return events;
 }
 
 }  // namespace talvek::sdl

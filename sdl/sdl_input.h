@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,9 +24,28 @@ class SdlVideo;
 // What the translation of a window-system event needs to know of the host's windows.
 struct InputContext {
   std::uint32_t titleWindow = 0;  // SDL window id of the title window; 0 while there is none
+  std::uint32_t focusWindow = 0;  // SDL window id of the window with the keyboard focus, or 0
   int titleForm = -1;             // form index of the title dialog
   int topScreen = -1;             // form index of the play screen on top; -1 when none is shown
   bool topPauses = false;         // the screen on top is the one that pauses (the battle)
+};
+
+// The game events that the input makes at one moment, in the order they are to be delivered:
+// at most the device in use changing, then a command.
+class InputEvents {
+ public:
+  void Add(const platform::GameEvent& event) { events_[count_++] = event; }
+  void Add(const std::optional<platform::GameEvent>& event) {
+    if (event) Add(*event);
+  }
+  const platform::GameEvent* begin() const { return events_.data(); }
+  const platform::GameEvent* end() const { return events_.data() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  std::array<platform::GameEvent, 2> events_{};
+  std::size_t count_ = 0;
 };
 
 // The keyboard, the mouse and game controllers on SDL: the key states that the battle polls,
@@ -36,13 +58,24 @@ struct InputContext {
 // lost (SDL then releases every key), releases what it held.
 //
 // Keys and buttons bound to `next` are the click that moves on from the play screens other
-// than the battle; one still held when the battle starts is no battle key until released.
+// than the battle; one still held when the battle starts is no battle key until released. Key
+// repeats never move on. On the title window Return and Space press the focused button as they
+// are let go (Button), and only while the title window still has the keyboard focus: SDL lets
+// go of every key it holds when the focus leaves, which no player did.
 //
 // Controllers: on the battle a button bound to pause pauses it; the buttons of pause and speed
-// pressed together leave, on any play screen. On the title window the buttons bound to the
-// cursor keys move the focus between the buttons and those bound to F1 to F4 press it.
+// pressed together leave, on any play screen, in either order and up to kChordMs apart. So on a
+// play screen either of the two does nothing until that time has passed or it is let go,
+// whichever comes first, and then what it does alone (the speed, the pause, moving on); pressed
+// together they leave and neither does anything else. On the title window the buttons bound to
+// the cursor keys move the focus between the buttons and those bound to F1 to F4 press it.
+//
+// Every key, mouse button or controller button pressed, and the stick beyond its dead zone,
+// tells the game which device the player uses, when that changes.
 class SdlInput {
  public:
+  static constexpr int kChordMs = 300;
+
   // Opens SDL's game-controller layer; without it the game plays with the keyboard alone.
   SdlInput();
   ~SdlInput();
@@ -60,10 +93,16 @@ class SdlInput {
   // a module icon finds the icon in a window or on another display as well.
   render::Point CursorPos(const SdlVideo& video) const;
 
-  // The game event that an SDL event makes, if any; every event also updates the held keys.
-  // Mouse positions become logical client pixels of their window.
-  std::optional<platform::GameEvent> Translate(const SDL_Event& event, const InputContext& context,
-                                               const SdlVideo& video);
+  // The game events that an SDL event makes; every event also updates the held keys. Mouse
+  // positions become logical client pixels of their window.
+  InputEvents Translate(const SDL_Event& event, const InputContext& context, const SdlVideo& video);
+  // What a chord's button held back does once its time has passed (the message loop asks
+  // before every timer it runs), and how many milliseconds until the next such time (-1 when
+  // nothing is held back).
+  InputEvents Due(const InputContext& context);
+  std::int64_t MsUntilDue() const;
+  // The clock the chord's time is measured on, in milliseconds: SDL's own unless told.
+  void UseClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
   // The action that a key press or a button press stands for, on any window: for the keys that
   // the host handles itself (the window mode).
@@ -79,6 +118,8 @@ class SdlInput {
     std::uint32_t buttons = 0;
     std::uint32_t latched = 0;  // held, but not for the battle (Held)
     int stickX = 0, stickY = 0;
+    int heldBack = -1;  // a button of the chord pressed alone, not acted on yet
+    std::int64_t heldBackAt = 0;
   };
 
   void Open(int deviceIndex);
@@ -86,7 +127,14 @@ class SdlInput {
   Controller* Find(std::int32_t id);
   bool Held(platform::Action action) const;
   static bool Battle(const InputContext& c);
+  bool InChord(int button) const;
   bool LeaveChord(const Controller& controller, int button) const;
+  void ControllerButton(Controller& controller, int button, bool down, const InputContext& c,
+                        InputEvents& events);
+  void ActAlone(Controller& controller, int button, bool released, const InputContext& c,
+                InputEvents& events);
+  void NoteDevice(bool controller, const InputContext& c, InputEvents& events);
+  InputEvents Key(const SDL_Event& event, const InputContext& c);
   void Withdraw(Controller& controller);
   void UpdateHeld();
   std::optional<platform::GameEvent> Command(platform::Action action, bool repeat,
@@ -101,6 +149,8 @@ class SdlInput {
   std::vector<Controller> controllers_;
   platform::KeyState keys_;
   int pressedScreen_ = -1;  // the screen on which the left button went down
+  bool controllerInUse_ = false;
+  std::function<std::int64_t()> clock_;
 };
 
 }  // namespace talvek::sdl

@@ -21,7 +21,7 @@ void PictureView::Paint(FrameSurface& surface, bool) const {
 }
 
 void Button::Paint(FrameSurface& s, bool focused) const {
-  const bool down = pressed_ && pressedInside_;
+  const bool down = (pressed_ && pressedInside_) || keyDown_;
   s.FillRect(Left, Top, Left + Width, Top + Height, sc::Face);
   int l = Left, t = Top, w = Width, h = Height;
   if (focused) {
@@ -54,8 +54,18 @@ void Button::Paint(FrameSurface& s, bool focused) const {
 
 bool Button::KeyPress(DialogKey key) {
   if (key != DialogKey::Return && key != DialogKey::Space) return false;
-  if (OnClick) OnClick();
+  keyDown_ = true;
   return true;
+}
+
+void Button::KeyRelease(DialogKey key) {
+  if (!keyDown_ || (key != DialogKey::Return && key != DialogKey::Space)) return;
+  keyDown_ = false;
+  Press();
+}
+
+void Button::Press() {
+  if (OnClick) OnClick();
 }
 
 void Button::MouseDown(int x, int y) {
@@ -82,7 +92,12 @@ DialogForm::DialogForm(Host& host, std::string caption, int clientWidth, int cli
 
 void DialogForm::Focus(const Control& control) {
   for (int i = 0; i < static_cast<int>(controls_.size()); ++i)
-    if (controls_[i] == &control && control.Focusable()) focus_ = i;
+    if (controls_[i] == &control && control.Focusable()) SetFocus(i);
+}
+
+void DialogForm::SetFocus(int at) {
+  if (focus_ >= 0 && focus_ != at) controls_[focus_]->FocusLeft();
+  focus_ = at;
 }
 
 void DialogForm::Paint(FrameSurface& surface) const {
@@ -96,7 +111,7 @@ void DialogForm::MoveFocus(int step, bool buttonsOnly) {
   for (int tried = 0, at = focus_; tried < count; ++tried) {
     at = ((at + step) % count + count) % count;
     if (controls_[at]->Focusable() && (!buttonsOnly || controls_[at]->IsButton())) {
-      focus_ = at;
+      SetFocus(at);
       return;
     }
   }
@@ -120,6 +135,9 @@ void DialogForm::DialogInput(const GameEvent& event) {
     case Kind::DialogKey:
       KeyPress(static_cast<DialogKey>(event.value));
       break;
+    case Kind::DialogKeyUp:
+      KeyRelease(static_cast<DialogKey>(event.value));
+      break;
     case Kind::TextInput:
       TextInput(event.Text());
       break;
@@ -135,11 +153,14 @@ void DialogForm::KeyPress(DialogKey key) {
   if (key == DialogKey::NextButton) return MoveFocus(1, true);
   if (key == DialogKey::PreviousButton) return MoveFocus(-1, true);
   if (key == DialogKey::PressButton) {
-    if (focus_ >= 0 && controls_[focus_]->IsButton())
-      controls_[focus_]->KeyPress(DialogKey::Return);
+    if (focus_ >= 0 && controls_[focus_]->IsButton()) controls_[focus_]->Press();
     return;
   }
   if (focus_ >= 0) controls_[focus_]->KeyPress(key);
+}
+
+void DialogForm::KeyRelease(DialogKey key) {
+  if (focus_ >= 0) controls_[focus_]->KeyRelease(key);
 }
 
 void DialogForm::TextInput(std::string_view utf8) {

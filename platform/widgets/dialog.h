@@ -40,6 +40,11 @@ class Control {
   virtual void Paint(render::FrameSurface& surface, bool focused) const = 0;
   // Each returns whether the control used the input.
   virtual bool KeyPress(DialogKey /*key*/) { return false; }
+  virtual void KeyRelease(DialogKey /*key*/) {}
+  // The focus went to another control.
+  virtual void FocusLeft() {}
+  // A controller's press: a button clicks at once.
+  virtual void Press() {}
   virtual void TextInput(std::string_view /*utf8*/) {}
   virtual void MouseDown(int /*x*/, int /*y*/) {}
   virtual void MouseMove(int /*x*/, int /*y*/) {}
@@ -57,7 +62,10 @@ class PictureView : public Control {
   void Paint(render::FrameSurface& surface, bool focused) const override;
 };
 
-// A push button; Return or Space presses it while it has the focus, and so does a click.
+// A push button. A click presses it, and so do Return and Space while it has the focus: the
+// key pushes it down and letting it go clicks it, as the mouse button does, so that a key held
+// down clicks once, and only when it is let go (its repeats, and a key still held once the
+// window is gone, click nothing).
 class Button : public Control {
  public:
   Button(int left, int top, int width, int height, std::string caption)
@@ -69,6 +77,9 @@ class Button : public Control {
   bool IsButton() const override { return true; }
   void Paint(render::FrameSurface& surface, bool focused) const override;
   bool KeyPress(DialogKey key) override;
+  void KeyRelease(DialogKey key) override;
+  void FocusLeft() override { keyDown_ = false; }
+  void Press() override;
   void MouseDown(int x, int y) override;
   void MouseMove(int x, int y) override;
   void MouseUp(int x, int y) override;
@@ -76,6 +87,7 @@ class Button : public Control {
  private:
   bool pressed_ = false;
   bool pressedInside_ = false;
+  bool keyDown_ = false;  // pushed down by Return or Space
 };
 
 // A fixed-size window with controls in tab order; the first focusable control holds the focus
@@ -96,6 +108,7 @@ class DialogForm : public Form {
   void DialogInput(const GameEvent& event) override;
 
   void KeyPress(DialogKey key);
+  void KeyRelease(DialogKey key);
   void TextInput(std::string_view utf8);
   void MouseDown(int x, int y);
   void MouseMove(int x, int y);
@@ -103,6 +116,7 @@ class DialogForm : public Form {
   void Wheel(int x, int y, int notches);
 
  private:
+  void SetFocus(int at);
   void MoveFocus(int step, bool buttonsOnly = false);
   Control* ControlAt(int x, int y) const;
 

@@ -166,7 +166,9 @@ int Record(const std::string& journal, const std::string& hashes, const std::str
   Session g(journal, version);
   const battle::GameState& s = g.application->state;
   g.Run(300);
-  g.Send(Kind::DialogKey, 0, 0, 0, static_cast<int>(platform::DialogKey::Return));  // Start
+  // Start, by Return pressed and let go.
+  g.Send(Kind::DialogKey, 0, 0, 0, static_cast<int>(platform::DialogKey::Return));
+  g.Send(Kind::DialogKeyUp, 0, 0, 0, static_cast<int>(platform::DialogKey::Return));
   g.Run(2000);
   g.Send(Kind::Click, 1, 960, 540);  // the intro's click: into the battle
   // Level 1: through the approach wave and at the boss, the guns always firing.

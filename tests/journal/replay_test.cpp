@@ -123,8 +123,8 @@ class ReplayTest : public ::testing::Test {
       }
     };
     tick(0, 3);
-    dispatcher.Deliver(
-        GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
+    for (const Kind kind : {Kind::DialogKey, Kind::DialogKeyUp})
+      dispatcher.Deliver(GameEvent::Make(kind, 0, 0, 0, static_cast<int>(DialogKey::Return)));
     tick(1, 40);
     dispatcher.Deliver(GameEvent::Make(Kind::Click, 1, 500, 500));
     for (int step = 0; step < 8; ++step) {
@@ -166,8 +166,8 @@ class ReplayTest : public ::testing::Test {
         dispatcher.Deliver(GameEvent::Make(Kind::Timer, form));
     };
     tick(0);
-    dispatcher.Deliver(
-        GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)));
+    for (const Kind kind : {Kind::DialogKey, Kind::DialogKeyUp})
+      dispatcher.Deliver(GameEvent::Make(kind, 0, 0, 0, static_cast<int>(DialogKey::Return)));
     for (int i = 0; i < 40; ++i) tick(1);
     dispatcher.Deliver(GameEvent::Make(Kind::Click, 1, 500, 500));
     for (int i = 0; i < 20'000 && !application.Form5.Visible(); ++i) tick(3);

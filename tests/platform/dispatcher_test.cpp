@@ -24,6 +24,9 @@ class LoggingScreen : public ScreenForm {
   void CloseRequest() override { log_.push_back("close"); }
   void PauseRequest() override { log_.push_back("pause"); }
   void FocusLost() override { log_.push_back("focus lost"); }
+  void InputDeviceChanged(bool controller) override {
+    log_.push_back(controller ? "controller" : "keyboard");
+  }
   void VolumeStep(SoundRole role, int steps) override {
     log_.push_back((role == SoundRole::Music ? "music " : "effects ") + std::to_string(steps));
   }
@@ -56,17 +59,18 @@ TEST(DispatcherTest, EachEventReachesItsFormsHandlerAndTheObserverFirst) {
         // a form without a pause takes a lost focus and does nothing
         GameEvent::Make(Kind::FocusLost, 0),
         GameEvent::Make(Kind::DialogKey, 0, 0, 0, static_cast<int>(DialogKey::Return)),
+        GameEvent::Make(Kind::DialogKeyUp, 0, 0, 0, static_cast<int>(DialogKey::Return)),
         GameEvent::Make(Kind::MouseDown, 0, 20, 20), GameEvent::Make(Kind::MouseUp, 0, 20, 20),
         // dialog input for a play screen and events for no form are ignored
         GameEvent::Make(Kind::DialogKey, 1, 0, 0, static_cast<int>(DialogKey::Return)),
-        GameEvent::Make(Kind::Timer, 7)}) {
+        GameEvent::Make(Kind::InputDevice, 1, 0, 0, 1), GameEvent::Make(Kind::Timer, 7)}) {
     dispatcher.Deliver(e);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"seen 0@1",   "tick",      "seen 1@1",   "click 7,9",
-                                           "seen 2@1",   "close",     "seen 9@1",   "seen 10@1",
-                                           "pause",      "seen 11@1", "effects -1", "seen 12@1",
-                                           "focus lost", "seen 12@0", "seen 7@0",   "button",
-                                           "seen 3@0",   "seen 4@0",  "button",     "seen 7@1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "seen 0@1",   "tick",      "seen 1@1", "click 7,9", "seen 2@1",   "close",
+                     "seen 9@1",   "seen 10@1", "pause",    "seen 11@1", "effects -1", "seen 12@1",
+                     "focus lost", "seen 12@0", "seen 7@0", "seen 14@0", "button",     "seen 3@0",
+                     "seen 4@0",   "button",    "seen 7@1", "seen 15@1", "controller"}));
   EXPECT_EQ(screen.ClientWidth(), 640);
   EXPECT_EQ(screen.ClientHeight(), 480);
   EXPECT_EQ(dispatcher.IndexOf(screen), 1);

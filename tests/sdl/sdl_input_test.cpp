@@ -51,6 +51,7 @@ class SdlInputTest : public GameTest {
 
   SdlInputTest() {
     input_ = std::make_unique<sdl::SdlInput>();
+    input_->UseClock([this] { return nowMs_; });
     video_ = std::make_unique<sdl::SdlVideo>();
     host_.keyState = &input_->Keys();
     OnScreen(kBattle, true);
@@ -67,14 +68,25 @@ class SdlInputTest : public GameTest {
   }
   void OnTitle() { OnScreen(-1); }
 
-  // Takes every pending SDL event through the input, as the message loop does.
+  // Takes every pending SDL event through the input, as the message loop does. The changes of
+  // the device in use are kept apart (devices_): their own test reads them.
   std::vector<GameEvent> Pump() {
     std::vector<GameEvent> events;
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (const auto application = input_->Translate(e, context_, *video_))
-        events.push_back(*application);
+    while (SDL_PollEvent(&e)) Take(input_->Translate(e, context_, *video_), events);
+    return events;
+  }
+  void Take(const sdl::InputEvents& from, std::vector<GameEvent>& events) {
+    for (const GameEvent& event : from)
+      (event.kind == Kind::InputDevice ? devices_ : events).push_back(event);
+  }
+  // Time passing, and what the input does when it is asked, as the message loop asks before
+  // every timer.
+  std::vector<GameEvent> Advance(int ms) {
+    nowMs_ += ms;
+    std::vector<GameEvent> events;
+    Take(input_->Due(context_), events);
     return events;
   }
 
@@ -125,9 +137,11 @@ class SdlInputTest : public GameTest {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
     Pump();
   }
-  std::vector<GameEvent> KeyEvent(SDL_Scancode code, bool down, bool repeat = false) {
+  std::vector<GameEvent> KeyEvent(SDL_Scancode code, bool down, bool repeat = false,
+                                  std::uint32_t window = 0) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = code;
@@ -135,18 +149,18 @@ class SdlInputTest : public GameTest {
     SDL_PushEvent(&e);
     return Pump();
   }
-  // A press and its release as one input of a table: its events are those of the press.
+  // A press and its release as one input of a table, with the events of both.
   std::function<std::vector<GameEvent>()> Tap(SDL_Scancode code, bool repeat = false) {
     return [=, this] {
       auto events = KeyEvent(code, true, repeat);
-      KeyEvent(code, false);
+      for (const GameEvent& e : KeyEvent(code, false)) events.push_back(e);
       return events;
     };
   }
   std::function<std::vector<GameEvent>()> Tap(SDL_GameControllerButton button) {
     return [=, this] {
       auto events = Button(button, true);
-      Button(button, false);
+      for (const GameEvent& e : Button(button, false)) events.push_back(e);
       return events;
     };
   }
@@ -191,6 +205,8 @@ class SdlInputTest : public GameTest {
   std::unique_ptr<sdl::SdlInput> input_;
   std::unique_ptr<sdl::SdlVideo> video_;
   sdl::InputContext context_;
+  std::int64_t nowMs_ = 1000;
+  std::vector<GameEvent> devices_;  // the InputDevice events, in order
   SDL_Joystick* joystick_ = nullptr;
   std::vector<GameEvent> plugEvents_;  // of the last PlugIn or Unplug
 };
@@ -288,10 +304,26 @@ TEST_F(SdlInputTest, FaceButtonsBackAndStartDriveTheModulesTheMusicTheSpeedAndTh
     EXPECT_TRUE(c.started()) << c.name;
   }
 
-  const auto start = Button(SDL_CONTROLLER_BUTTON_START, true);
-  ASSERT_EQ(start.size(), 1u);
-  EXPECT_EQ(start[0].kind, Kind::Pause);
-  EXPECT_EQ(start[0].form, kBattle);
+  // Back and start wait a moment for the other half of their chord before they act alone: as
+  // soon as they are let go, or once the chord's time has passed while they are held.
+  for (int i = 0; i < 25; ++i) TickBattle();  // the speed key's delay runs out
+  EXPECT_TRUE(Button(SDL_CONTROLLER_BUTTON_BACK, true).empty());
+  EXPECT_TRUE(Advance(sdl::SdlInput::kChordMs - 1).empty());
+  TickBattle();
+  EXPECT_EQ(G().Form4.Timer1.Interval(), 100) << "the speed switched before its time";
+  EXPECT_TRUE(Advance(1).empty());
+  TickBattle();
+  EXPECT_EQ(G().Form4.Timer1.Interval(), 30) << "back held: the speed switches back";
+  Button(SDL_CONTROLLER_BUTTON_BACK, false);
+  for (const bool held : {false, true}) {
+    auto start = Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(start.empty());
+    start = held ? Advance(sdl::SdlInput::kChordMs) : Button(SDL_CONTROLLER_BUTTON_START, false);
+    ASSERT_EQ(start.size(), 1u) << (held ? "held" : "let go");
+    EXPECT_EQ(start[0].kind, Kind::Pause);
+    EXPECT_EQ(start[0].form, kBattle);
+    if (held) Button(SDL_CONTROLLER_BUTTON_START, false);
+  }
 }
 
 TEST_F(SdlInputTest, AControllerUnpluggedMidBattleLeavesNoKeyStuck) {
@@ -573,6 +605,155 @@ TEST_F(SdlInputTest, AControllerComingOrGoingIsToldToTheTitleWindowWithTheCount)
       EXPECT_EQ(plugEvents_[0].value, plugging ? 1 : 0);
     }
   }
+}
+
+// Back with start leaves as Escape does, whichever comes first and up to the chord's time
+// apart, while the battle ticks on between the two: the speed, the pause and everything else
+// stay as Escape leaves them. Each run is a new game on this input, the battle a few ticks in.
+TEST_F(SdlInputTest, BackWithStartLeavesExactlyAsEscapeInEitherOrderAndWithinTheChordsTime) {
+  PlugIn();
+  constexpr int kTickMs = 30;
+  struct Left {
+    Outcome outcome;
+    int battleInterval;
+  };
+  // Runs the battle `gap` ticks after `first`, then `second`, then a few ticks more of every
+  // running timer and the release of the buttons; what the game was left with.
+  const auto run = [&](const std::function<std::vector<GameEvent>()>& first,
+                       const std::function<std::vector<GameEvent>()>& second, int gap) {
+    const auto own = NewGame();
+    app::Application& g = *own->application;
+    ToBattle(g);
+    OnScreen(kBattle, true);
+    const auto tick = [&] {
+      Deliver(*own, Advance(kTickMs));
+      for (platform::Form* f : own->forms)
+        if (f->Timer1.Enabled() && f->Timer1.OnTimer) Tick(*f);
+      input_->ScreenTickEnded();
+    };
+    for (int i = 0; i < 5; ++i) tick();
+    own->host.sounds.clear();
+    Deliver(*own, first());
+    for (int i = 0; i < gap; ++i) tick();
+    Deliver(*own, second());
+    if (!g.Form4.Visible()) OnTitle();
+    for (int i = 0; i < 12; ++i) tick();
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START})
+      Deliver(*own, Button(b, false));
+    tick();
+    return Left{{Shown(g), Running(g), own->host.sounds, g.state}, g.Form4.Timer1.Interval()};
+  };
+  const auto press = [this](SDL_GameControllerButton b) {
+    return [=, this] { return Button(b, true); };
+  };
+  const auto nothing = [] { return std::vector<GameEvent>{}; };
+  const auto back = press(SDL_CONTROLLER_BUTTON_BACK);
+  const auto start = press(SDL_CONTROLLER_BUTTON_START);
+  for (const int gap : {0, 1, 9}) {
+    ASSERT_LT(gap * kTickMs, sdl::SdlInput::kChordMs);
+    const Left escape = run(nothing, Tap(SDL_SCANCODE_ESCAPE), gap);
+    ASSERT_TRUE(escape.outcome.shown[0] && !escape.outcome.shown[2]) << "Escape left the battle";
+    EXPECT_EQ(escape.battleInterval, battle::TForm4::kInterval);
+    for (const bool backFirst : {true, false}) {
+      const Left chord = backFirst ? run(back, start, gap) : run(start, back, gap);
+      const std::string name =
+          std::string(backFirst ? "back, then start, " : "start, then back, ") +
+          std::to_string(gap) + " ticks apart";
+      EXPECT_EQ(chord.outcome.shown, escape.outcome.shown) << name;
+      EXPECT_EQ(chord.outcome.running, escape.outcome.running) << name;
+      EXPECT_EQ(chord.outcome.sounds, escape.outcome.sounds) << name;
+      EXPECT_TRUE(chord.outcome.state == escape.outcome.state) << name;
+      EXPECT_EQ(chord.battleInterval, escape.battleInterval) << name << ": the speed";
+    }
+  }
+}
+
+// On the title window Return and Space press the focused button as they are let go: a key held
+// down presses it once, and no repeat does; a release that SDL makes up as the keyboard focus
+// leaves presses nothing.
+TEST_F(SdlInputTest, AKeyHeldOnTheTitlePressesItsButtonOnceAsItIsLetGo) {
+  constexpr std::uint32_t kTitleWindow = 7;
+  context_.titleWindow = kTitleWindow;
+  OnTitle();
+  for (const SDL_Scancode key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_ENTER}) {
+    for (const bool focusStays : {true, false}) {
+      const auto own = NewGame();
+      context_.focusWindow = kTitleWindow;
+      Deliver(*own, KeyEvent(key, true, false, kTitleWindow));
+      for (int i = 0; i < 20; ++i) Deliver(*own, KeyEvent(key, true, true, kTitleWindow));
+      EXPECT_TRUE(own->application->Form1.Visible()) << key << ": pressed before it was let go";
+      if (!focusStays) context_.focusWindow = 0;
+      Deliver(*own, KeyEvent(key, false, false, kTitleWindow));
+      EXPECT_EQ(own->application->Form2.Visible(), focusStays) << key;
+      EXPECT_EQ(own->application->Form1.Visible(), !focusStays) << key;
+    }
+  }
+}
+
+// A key's repeats never move on: only a fresh press does.
+TEST_F(SdlInputTest, KeyRepeatsNeverMoveOnFromTheIntroOrAResultScreen) {
+  for (const int screen : {kIntro, kDefeat, kLevelComplete}) {
+    OnScreen(screen);
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_ENTER}) {
+      EXPECT_TRUE(KeyEvent(key, true, true).empty()) << screen << ": a repeat of " << key;
+      const auto fresh = KeyEvent(key, true);
+      ASSERT_EQ(fresh.size(), 1u) << screen << ": " << key;
+      EXPECT_EQ(fresh[0].kind, Kind::Click);
+      EXPECT_TRUE(KeyEvent(key, true, true).empty()) << screen << ": held on, " << key;
+      KeyEvent(key, false);
+    }
+  }
+}
+
+// The game hears of the device in use when it changes, before the input that changed it: a
+// controller's button or its stick beyond the dead zone, then a key or a mouse button.
+TEST_F(SdlInputTest, TheDeviceInUseIsToldWhenItChanges) {
+  PlugIn();
+  OnScreen(kIntro);
+  const auto lastDevice = [this] { return devices_.empty() ? -1 : devices_.back().value; };
+  struct Step {
+    const char* name;
+    std::function<void()> input;
+    int device;  // -1: none told yet
+    std::size_t told;
+  };
+  const std::vector<Step> steps = {
+      {"a key", [&] { Tap(SDL_SCANCODE_F4)(); }, -1, 0},  // the keyboard, as at start-up
+      {"the stick inside its dead zone", [&] { Stick(8000, 0); }, -1, 0},
+      {"the stick beyond it", [&] { Stick(30000, 0), Stick(0, 0); }, 1, 1},
+      {"a button", [&] { Tap(SDL_CONTROLLER_BUTTON_X)(); }, 1, 1},
+      {"a key again", [&] { Tap(SDL_SCANCODE_F4)(); }, 0, 2},
+      {"a key's repeat", [&] { KeyEvent(SDL_SCANCODE_F4, true, true); }, 0, 2},
+      {"a button again", [&] { Tap(SDL_CONTROLLER_BUTTON_DPAD_UP)(); }, 1, 3},
+      {"a mouse button",
+       [&] {
+         SDL_Event e{};
+         e.type = SDL_MOUSEBUTTONDOWN;
+         e.button.button = SDL_BUTTON_RIGHT;
+         SDL_PushEvent(&e);
+         Pump();
+       },
+       0, 4},
+  };
+  for (const Step& step : steps) {
+    step.input();
+    EXPECT_EQ(devices_.size(), step.told) << step.name;
+    EXPECT_EQ(lastDevice(), step.device) << step.name;
+  }
+  for (const GameEvent& e : devices_) EXPECT_EQ(e.form, kTitle);
+  // The change comes first, then what the input does.
+  devices_.clear();
+  SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_PumpEvents();
+  SDL_Event e;
+  std::vector<GameEvent> all;
+  while (SDL_PollEvent(&e))
+    for (const GameEvent& event : input_->Translate(e, context_, *video_)) all.push_back(event);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].kind, Kind::InputDevice);
+  EXPECT_EQ(all[1].kind, Kind::Click);
+  Button(SDL_CONTROLLER_BUTTON_A, false);
 }
 
 }  // namespace

@@ -41,14 +41,47 @@ class DialogTest : public ::testing::Test {
 
 TEST_F(DialogTest, ReturnAndSpacePressTheFocusedButtonAndTabMovesTheFocus) {
   dialog.KeyPress(DialogKey::Return);
+  dialog.KeyRelease(DialogKey::Return);
   dialog.KeyPress(DialogKey::Tab);
   EXPECT_EQ(dialog.Focused(), &exit);
   dialog.KeyPress(DialogKey::Space);
+  dialog.KeyRelease(DialogKey::Space);
   dialog.KeyPress(DialogKey::Tab);
   EXPECT_EQ(dialog.Focused(), &memo);
   dialog.KeyPress(DialogKey::ShiftTab);
   EXPECT_EQ(dialog.Focused(), &exit);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Exit"}));
+}
+
+// A key pushes the button down and letting it go clicks it: held, with its repeats, it clicks
+// once; let go after the focus moved on, or never pushed on this button, it clicks nothing.
+TEST_F(DialogTest, AButtonClicksAsItsKeyIsLetGoOnceHoweverLongItIsHeld) {
+  struct Case {
+    const char* name;
+    std::vector<DialogKey> pressed;  // in order
+    DialogKey released;
+    std::vector<std::string> clicks;
+  };
+  const std::vector<Case> cases = {
+      {"Return held with 30 repeats",
+       std::vector<DialogKey>(31, DialogKey::Return),
+       DialogKey::Return,
+       {"Start"}},
+      {"Space pressed, Return let go", {DialogKey::Space}, DialogKey::Return, {"Start"}},
+      {"the focus moved on meanwhile", {DialogKey::Return, DialogKey::Tab}, DialogKey::Return, {}},
+      {"let go, never pushed", {}, DialogKey::Return, {}},
+      {"another key let go", {DialogKey::Return}, DialogKey::Tab, {}},
+  };
+  for (const Case& c : cases) {
+    dialog.Focus(start);
+    clicks.clear();
+    for (DialogKey key : c.pressed) dialog.KeyPress(key);
+    EXPECT_TRUE(clicks.empty()) << c.name << ": clicked before it was let go";
+    dialog.KeyRelease(c.released);
+    dialog.KeyRelease(c.released);  // a second release clicks nothing more
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+    dialog.KeyRelease(DialogKey::Return);
+  }
 }
 
 // A controller moves the focus over the buttons alone and presses only a button.
