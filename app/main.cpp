@@ -4,7 +4,6 @@
 // game: --record writes it to a file, a failure saves it for a bug report, and --replay plays
 // one back.
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -30,7 +29,6 @@
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
 #include "platform/os/process.h"
-#include "platform/settings/key_names.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
 #include "sdl/sdl_host.h"
@@ -80,39 +78,10 @@ sdl::SdlHostOptions HostOptions(const app::Options& options) {
   return host;
 }
 
-// The name of the first key that moves on, for the hint.
-std::optional<std::string> MoveOnKeyName(const platform::Bindings& bindings) {
-  const std::vector<int>& keys = bindings.keys[platform::Index(platform::Action::Next)];
-  if (keys.empty()) return std::nullopt;
-  return platform::KeyName(keys.front());
-}
-
-// The names of the codes, as "-, Keypad -".
-template <typename Name>
-std::string Names(const std::vector<int>& codes, Name name) {
-  std::string names;
-  for (std::size_t k = 0; k < codes.size(); ++k) names += (k == 0 ? "" : ", ") + name(codes[k]);
-  return names;
-}
-
-// One line per action, as "effects down: -, Keypad -", with its buttons.
-std::vector<game::Context::ControlsLine> ControlsCard(const platform::Bindings& bindings) {
-  std::vector<game::Context::ControlsLine> lines;
-  for (std::size_t i = 0; i < platform::kActionCount; ++i) {
-    std::string keys(platform::ActionName(platform::ActionAt(i)));
-    std::replace(keys.begin(), keys.end(), '_', ' ');
-    const std::string names = Names(bindings.keys[i], platform::KeyName);
-    keys += ": " + (names.empty() ? std::string("no key") : names);
-    lines.push_back({std::move(keys), Names(bindings.buttons[i], platform::ButtonName)});
-  }
-  return lines;
-}
-
-// What the screens tell of the keys: the hint names the key that moves on, the pause screen's
-// card every action's. A journal does not hold the keys: a replay shows the player's own.
+// What the screens tell of the controls (the hint, the pause screen's line and card) names the
+// player's own keys and buttons. A journal does not hold them: a replay shows the player's own.
 void ShowBindings(app::Application& application, const platform::Bindings& bindings) {
-  application.hint.text = game::MoveOnHintText(MoveOnKeyName(bindings));
-  application.controlsCard = ControlsCard(bindings);
+  application.controls = game::WordsFor(bindings);
 }
 
 // What a run ended with.

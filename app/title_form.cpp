@@ -50,6 +50,10 @@ void TForm1::ControllersChanged(int count) {
   application_.controllersConnected = count;
 }
 
+void TForm1::InputDeviceChanged(bool controller) {
+  application_.controllerInUse = controller;
+}
+
 void TForm1::VolumeStep(platform::SoundRole role, int steps) {
   StepVolume(application_, role, steps);
 }

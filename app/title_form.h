@@ -32,8 +32,10 @@ class TForm1 : public platform::DialogForm, public game::SoundChannels {
   void CloseRequest() override { Button2Click(); }
   // The volume keys of every screen come here, to the sound channels' owner.
   void VolumeStep(platform::SoundRole role, int steps) override;
-  // The title window owns what the screens share: how many controllers the pause card counts.
+  // The title window owns what the screens share: how many controllers are connected, and
+  // whether the player uses one, for the words the screens use.
   void ControllersChanged(int count) override;
+  void InputDeviceChanged(bool controller) override;
 
  private:
   Application& application_;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "assets/pictures.h"
-#include "game/hint.h"
+#include "game/controls.h"
 #include "game/run_standing.h"
 #include "game/screen_flow.h"
 #include "game/sound_channels.h"
@@ -39,16 +36,14 @@ struct Context {
   render::RandomGenerator random;
   battle::GameState& state;
   Volumes volumes;
-  MoveOnHint hint;
   RunStandingLine runStanding;
-  // The pause screen's controls card, one line per action: its keys, and its controller
-  // buttons, shown while a controller is connected. No card when empty.
-  struct ControlsLine {
-    std::string keys;     // "guns: F1"
-    std::string buttons;  // "a"
-  };
-  std::vector<ControlsLine> controlsCard;
+  // What the screens tell of the controls (the hint, the pause screen's line and card), in
+  // the words of the keyboard and of a controller: those of the default bindings until the
+  // game is told the bindings in force.
+  ControlsWords controls = WordsFor(platform::Bindings::Defaults());
   int controllersConnected = 0;
+  // Whether the player's last input came from a controller: the screens then name its buttons.
+  bool controllerInUse = false;
 
   // The title window, as the other screens reach it: the owner of the sound channels.
   SoundChannels& Form1;

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "platform/form.h"
 
 namespace talvek::game {
 
 struct Context;
 
-// The line that tells a new player how to leave a screen that waits for a click: on the intro
-// once its credits have stopped, on the result screens a while after they show.
+// The line that tells a new player how to leave a screen that waits for a click, in the words
+// of the device the player uses (ControlsWords::moveOn): on the intro a while after it starts,
+// on the result screens a while after they show.
 struct MoveOnHint {
+  static constexpr int kIntroDelayMs = 5000;
   static constexpr int kResultDelayMs = 2000;
-
-  std::string text = "Click or press Return to go on";
 };
 
-// The hint for the key that moves on, by its name; without one, the click alone.
-std::string MoveOnHintText(std::optional<std::string_view> keyName);
-
-// Draws the hint near the bottom centre, white in a black outline.
+// Draws the hint white in a black outline, centred across `centreX`, its line's top at `top`.
+void DrawMoveOnHintAt(Context& context, int centreX, int top);
+// The height of the hint's line.
+int MoveOnHintHeight(Context& context);
+// Draws the hint near the bottom centre of the form.
 void DrawMoveOnHint(Context& context, const platform::Form& form);
 
 }  // namespace talvek::game

@@ -5,6 +5,7 @@
 
 #include "battle/state.h"
 #include "game/context.h"
+#include "game/hint.h"
 
 namespace talvek::intro {
 
@@ -23,6 +24,8 @@ constexpr int kBandDepth = 100;
 constexpr int kBackdropWidth = 2500;
 constexpr int kCreditsEnd = -300;
 constexpr int kCreditLineSpacing = 18;
+// The second logo's left edge lies this far left of the centre column.
+constexpr int kSecondLogoHalf = 200;
 
 // Every point of the intro hangs off the window's centre, read at the moment of use.
 Point Centre(const platform::Form& form) {
@@ -196,7 +199,7 @@ void TitleLogo(game::Context& context, const platform::Form& form) {
 }
 
 void SecondLogo(game::Context& context, const platform::Form& form) {
-  context.FrameSurface.Draw(Centre(form).x - 200, form.ClientHeight() - 150,
+  context.FrameSurface.Draw(Centre(form).x - kSecondLogoHalf, form.ClientHeight() - 150,
                             context.pictures.Get("Form3.Image4"));
 }
 
@@ -236,8 +239,12 @@ void SpawnExhaustParticle(game::Context& context, std::size_t i) {
   s.ExhaustAge[i] = 0;
 }
 
-bool CreditsStopped(const battle::GameState& s) {
-  return s.CreditsTop <= kCreditsEnd;
+// Centred in the band's height and in the width left of the second logo, which stands in the
+// middle of the band and reaches within 7 rows of the bottom edge.
+void DrawIntroHint(game::Context& context, const platform::Form& form) {
+  const int logoLeft = Centre(form).x - kSecondLogoHalf;
+  const int top = form.ClientHeight() - kBandDepth / 2 - game::MoveOnHintHeight(context) / 2;
+  game::DrawMoveOnHintAt(context, logoLeft / 2, top);
 }
 
 }  // namespace talvek::intro

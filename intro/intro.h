@@ -21,7 +21,7 @@ void DrawIntro(game::Context& context, const platform::Form& form);
 // generator. The intro respawns a particle so, and every reset spawns them all anew.
 void SpawnExhaustParticle(game::Context& context, std::size_t i);
 
-// Whether the credits have risen to their end and stay there.
-bool CreditsStopped(const battle::GameState& s);
+// The hint to move on, in the bottom band left of the second logo, clear of it.
+void DrawIntroHint(game::Context& context, const platform::Form& form);
 
 }  // namespace talvek::intro

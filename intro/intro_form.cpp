@@ -3,6 +3,7 @@
 #include "battle/state.h"
 #include "game/context.h"
 #include "game/frame_cycle.h"
+#include "game/hint.h"
 #include "intro/intro.h"
 
 namespace talvek::intro {
@@ -13,12 +14,15 @@ TForm2::TForm2(platform::Host& host, game::Context& context)
   Image1.OnClick = [this] { Image1Click(); };
 }
 
+// The hint shows a while after the intro starts (every start of its timer counts afresh).
 void TForm2::Timer1Timer() {
   StretchClickTarget();
+  shownMs_ = Timer1.Starts() == starts_ ? shownMs_ + Timer1.Interval() : 0;
+  starts_ = Timer1.Starts();
   game::BeginFrame(game_, *this);
   game::Guarded(game_, [this] {
     DrawIntro(game_, *this);
-    if (CreditsStopped(game_.state)) game::DrawMoveOnHint(game_, *this);
+    if (shownMs_ >= game::MoveOnHint::kIntroDelayMs) DrawIntroHint(game_, *this);
   });
   game::EndFrame(game_, *this);
 }

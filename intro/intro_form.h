@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/form.h"
 
 namespace talvek::game {
@@ -22,6 +24,9 @@ class TForm2 : public platform::ScreenForm {
 
  private:
   game::Context& game_;
+  // How long this run of the intro's timer has ticked, from its first tick.
+  int shownMs_ = 0;
+  std::uint32_t starts_ = 0;
 };
 
 }  // namespace talvek::intro

@@ -3,6 +3,7 @@
 #include "battle/state.h"
 #include "game/context.h"
 #include "game/frame_cycle.h"
+#include "game/hint.h"
 #include "game/run_standing.h"
 #include "results/defeat.h"
 #include "results/level_complete.h"

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/transitions.h"
@@ -175,19 +177,43 @@ INSTANTIATE_TEST_SUITE_P(Events, WhatPausesTest, ::testing::ValuesIn(kPauseCases
                            return info.param.name;
                          });
 
-// The bounding box of the pure white pixels of some rows.
-struct Ink {
+// The bounding box of some pixels.
+struct Extent {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
   bool Empty() const { return right < 0; }
   int Height() const { return bottom - top + 1; }
   int Centre() const { return (left + right) / 2; }
+  void Add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
+render::Pixel At(const render::FrameSurface& s, int x, int y) {
+  return s.PixelAt(x, y) & 0xffffff;
+}
+
+// The plate under "Paused": the extent of its teal edge, which runs across the middle columns
+// (where no teal of the head-up display lies) and down both sides.
+Extent PlateOf(const render::FrameSurface& s, int w, int h) {
+  const render::Pixel teal = render::ToPixel(render::colour::Teal);
+  Extent plate;
+  for (int y = 0; y < h; ++y)
+    for (int x = w / 2 - 40; x < w / 2 + 40; ++x)
+      if (At(s, x, y) == teal) plate.Add(x, y);
+  if (plate.Empty()) return plate;
+  const int middle = (plate.top + plate.bottom) / 2;
+  for (int x = 0; x < w; ++x)
+    if (At(s, x, middle) == teal) plate.Add(x, middle);
+  return plate;
+}
+
 // The paused frame: the last battle picture at half brightness under its head-up display,
-// "Paused" in large white letters above the middle and the keys in smaller ones below, both
-// centred. A battle that has not painted since it came up has no picture of its own on the
-// surface: black under the texts.
-TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
+// and on a plate in the middle "Paused" in large white letters above the rest. A battle that
+// has not painted since it came up has no picture of its own on the surface: black under the
+// plate.
+TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderThePlate) {
   for (const bool battlePainted : {true, false}) {
     SCOPED_TRACE(battlePainted ? "after battle ticks" : "before the first battle tick");
     if (!battlePainted) {
@@ -202,42 +228,41 @@ TEST_F(PauseTest, ThePausedFrameDimsTheLastBattlePictureUnderTheTexts) {
     const int h = G().Form4.ClientHeight();
     std::vector<render::Pixel> last;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) last.push_back(surface.PixelAt(x, y) & 0xffffff);
+      for (int x = 0; x < w; ++x) last.push_back(At(surface, x, y));
 
     Send(GameEvent::Kind::Pause);
     ASSERT_FALSE(host_.presented.empty());
     EXPECT_EQ(host_.presented.back(), &G().Form4);
-    Ink upper, lower;
+    const Extent plate = PlateOf(surface, w, h);
+    ASSERT_FALSE(plate.Empty());
+    EXPECT_NEAR(plate.Centre(), w / 2, 1);
+    Extent paused;
     int otherwise = 0;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const render::Pixel got = surface.PixelAt(x, y) & 0xffffff;
-        // The head-up display is drawn again as bright as in play: the lower display and the
-        // score's corner may show either picture; around the texts of the display their
-        // outlines and edges meet the dimmed backdrop (their contrast is the next test's).
-        const bool hud = y >= h - 170 || (x >= w - 205 && y < 65);
+        const render::Pixel got = At(surface, x, y);
+        if (plate.Contains(x, y)) {
+          if (got == 0xffffff && y < plate.top + 100) paused.Add(x, y);
+          continue;
+        }
+        // The head-up display is drawn again as bright as in play: the small logo, the lower
+        // display and the score's corner may show either picture; around the texts of the
+        // display their outlines and edges meet the dimmed backdrop (their contrast is the
+        // next test's).
+        const bool hud = y >= h - 170 || (x >= w - 205 && y < 65) || (x < 240 && y < 130);
         const bool texts = x >= w - 310 && ((y >= h - 170 && y < h - 120) || y >= h - 56);
         if (battlePainted && texts) continue;
         const render::Pixel before = last[static_cast<std::size_t>(y) * w + x];
         const render::Pixel dimmed = battlePainted ? (before >> 1) & 0x7f7f7f : 0;
         const render::Pixel background = hud && got == before ? before : dimmed;
-        if (got == 0xffffff && !hud) {
-          Ink& ink = y < h / 2 ? upper : lower;
-          ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y),
-                 std::max(ink.bottom, y)};
-        } else if (got != background && (std::abs(x - w / 2) > 300 || std::abs(y - h / 2) > 100)) {
-          ++otherwise;  // neither the dimmed picture nor the texts' edges
-        }
+        if (got != background && !hud) ++otherwise;  // neither the dimmed picture nor the plate
       }
     }
     EXPECT_EQ(otherwise, 0);
-    ASSERT_FALSE(upper.Empty());
-    ASSERT_FALSE(lower.Empty());
-    EXPECT_NEAR(upper.Centre(), w / 2, 4);
-    EXPECT_NEAR(lower.Centre(), w / 2, 4);
-    EXPECT_GT(upper.Height(), 30);
-    EXPECT_LT(lower.Height(), upper.Height() / 2);
-    EXPECT_GT(lower.right - lower.left, upper.right - upper.left) << "the keys' line is longer";
+    ASSERT_FALSE(paused.Empty());
+    EXPECT_NEAR(paused.Centre(), w / 2, 4);
+    EXPECT_GT(paused.Height(), 30);
+    EXPECT_LT(paused.bottom, h / 2) << "\"Paused\" stands above the middle";
     Send(GameEvent::Kind::Pause);
   }
 }
@@ -307,33 +332,161 @@ TEST_F(PauseTest, ThePausedBattleLeavesTheHeadUpDisplayReadable) {
   }
 }
 
-TEST_F(PauseTest, TheCardListsTheButtonsOnlyWhileAControllerIsConnected) {
-  G().controlsCard = {{"guns: F1", "a"}, {"pause: P, Pause", "start"}};
-  const int w = G().Form4.ClientWidth();
-  const int h = G().Form4.ClientHeight();
-  // The card's white ink, left and right of the middle, below the plate.
-  const auto cardInk = [&] {
-    std::array<int, 2> ink{};
-    for (int y = h / 2 + 60; y < h - 170; ++y)
-      for (int x = 0; x < w; ++x)
-        if ((G().FrameSurface.PixelAt(x, y) & 0xffffff) == 0xffffff) ++ink[x < w / 2 ? 0 : 1];
-    return ink;
+// The pixels of a text in a colour, as the frame surface draws it alone on black, from the top
+// left of the smallest box around them.
+Points InkOfText(render::Typeface& typeface, std::string_view text, int size,
+                 render::Colour colour) {
+  constexpr int kWidth = 900, kHeight = 100;
+  render::FrameSurface s(typeface, kWidth, kHeight);
+  s.Begin(kWidth, kHeight);
+  s.FillRect(0, 0, kWidth, kHeight, render::colour::Black);
+  s.Brush.Style(render::BrushStyle::Clear);
+  s.Font.Size(size);
+  s.Font.Color(colour);
+  s.TextOut(10, 10, text);
+  Points ink;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (At(s, x, y) == render::ToPixel(colour)) ink.emplace_back(x, y);
+  return FromTopLeft(ink);
+}
+
+// Where the text stands, in its colour, within the extent of the frame: the top left of the
+// smallest box around its pixels, first from the top.
+std::optional<std::pair<int, int>> Find(const render::FrameSurface& s, const Extent& within,
+                                        const Points& text, render::Colour colour) {
+  const render::Pixel ink = render::ToPixel(colour);
+  for (int y = within.top; y <= within.bottom; ++y)
+    for (int x = within.left; x <= within.right; ++x) {
+      bool all = true;
+      for (const auto& [dx, dy] : text)
+        if (!within.Contains(x + dx, y + dy) || At(s, x + dx, y + dy) != ink) {
+          all = false;
+          break;
+        }
+      if (all) return std::make_pair(x, y);
+    }
+  return std::nullopt;
+}
+bool Shows(const render::FrameSurface& s, const Extent& within, const Points& text,
+           render::Colour colour) {
+  return Find(s, within, text, colour).has_value();
+}
+
+int WidthOf(const Points& text) {
+  int width = 0;
+  for (const auto& [x, y] : text) width = std::max(width, x + 1);
+  return width;
+}
+
+// After a controller's input the plate names its buttons, after a key the keys: the line under
+// "Paused" and the card's names.
+TEST_F(PauseTest, ThePlateNamesTheButtonsAfterAControllersInputAndTheKeysAfterAKeys) {
+  render::Typeface& face = SharedTypeface();
+  struct Words {
+    Points resume, steer, leave;
   };
-  const auto pausedWith = [&](int controllers) {
-    GameEvent e = GameEvent::Make(GameEvent::Kind::Controllers, 0, 0, 0, controllers);
-    dispatcher_.Deliver(e);
+  const Words keys{InkOfText(face, "P to resume, Escape for the title", 14, render::colour::White),
+                   InkOfText(face, "Left arrow", 12, render::colour::Silver),
+                   InkOfText(face, "Escape", 12, render::colour::Silver)};
+  const Words buttons{
+      InkOfText(face, "Start to resume, Back and Start for the title", 14, render::colour::White),
+      InkOfText(face, "D-pad left", 12, render::colour::Silver),
+      InkOfText(face, "Back and Start, Guide", 12, render::colour::Silver)};
+  dispatcher_.Deliver(GameEvent::Make(GameEvent::Kind::Controllers, 0, 0, 0, 1));
+  for (const int device : {1, 0, 1}) {
+    dispatcher_.Deliver(GameEvent::Make(GameEvent::Kind::InputDevice, 0, 0, 0, device));
     Send(GameEvent::Kind::Pause);
-    const auto ink = cardInk();
+    const render::FrameSurface& s = G().FrameSurface;
+    const Extent plate = PlateOf(s, G().Form4.ClientWidth(), G().Form4.ClientHeight());
+    const Words& shown = device ? buttons : keys;
+    const Words& not_shown = device ? keys : buttons;
+    EXPECT_TRUE(Shows(s, plate, shown.resume, render::colour::White)) << device;
+    EXPECT_TRUE(Shows(s, plate, shown.steer, render::colour::Silver)) << device;
+    EXPECT_TRUE(Shows(s, plate, shown.leave, render::colour::Silver)) << device;
+    EXPECT_FALSE(Shows(s, plate, not_shown.resume, render::colour::White)) << device;
+    EXPECT_FALSE(Shows(s, plate, not_shown.steer, render::colour::Silver)) << device;
     Send(GameEvent::Kind::Pause);
     RunFor(1);
-    return ink;
+  }
+  // A controller unplugged takes its words with it.
+  dispatcher_.Deliver(GameEvent::Make(GameEvent::Kind::Controllers, 0, 0, 0, 0));
+  Send(GameEvent::Kind::Pause);
+  const Extent plate = PlateOf(G().FrameSurface, G().Form4.ClientWidth(), G().Form4.ClientHeight());
+  EXPECT_TRUE(Shows(G().FrameSurface, plate, keys.resume, render::colour::White));
+}
+
+// At 1366 x 768, in the boss fight: the plate lies within the playfield, clear of every part of
+// the head-up display; the card's four groups stand in two columns, each action's name left of
+// its keys; and the small logo is drawn as it is in play.
+TEST_F(PauseTest, TheCardStaysClearOfTheHeadUpDisplayAt768Rows) {
+  constexpr int w = 1366, h = 768;
+  G().Form4.SetClientSize(w, h);
+  S().FrigatesLeft = 0;
+  S().Level = 5;  // the longest caption
+  RunFor(2);
+  Send(GameEvent::Kind::Pause);
+  const render::FrameSurface& s = G().FrameSurface;
+  const Extent plate = PlateOf(s, w, h);
+  ASSERT_FALSE(plate.Empty());
+  EXPECT_GT(plate.top, 126);
+  // The display's parts, as [left, right] x [top, bottom] in pixels of this window.
+  struct Part {
+    const char* name;
+    Extent at;
   };
-  const auto without = pausedWith(0);
-  const auto with = pausedWith(1);
-  const auto unplugged = pausedWith(0);
-  EXPECT_GT(without[0], 0);  // the keys show either way
-  EXPECT_GT(with[0], without[0]) << "the buttons beside the keys";
-  EXPECT_EQ(unplugged, without);
+  const Part parts[] = {
+      {"small logo", {10, 10 + 227, 50, 50 + 76}},
+      {"score", {w - 200, w - 1, 10, 65}},
+      {"boss caption and numbers", {w - 300, w - 1, h - 165, h - 121}},
+      {"module icons", {100, 364, h - 120, h - 56}},
+      {"status icons and the player's numbers", {w - 300, w - 1, h - 120, h - 1}},
+      {"capacitor gauge", {w / 2 - 100, w / 2 + 100, h - 100, h - 1}},
+  };
+  constexpr int kClear = 8;
+  for (const Part& part : parts) {
+    const bool apart = plate.right + kClear < part.at.left || part.at.right + kClear < plate.left ||
+                       plate.bottom + kClear < part.at.top || part.at.bottom + kClear < plate.top;
+    EXPECT_TRUE(apart) << "the plate comes within " << kClear << " pixels of the " << part.name;
+  }
+  // The groups in two columns: Flight and Modules left, Sound and Game right, each action's
+  // name in white with its keys in silver right of it, on the same line.
+  render::Typeface& face = SharedTypeface();
+  struct Line {
+    const char* label;
+    const char* names;
+  };
+  const Line left[] = {{"Steer left", "Left arrow"}, {"Cycle the armour repairer", "F2"}};
+  const Line right[] = {{"Effects quieter", "Minus, Keypad minus"},
+                        {"Move on", "Return, Space, Keypad Enter"}};
+  int leftColumnEnd = 0, rightColumnStart = w;
+  for (const auto& [lines, isLeft] : {std::pair{&left, true}, std::pair{&right, false}}) {
+    for (const Line& line : *lines) {
+      const Points label = InkOfText(face, line.label, 12, render::colour::White);
+      const Points names = InkOfText(face, line.names, 12, render::colour::Silver);
+      const auto labelAt = Find(s, plate, label, render::colour::White);
+      const auto namesAt = Find(s, plate, names, render::colour::Silver);
+      ASSERT_TRUE(labelAt && namesAt) << line.label;
+      EXPECT_LT(labelAt->first + WidthOf(label), namesAt->first) << line.label;
+      EXPECT_NEAR(labelAt->second, namesAt->second, 4) << line.label << ": on one line";
+      if (isLeft) leftColumnEnd = std::max(leftColumnEnd, namesAt->first + WidthOf(names));
+      if (!isLeft) rightColumnStart = std::min(rightColumnStart, labelAt->first);
+    }
+  }
+  EXPECT_LT(leftColumnEnd + 20, rightColumnStart) << "the columns stand apart";
+  for (const char* title : {"Flight", "Modules", "Sound", "Game"})
+    EXPECT_TRUE(
+        Shows(s, plate, InkOfText(face, title, 12, render::colour::Teal), render::colour::Teal))
+        << title;
+  // The small logo as in play: every pixel of its picture, unchanged.
+  const render::Picture& logo = G().pictures.Get("Form3.Image17");
+  int changed = 0;
+  for (int y = 0; y < logo.Height(); ++y)
+    for (int x = 0; x < logo.Width(); ++x) {
+      const render::Pixel p = logo.At(x, y) & 0xffffff;
+      if (p != (logo.KeyPixel() & 0xffffff) && At(s, 10 + x, 50 + y) != p) ++changed;
+    }
+  EXPECT_EQ(changed, 0) << "pixels of the small logo dimmed or covered";
 }
 
 }  // namespace
