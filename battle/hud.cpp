@@ -3,6 +3,7 @@
 
 #include "battle/hud.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -33,6 +34,12 @@ constexpr int kShieldColumn = assets::hud_text::kColumns[0];
 constexpr int kArmourColumn = assets::hud_text::kColumns[1];
 constexpr int kStructureColumn = assets::hud_text::kColumns[2];
 
+// The plate behind the boss's caption and numbers: this far beyond their glyphs (and their
+// outlines), down to just above the status icons, and darkened to an eighth of the light of
+// what lies under it, so that the teal caption stands at 3 : 1 and more even over white.
+constexpr int kPlateMargin = 5;
+constexpr int kPlateHalvings = 3;
+
 // The capacitor gauge: 200 x 100 at the bottom edge, centred.
 constexpr int kGaugeHalfWidth = 100;
 constexpr int kGaugeHeight = 100;
@@ -59,12 +66,16 @@ void OutlinedText(FrameSurface& surface, int x, int y, std::string_view text) {
   render::RimmedTextOut(surface, x, y, text, render::kShadowedOutline);
 }
 
-// Decimal, a minus sign when negative, no padding.
-void Number(FrameSurface& surface, int x, int y, int value) {
-  std::array<char, 12> digits{};
+// Decimal, a minus sign when negative, no padding; written into `digits`.
+using Digits = std::array<char, 12>;
+std::string_view Decimal(Digits& digits, int value) {
   const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  OutlinedText(surface, x, y,
-               std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
+void Number(FrameSurface& surface, int x, int y, int value) {
+  Digits digits{};
+  OutlinedText(surface, x, y, Decimal(digits, value));
 }
 
 // ---- Kill-clock bar -----------------------------------------------------------------------
@@ -156,6 +167,20 @@ void NumberFont(FrameSurface& surface) {
   surface.Font.Size(assets::hud_text::kPointSize);
 }
 
+// The texts on the plate, measured in the numbers' font: the caption of the level, and the
+// boss's structure, the rightmost number.
+int PlateRight(Context& context, int w) {
+  FrameSurface& surface = context.FrameSurface;
+  const GameState& s = context.state;
+  Digits digits{};
+  int right = w - kStructureColumn + surface.TextWidth(Decimal(digits, s.BossStructure));
+  if (s.Level >= 1 && s.Level <= static_cast<int>(kBossCaptions.size()))
+    right = std::max(right,
+                     w - kShieldColumn +
+                         surface.TextWidth(kBossCaptions[static_cast<std::size_t>(s.Level - 1)]));
+  return std::min(right + 2 + kPlateMargin, w);
+}
+
 void BossNumbers(Context& context, int w, int h) {
   const GameState& s = context.state;
   FrameSurface& surface = context.FrameSurface;
@@ -208,13 +233,24 @@ void LowerHud(Context& context) {
   StatusIcons(context, context.Form4.ClientWidth(), h);
 }
 
-// The boss's numbers only in the boss fight. The player's shield regeneration follows this
-// phase, so its number shows the value before regeneration.
-void Numbers(Context& context) {
+// Under the caption and the boss's numbers, which lie on the playfield's art.
+void BossPlate(Context& context) {
   const int w = context.Form4.ClientWidth();
   const int h = context.Form4.ClientHeight();
   NumberFont(context.FrameSurface);
-  if (context.state.FrigatesLeft == 0) BossNumbers(context, w, h);
+  context.FrameSurface.Dim(w - kShieldColumn - 1 - kPlateMargin,
+                           h - kCaptionRise - 1 - kPlateMargin, PlateRight(context, w),
+                           h - kStatusIconRise, kPlateHalvings);
+}
+
+// The boss's numbers, on their plate, only in the boss fight. The player's shield regeneration
+// follows this phase, so its number shows the value before regeneration.
+void Numbers(Context& context) {
+  const int w = context.Form4.ClientWidth();
+  const int h = context.Form4.ClientHeight();
+  if (InBossFight(context.state)) BossPlate(context);
+  NumberFont(context.FrameSurface);
+  if (InBossFight(context.state)) BossNumbers(context, w, h);
   PlayerNumbers(context, w, h);
 }
 

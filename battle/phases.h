@@ -77,6 +77,8 @@ void Asteroid(Context& context);
 void KillClockBar(Context& context);
 void SmallTitleLogo(Context& context);
 void LowerHud(Context& context);
+// A dark translucent plate under the boss's caption and numbers (part of Numbers).
+void BossPlate(Context& context);
 void Numbers(Context& context);
 void BossCaption(Context& context);
 void ScoreText(Context& context);

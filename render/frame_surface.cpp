@@ -555,12 +555,14 @@ void FrameSurface::FillRect(int x1, int y1, int x2, int y2, Colour c) {
   MakeCanvas().FillBox(x1, y1, x2, y2, ToPixel(c));
 }
 
-void FrameSurface::Dim(int x1, int y1, int x2, int y2) {
+void FrameSurface::Dim(int x1, int y1, int x2, int y2, int halvings) {
   const I64 left = std::max<I64>(x1, clipLeft_);
   const I64 right = std::min<I64>(x2, clipRight_);
   const I64 top = std::max<I64>(y1, clipTop_);
   const I64 bottom = std::min<I64>(y2, clipBottom_);
-  const auto dim = [](Pixel p) { return (p >> 1) & 0x7f7f7fu; };
+  const unsigned shift = static_cast<unsigned>(std::clamp(halvings, 0, 8));
+  const Pixel keep = (0xffu >> shift) * 0x010101u;
+  const auto dim = [shift, keep](Pixel p) { return (p >> shift) & keep; };
   const Canvas canvas = MakeCanvas();
   for (I64 y = top; y < bottom; ++y) {
     Pixel& fill = rowFill_[static_cast<std::size_t>(y)];

@@ -136,9 +136,10 @@ class FrameSurface {
 
   // Fills [x1, x2) x [y1, y2) with a colour; used by the platform's widgets.
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
-  // Halves the brightness of every pixel of [x1, x2) x [y1, y2), clipped as all drawing: a
-  // finished picture dimmed to lie behind a message.
-  void Dim(int x1, int y1, int x2, int y2);
+  // Halves the brightness of every pixel of [x1, x2) x [y1, y2) `halvings` times over (each
+  // channel shifted right), clipped as all drawing: a finished picture dimmed to lie behind a
+  // message, or darkened to a plate behind a text.
+  void Dim(int x1, int y1, int x2, int y2, int halvings = 1);
 
   // Restricts drawing to [x1, x2) x [y1, y2) within the visible part until ClearClip.
   void ClipTo(int x1, int y1, int x2, int y2);

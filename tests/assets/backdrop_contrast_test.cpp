@@ -114,15 +114,20 @@ class HudTextContrast : public testing::GameTest {
   }
 
   // The battle's frame as far as the texts see it: cleared playfield, backdrop at the scroll,
-  // bands, then the texts. Drawing is clipped to `clip` (x1, y1, x2, y2) when it is given.
-  void BattleFrame(int scroll, const int* clip) {
+  // bands, then the texts, or only the plate they stand on. Drawing is clipped to `clip` (x1,
+  // y1, x2, y2) when it is given.
+  void BattleFrame(int scroll, const int* clip, bool texts = true) {
     game::BeginFrame(G(), G().Form4);
     if (clip) G().FrameSurface.ClipTo(clip[0], clip[1], clip[2], clip[3]);
     battle::ClearPlayfield(G());
     S().BackdropX = scroll;
     battle::Backdrop(G());
     battle::BlackBands(G());
-    Texts();
+    if (texts) {
+      Texts();
+    } else {
+      battle::BossPlate(G());
+    }
   }
 
   // The texts drawn on black: per pixel, the luminance of the ink of a glyph pixel (one that
@@ -240,6 +245,50 @@ TEST_F(HudTextContrast, EveryTextStandsOutOverTheWholeScroll) {
       EXPECT_GT(tally[k].glyphs, 0) << kTextNames[k];
       EXPECT_GE(tally[k].Share(), 0.99) << kTextNames[k] << " at " << client.height << " rows";
     }
+  }
+}
+
+// The boss's caption and numbers stand on a dark plate of their own: without their outline
+// the caption's glyphs reach 3 : 1 against the plate beside them nearly everywhere, over the
+// whole scroll, the boss of every level in turn.
+TEST_F(HudTextContrast, TheBossCaptionStandsOutOnItsPlateWithoutItsOutline) {
+  struct Client {
+    int width, height;
+  };
+  for (const Client client : {Client{1366, 768}, Client{1920, 1080}, Client{2560, 1440}}) {
+    G().Form4.SetClientSize(client.width, client.height);
+    std::vector<double> glyphs[5];
+    for (int level = 1; level <= 5; ++level) {
+      S().Level = level;
+      glyphs[level - 1] = Glyphs();
+    }
+    const int clip[4] = {W() - hud_text::kColumns[0] - 8, H() - hud_text::kCaptionRise - 8, W(),
+                         H() - 100};
+    Tally tally[kTextKinds], worst[kTextKinds];
+    int worstScroll = 0;
+    for (int scroll = 2; scroll <= backdrop::kWidth; ++scroll) {
+      S().Level = 1 + scroll % 5;
+      BattleFrame(scroll, clip, false);
+      Tally here[kTextKinds];
+      Measure(glyphs[S().Level - 1], clip[0], clip[1], clip[2], clip[3], here);
+      for (int k : {kCaption, kBossNumbers}) {
+        tally[k].glyphs += here[k].glyphs;
+        tally[k].readable += here[k].readable;
+      }
+      if (worst[kCaption].glyphs == 0 || here[kCaption].Share() < worst[kCaption].Share()) {
+        worst[kCaption] = here[kCaption];
+        worstScroll = scroll;
+      }
+    }
+    for (int k : {kCaption, kBossNumbers}) {
+      std::printf("%4d rows, %-12s on its plate: %.4f of %ld glyph pixels reach 3 : 1\n",
+                  client.height, kTextNames[k], tally[k].Share(), tally[k].glyphs);
+      EXPECT_GT(tally[k].glyphs, 0) << kTextNames[k];
+    }
+    std::printf("%4d rows, worst caption: %.4f at BackdropX %d\n", client.height,
+                worst[kCaption].Share(), worstScroll);
+    EXPECT_GE(tally[kCaption].Share(), 0.99) << client.height << " rows";
+    EXPECT_GE(worst[kCaption].Share(), 0.99) << client.height << " rows, BackdropX " << worstScroll;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ constexpr Pixel kWhite = ToPixel(colour::White);
 constexpr Pixel kGreen = ToPixel(colour::Green);
 constexpr Pixel kTeal = ToPixel(colour::Teal);
 constexpr Pixel kYellow = ToPixel(colour::Yellow);
+// The frame's white under the boss's plate, at an eighth of its light.
+constexpr render::Colour kOnPlate = 0x1f1f1f;
+constexpr bool kPlate = true;
 
 // A display phase run on its own on the battle screen's frame, which starts white.
 class HudTest : public PhaseTest {
@@ -45,11 +49,14 @@ class HudTest : public PhaseTest {
   // written at (x, y) in that colour and size with a clear brush over the display's black
   // outline and shadow: the value, its place, colour and size all show in the pixels of its
   // cell and of the rim around it.
+  // A text of the boss stands on its plate, which reaches from 6 pixels left of and above the
+  // caption down to the status icons' top row, at an eighth of the light under it.
   void ExpectText(int x, int y, std::string_view text, render::Colour c, int size,
-                  render::Colour background = colour::White) {
+                  render::Colour background = colour::White, bool onPlate = false) {
     render::FrameSurface reference(SharedTypeface(), W(), H());
     reference.Begin(W(), H());
     reference.FillRect(0, 0, W(), H(), background);
+    if (onPlate) reference.Dim(W() - 306, H() - 171, W(), H() - 120, 3);
     reference.Brush.Style(render::BrushStyle::Clear);
     reference.Font.Size(size);
     reference.Font.Color(c);
@@ -59,7 +66,8 @@ class HudTest : public PhaseTest {
     int inked = 0;
     for (int yy = y - 1; yy < y + height + 2; ++yy) {
       for (int xx = x - 1; xx < x + width + 2; ++xx) {
-        inked += reference.PixelAt(xx, yy) != ToPixel(background);
+        inked += reference.PixelAt(xx, yy) != ToPixel(background) &&
+                 reference.PixelAt(xx, yy) != ToPixel(kOnPlate);
         ASSERT_EQ(At(xx, yy), reference.PixelAt(xx, yy))
             << '"' << text << "\" at " << xx - x << ", " << yy - y;
       }
@@ -67,9 +75,9 @@ class HudTest : public PhaseTest {
     EXPECT_GT(inked, 0) << text;
   }
 
-  void ExpectBlank(int x1, int y1, int x2, int y2) {
+  void ExpectBlank(int x1, int y1, int x2, int y2, render::Colour ground = colour::White) {
     for (int y = y1; y < y2; ++y) {
-      for (int x = x1; x < x2; ++x) ASSERT_EQ(At(x, y), kWhite) << x << ", " << y;
+      for (int x = x1; x < x2; ++x) ASSERT_EQ(At(x, y), ToPixel(ground)) << x << ", " << y;
     }
   }
 };
@@ -255,12 +263,37 @@ TEST_F(HudTest, BossFightShowsTheBossNumbersAboveTheIconsAndThePlayersBelow) {
   S().PlayerArmour = 243;
   S().PlayerStructure = 5;
   battle::Numbers(G());
-  ExpectText(W() - 300, H() - 140, "187", colour::Fuchsia, 12);
-  ExpectText(W() - 200, H() - 140, "0", colour::Fuchsia, 12);
-  ExpectText(W() - 100, H() - 140, "-7", colour::Fuchsia, 12);
+  ExpectText(W() - 300, H() - 140, "187", colour::Fuchsia, 12, colour::White, kPlate);
+  ExpectText(W() - 200, H() - 140, "0", colour::Fuchsia, 12, colour::White, kPlate);
+  ExpectText(W() - 100, H() - 140, "-7", colour::Fuchsia, 12, colour::White, kPlate);
   ExpectText(W() - 300, H() - 55, "100", colour::Teal, 12);
   ExpectText(W() - 200, H() - 55, "243", colour::Teal, 12);
   ExpectText(W() - 100, H() - 55, "5", colour::Teal, 12);
+}
+
+// In the boss fight a dark plate lies under the caption and the boss's numbers: from 6 pixels
+// left of and above the caption to 5 beyond the longer of the caption and the numbers, down to
+// just above the status icons. It keeps an eighth of the light of what lies under it.
+TEST_F(HudTest, TheBossFightsTextsStandOnAPlateOfTheirOwn) {
+  for (const int frigates : {3, 0}) {
+    game::BeginFrame(G(), G().Form4);
+    S().FrigatesLeft = frigates;
+    S().Level = 5;
+    battle::Numbers(G());
+    const Pixel plate = frigates == 0 ? ToPixel(kOnPlate) : kWhite;
+    for (const auto& [x, y] : {std::pair{W() - 306, H() - 171}, std::pair{W() - 306, H() - 121},
+                               std::pair{W() - 100, H() - 150}})
+      EXPECT_EQ(At(x, y), plate) << frigates << " frigates: " << x - W() << ", " << y - H();
+    for (const auto& [x, y] : {std::pair{W() - 307, H() - 171}, std::pair{W() - 306, H() - 172},
+                               std::pair{W() - 306, H() - 120}})
+      EXPECT_EQ(At(x, y), kWhite) << frigates << " frigates: " << x - W() << ", " << y - H();
+  }
+  int right = W() - 306;
+  while (right < W() && At(right, H() - 171) == ToPixel(kOnPlate)) ++right;
+  G().FrameSurface.Font.Size(12);
+  const int caption = W() - 300 + G().FrameSurface.TextWidth("Brevannon - Torlain Battleship");
+  const int structure = W() - 100 + G().FrameSurface.TextWidth(std::to_string(S().BossStructure));
+  EXPECT_EQ(right, std::max(caption, structure) + 7);
 }
 
 TEST_F(HudTest, ApproachWaveShowsOnlyThePlayersNumbers) {
@@ -286,7 +319,7 @@ TEST_F(HudTest, BossCaptionNamesTheBossOfTheLevel) {
     S().FrigatesLeft = 0;
     battle::Numbers(G());
     battle::BossCaption(G());
-    ExpectText(W() - 300, H() - 165, c.caption, colour::Teal, 12);
+    ExpectText(W() - 300, H() - 165, c.caption, colour::Teal, 12, colour::White, kPlate);
   }
 }
 
@@ -297,7 +330,7 @@ TEST_F(HudTest, NoCaptionForALevelOutsideOneToFive) {
     S().FrigatesLeft = 0;
     battle::Numbers(G());
     battle::BossCaption(G());
-    ExpectBlank(W() - 300, H() - 170, W(), H() - 142);
+    ExpectBlank(W() - 300, H() - 170, W() - 101, H() - 142, kOnPlate);
   }
 }
 

@@ -768,23 +768,27 @@ TEST(FrameSurfaceTest, BeginRestoresTheDefaultDrawingState) {
   EXPECT_EQ(8, surface.Font.Size());
 }
 
-// Dimming halves every channel of each pixel inside the box and the clip, and touches nothing
-// else: a box reaching past the visible part and past a clip.
+// Dimming halves every channel of each pixel inside the box and the clip, as often as asked,
+// and touches nothing else: a box reaching past the visible part and past a clip.
 TEST(FrameSurfaceTest, DimHalvesEachChannelInsideTheBoxAndTheClip) {
-  FrameSurface surface(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
-  surface.Begin(8, kSurfaceHeight);  // the window shows 8 of the 12 columns
-  surface.FillRect(0, 0, 8, kSurfaceHeight, colour::Yellow);
-  surface.FillRect(0, 0, 4, 2, 0x81ff03);  // pixel 0x03ff81: odd channels round down
-  surface.ClipTo(0, 0, 8, 6);
-  surface.Dim(-5, 1, 100, 100);
-  const Pixel yellow = ToPixel(colour::Yellow);
-  for (int y = 0; y < kSurfaceHeight; ++y) {
-    for (int x = 0; x < kSurfaceWidth; ++x) {
-      const Pixel before = x >= 8 ? ToPixel(colour::White) : (x < 4 && y < 2) ? 0x03ff81 : yellow;
-      const bool dimmed = x < 8 && y >= 1 && y < 6;
-      const Pixel expected =
-          dimmed ? RgbPixel(before >> 17, (before >> 9) & 0x7f, (before & 0xff) >> 1) : before;
-      EXPECT_EQ(surface.PixelAt(x, y), expected) << x << "," << y;
+  for (const unsigned halvings : {1u, 3u}) {
+    FrameSurface surface(SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
+    surface.Begin(8, kSurfaceHeight);  // the window shows 8 of the 12 columns
+    surface.FillRect(0, 0, 8, kSurfaceHeight, colour::Yellow);
+    surface.FillRect(0, 0, 4, 2, 0x81ff0f);  // pixel 0x0fff81: odd channels round down
+    surface.ClipTo(0, 0, 8, 6);
+    surface.Dim(-5, 1, 100, 100, static_cast<int>(halvings));
+    const Pixel yellow = ToPixel(colour::Yellow);
+    for (int y = 0; y < kSurfaceHeight; ++y) {
+      for (int x = 0; x < kSurfaceWidth; ++x) {
+        const Pixel before = x >= 8 ? ToPixel(colour::White) : (x < 4 && y < 2) ? 0x0fff81 : yellow;
+        const bool dimmed = x < 8 && y >= 1 && y < 6;
+        const Pixel expected =
+            dimmed ? RgbPixel((before >> 16) >> halvings, ((before >> 8) & 0xff) >> halvings,
+                              (before & 0xff) >> halvings)
+                   : before;
+        EXPECT_EQ(surface.PixelAt(x, y), expected) << halvings << ": " << x << "," << y;
+      }
     }
   }
 }
