@@ -26,6 +26,11 @@ void DrawMoveOnHintAt(Context& context, int centreX, int top) {
   surface.TextOut(x, top, text);
 }
 
+int MoveOnHintWidth(Context& context) {
+  context.FrameSurface.Font.Size(kFontPoints);
+  return context.FrameSurface.TextWidth(WordsForDevice(context, context.controls.moveOn));
+}
+
 int MoveOnHintHeight(Context& context) {
   context.FrameSurface.Font.Size(kFontPoints);
   return context.FrameSurface.TextHeight();

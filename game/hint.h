@@ -16,7 +16,8 @@ struct MoveOnHint {
 
 // Draws the hint white in a black outline, centred across `centreX`, its line's top at `top`.
 void DrawMoveOnHintAt(Context& context, int centreX, int top);
-// The height of the hint's line.
+// The width and the height of the hint's line, in the words it has now.
+int MoveOnHintWidth(Context& context);
 int MoveOnHintHeight(Context& context);
 // Draws the hint near the bottom centre of the form.
 void DrawMoveOnHint(Context& context, const platform::Form& form);

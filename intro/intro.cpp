@@ -1,5 +1,6 @@
 #include "intro/intro.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -240,11 +241,14 @@ void SpawnExhaustParticle(game::Context& context, std::size_t i) {
 }
 
 // Centred in the band's height and in the width left of the second logo, which stands in the
-// middle of the band and reaches within 7 rows of the bottom edge.
+// middle of the band and reaches within 7 rows of the bottom edge; in a window too narrow for
+// that, from a few pixels right of the left edge.
 void DrawIntroHint(game::Context& context, const platform::Form& form) {
+  constexpr int kLeftMargin = 8;
   const int logoLeft = Centre(form).x - kSecondLogoHalf;
+  const int half = game::MoveOnHintWidth(context) / 2;
   const int top = form.ClientHeight() - kBandDepth / 2 - game::MoveOnHintHeight(context) / 2;
-  game::DrawMoveOnHintAt(context, logoLeft / 2, top);
+  game::DrawMoveOnHintAt(context, std::max(logoLeft / 2, half + kLeftMargin), top);
 }
 
 }  // namespace talvek::intro

@@ -227,6 +227,18 @@ TEST_F(HintTest, TheIntrosHintKeepsClearOfTheSecondLogoAndOfEveryText) {
   }
 }
 
+// In a window too narrow for the room left of the second logo, the hint still shows whole,
+// from near the left edge.
+TEST_F(HintTest, InANarrowWindowTheIntrosHintStaysInside) {
+  G().Form1.Button1Click();
+  G().Form2.SetClientSize(640, 480);
+  for (int ticks = 0; ticks <= game::MoveOnHint::kIntroDelayMs / 25; ++ticks) Tick(G().Form2);
+  EXPECT_TRUE(HintShows(WhiteOfText(SharedTypeface(), kKeysHint, 12), G().Form2));
+  const Ink hint =
+      InkOf(G(), G().Form2, [&](render::FrameSurface&) { intro::DrawIntroHint(G(), G().Form2); });
+  for (int y = 0; y < hint.height; ++y) EXPECT_FALSE(hint.At(0, y)) << y;
+}
+
 // On the result screens the hint keeps as clear of their designed texts: the headline, the
 // score and every badge's caption, with all fifteen earned.
 TEST_F(HintTest, TheResultScreensHintKeepsClearOfTheirTexts) {
