@@ -255,19 +255,19 @@ void ReplayHost::ReportError(std::string_view message) {
 }
 
 EventDriver::Step ReplayHost::Take() {
-  Step step;
+  EventDriver::Step step;
   if (source_.AtEnd()) {
     ReportCheckpoints();
     if (!options_.quiet)
       std::fprintf(stderr, "talvek: %s\n", options_.handOver ? kYoursFromHere : kSavedBeforeTheEnd);
     handedOver_ = true;
-    step.kind = Step::Kind::HandOver;
+    step.kind = EventDriver::Step::Kind::HandOver;
     return step;
   }
   const Record* r = source_.NextEvent();
   if (!r) return step;
   source_.CheckTaken(r->event, dispatcher_->Forms());
-  step.kind = Step::Kind::Event;
+  step.kind = EventDriver::Step::Kind::Event;
   step.event = r->event;
   step.dueUs = options_.fast ? 0 : r->timeUs;
   return step;
@@ -278,7 +278,7 @@ void ReplayHost::Delivered() {
 }
 
 bool ReplayHost::Run(const std::vector<Form*>& forms, render::Typeface& typeface) {
-  const bool ended = inner_.RunDriven(forms, typeface, *this);
+  const bool ended = inner_.RunDriven(forms, typeface, driver_);
   if (ended && !handedOver_ && !terminated_) source_.Diverged("the game went on running");
   if (!handedOver_) ReportCheckpoints();
   return ended;

@@ -102,7 +102,7 @@ struct ReplayOptions {
 // wraps, which runs the events as the journal gives them. The game cannot tell it from a live
 // run. At the end of a journal saved before its run ended, the wrapped host's devices take
 // over (or, headless, the run ends there).
-class ReplayHost final : public Host, private EventDriver {
+class ReplayHost final : public Host {
  public:
   ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options);
 
@@ -131,9 +131,23 @@ class ReplayHost final : public Host, private EventDriver {
   std::optional<RunStanding> RunEnded(const RunSummary& run) override;
 
  private:
-  void Attached(Dispatcher& dispatcher) override { dispatcher_ = &dispatcher; }
-  Step Take() override;
-  void Delivered() override;
+  // The journal's events, as the wrapped host takes them. A member, not a second base of the
+  // replay host: a call through a second base goes through a thunk that adjusts `this`, and
+  // gcc 12 at -O3 turned a devirtualised call of Take through that thunk, which returns the
+  // step, into a copy of bytes of the replay host.
+  class Driver final : public EventDriver {
+   public:
+    explicit Driver(ReplayHost& replay) : replay_(replay) {}
+    void Attached(Dispatcher& dispatcher) override { replay_.dispatcher_ = &dispatcher; }
+    Step Take() override { return replay_.Take(); }
+    void Delivered() override { replay_.Delivered(); }
+
+   private:
+    ReplayHost& replay_;
+  };
+
+  EventDriver::Step Take();
+  void Delivered();
   bool Replaying() const { return !handedOver_; }
   void ReportCheckpoints() const;
 
@@ -146,6 +160,7 @@ class ReplayHost final : public Host, private EventDriver {
   std::string otherBuild_;  // the build that recorded the journal, when it is not this one
   ScreenStack screens_;
   std::int32_t frames_ = 0;  // play frames presented
+  Driver driver_{*this};
 };
 
 }  // namespace talvek::platform::journal
