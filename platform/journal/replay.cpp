@@ -184,6 +184,10 @@ void ReplaySource::CheckTaken(const GameEvent& e, const std::vector<Form*>& form
 
 ReplayHost::ReplayHost(DrivenHost& inner, const Journal& journal, ReplayOptions options)
     : inner_(inner), source_(journal), options_(options) {
+  // A journal of no records was saved before the first handler ran: the run ended before it
+  // began, so nothing the game asks can be answered from it, and it is over (or handed over)
+  // before the main form shows.
+  handedOver_ = journal.recordCount == 0;
   if (journal.header.buildId != ThisBuildId()) otherBuild_ = Printable(journal.header.buildId);
 }
 

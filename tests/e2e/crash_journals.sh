@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A fatal signal on the intro, in a battle, on a result screen (reached by a replay whose end
-# hands the game over, so that play after a hand-over is journalled too) and in a headless
-# replay saves a crash journal that replays headless to its end and, in the windows, hands the
+# hands the game over, so that play after a hand-over is journalled too), in a headless
+# replay and while the start-up error box is up saves a crash journal that replays headless to its end and, in the windows, hands the
 # game over there.
 # Usage: crash_journals.sh GAME_DIR GAME_BINARY LEVEL_COMPLETE_JOURNAL
 E2E_WIDTH=1280 E2E_HEIGHT=720
@@ -12,6 +12,7 @@ start_xvfb
 # Waits for a line in the game's standard error.
 said() { grep -qF "$1" "$work/game.err"; }
 wait_said() { wait_for "the game to say \"$1\"" said "$1"; }
+list_windows_any() { [[ -n "$(list_windows)" ]]; }
 
 # Ends the game by SIGSEGV and checks the journal it saved.
 crash_here() {
@@ -62,5 +63,15 @@ shown() { [[ -s "$work/game.out" ]]; }
 wait_for "the headless replay's first frame" shown
 crash_here "headless replay"
 
+# A sound file missing: the start-up error box shows before the first handler runs, and a
+# signal there saves a journal of the header alone, a run that ended before it began.
+mkdir "$work/spoilt"
+for file in "$game_dir"/*.wav "$game_dir"/*.WAV "$game_dir"/*.aif; do ln -s "$file" "$work/spoilt/"; done
+rm "$work/spoilt/canon.aif"
+TALVEK_DATA_DIR="$work/spoilt" start_game "$work/spoilt" "$game"
+wait_said 'The sound file "canon.aif" is missing'
+wait_for "the start-up error box" list_windows_any
+crash_here "start-up error box"
+
 count=$(find "$XDG_STATE_HOME/talvek" -name 'crash-*.tvj' | wc -l)
-[[ "$count" == 4 ]] || fail "$count crash journals kept, not 4"
+[[ "$count" == 5 ]] || fail "$count crash journals kept, not 5"

@@ -301,5 +301,30 @@ TEST_F(ReplayTest, AFrameDrawnOtherwiseIsWarnedOfAtItsCheckpoint) {
       << said;
 }
 
+// A crash before the first handler saves a journal of the header alone: a run that ended before
+// it began, whose replay ends at once (headless) or hands over to the player at once.
+TEST_F(ReplayTest, AJournalWithNoRecordsEndsAtOnce) {
+  {
+    JournalWriter writer({"test", "build", {}});
+    writer.RecordTo(path_.string());
+    writer.Flush();
+  }
+  const Journal journal = ReadJournal(path_.string(), "test");
+  ASSERT_EQ(journal.recordCount, 0u);
+  headless::HeadlessHost headless;
+  int frames = 0;
+  headless.OnFrameShown = [&frames](const Form&, const render::FrameSurface&) { ++frames; };
+  ReplayHost host(headless, journal, {true, false});
+  app::Application application(host, testing::GameTest::SharedTypeface(),
+                               testing::GameTest::SharedPictures());
+  ::testing::internal::CaptureStderr();
+  bool ended = false;
+  EXPECT_NO_THROW(ended = host.Run(FormsOf(application), testing::GameTest::SharedTypeface()));
+  EXPECT_TRUE(ended);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the replay has reached the end of its journal"), std::string::npos) << said;
+  EXPECT_EQ(frames, 0);
+}
+
 }  // namespace
 }  // namespace talvek::platform::journal
