@@ -16,18 +16,31 @@
 
 namespace {
 
-// The files are written to a folder of this process's own.
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
+// A folder of this process's own, removed with everything in it by the same static that names
+// it, so that the removal can never outlive the name.
+class OwnFolder {
+ public:
+  OwnFolder() {
     std::string dir = (std::filesystem::temp_directory_path() / "talvek-fuzz-XXXXXX").string();
     if (!::mkdtemp(dir.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return std::filesystem::path(dir);
-  }();
-  return folder;
+    path_ = dir;
+  }
+  ~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The files are written to a folder of this process's own.
+const std::filesystem::path& Folder() {
+  static const OwnFolder folder;
+  return folder.Path();
 }
 
 void Read(const talvek::sound::SoundFile& sound) {
