@@ -204,9 +204,14 @@ class RandomSoakTest : public GameTest {
     loop_.Arm(now_);
     if (Handler input; PlayerActs(input)) return input;
     platform::Timer* due = loop_.Due(now_);
-    while (due == nullptr) {
-      now_ = loop_.NextDue();
+    if (due == nullptr) {
+      now_ = std::max(now_, loop_.NextDue());
       due = loop_.Due(now_);
+    }
+    if (due == nullptr) {
+      // The title watchdog runs throughout, so some timer is always due next.
+      Expect(false, "the timer due next fires at its due time");
+      return Handler::Watchdog;
     }
     host_.timeOfDay = static_cast<std::int32_t>((12 * 3600 * 1000 + now_) % 86'400'000);
     const Handler tick = TickOf(*due);
@@ -747,9 +752,16 @@ class RandomSoakTest : public GameTest {
 
 TEST_F(RandomSoakTest, RandomInputKeepsTheRules) {
   const long ticks = FromEnvironment("TALVEK_SOAK_TICKS", 10000);
+  // A run takes about two handlers per play-screen tick (the watchdog's ticks and the player's
+  // input come between); many more mean a screen timer that never comes due, and end the run
+  // in seconds rather than let it spin.
+  const long maxSteps = 10 * ticks + 10000;
   while (ticks_ < ticks) {
     Step();
     ASSERT_EQ(broken_, nullptr) << "broken: " << broken_ << "\n" << History();
+    ASSERT_LT(step_, maxSteps) << step_ << " handlers ran for " << ticks_
+                               << " play-screen ticks: a screen's timer never came due\n"
+                               << History();
   }
   ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
   // The run went everywhere: every level won, the game begun anew, the retry, Escape, pauses.
