@@ -88,6 +88,18 @@ std::vector<std::uint8_t> Bomb(std::size_t streamBytes) {
   return out;
 }
 
+// The frame made to declare a window of 2^windowLog bytes, which a decoder allocates and fills
+// as it goes. Its header's window descriptor holds the log less 10 in its upper five bits; the
+// frame's checksum covers only what the frame holds. (Compressing with such a window would
+// cost this process as much.)
+std::vector<std::uint8_t> DeclaringWindow(std::vector<std::uint8_t> frame, int windowLog) {
+  constexpr std::size_t kDescriptor = 4, kWindow = 5;  // after the magic number
+  constexpr std::uint8_t kSingleSegment = 0x20;        // a frame without a window descriptor
+  if (frame.size() <= kWindow || (frame[kDescriptor] & kSingleSegment) != 0) return {};
+  frame[kWindow] = static_cast<std::uint8_t>((windowLog - 10) << 3);
+  return frame;
+}
+
 std::string GameVersion(const fs::path& dir) {
   RunGame({"--version"}, dir / "version.txt");
   std::ifstream in(dir / "version.txt");
@@ -123,6 +135,8 @@ TEST_F(HostileJournalTest, EachIsRefusedWithItsReasonAndLittleMemory) {
     e.Event(GameEvent::Make(GameEvent::Kind::Timer, 0, 0, 0, 0), second);
     return Compressed(e.Bytes());
   };
+  const std::vector<std::uint8_t> wideBomb = DeclaringWindow(Bomb(300u << 20), 27);
+  ASSERT_FALSE(wideBomb.empty()) << "the bomb's frame has no window descriptor";
   const std::vector<std::uint8_t> loud =
       journal(JournalHeader{version, "build", {255, 50, true}}, events(0, 30'000));
   std::vector<std::uint8_t> zeroed = journal(header, events(0, 30'000));
@@ -141,6 +155,9 @@ TEST_F(HostileJournalTest, EachIsRefusedWithItsReasonAndLittleMemory) {
   const Case cases[] = {
       {"a zstd bomb", journal(header, Bomb(300u << 20)),
        "is far too large to be a journal: its records pass 256 MiB"},
+      // zstd itself would decode a window of up to 128 MiB, and fill it before the records'
+      // limit is reached.
+      {"a zstd bomb with a 128 MiB window", journal(header, wideBomb), "is damaged at byte "},
       {"a time that overflows", journal(header, events(0, INT64_MAX)),
        "is damaged: a wait of more than an hour between events"},
       {"23 days between two ticks", journal(header, events(0, 23 * 24 * kLongestGapUs)),

@@ -349,6 +349,32 @@ TEST_F(SettingsStoreTest, AChangeIsWrittenOnceItHasStayedForAMoment) {
   EXPECT_EQ(written.windowMode, WindowMode::Windowed);
 }
 
+// Each setting that changes in play is written when it alone changes.
+TEST_F(SettingsStoreTest, EachSettingChangedAloneIsWritten) {
+  struct Change {
+    const char* what;
+    SoundSettings sound;
+    WindowMode windowMode;
+  };
+  const Change changes[] = {
+      {"the music volume", Sound(40, 100), WindowMode::Fullscreen},
+      {"the effects volume", Sound(100, 40), WindowMode::Fullscreen},
+      {"the battle music switch", Sound(100, 100, false), WindowMode::Fullscreen},
+      {"the window mode", Sound(100, 100), WindowMode::Windowed},
+  };
+  for (const Change& c : changes) {
+    fs::remove(path_);
+    SettingsStore store = Store();
+    store.Update(Sound(100, 100), WindowMode::Fullscreen, 0);
+    store.Update(c.sound, c.windowMode, 0);
+    store.Flush();
+    ASSERT_TRUE(fs::exists(path_)) << c.what << " alone was not written";
+    const Settings written = SettingsFile(path_).Load().settings;
+    EXPECT_EQ(written.sound, store.InForce().sound) << c.what;
+    EXPECT_EQ(written.windowMode, c.windowMode) << c.what;
+  }
+}
+
 TEST_F(SettingsStoreTest, ABrokenFileIsKeptUnderAnotherNameBeforeItIsReplaced) {
   struct Case {
     const char* name;

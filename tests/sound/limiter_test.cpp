@@ -92,6 +92,13 @@ const LoudMix kLoudMixes[] = {
        return c == 1 ? 0.01f
                      : 2.5f * static_cast<float>(std::sin(2 * kPi * 60.0 * double(f) / kRate));
      }},
+    // Every other case is loud in the left channel: this one catches a limiter that judges
+    // the left alone.
+    {"OnlyTheRightChannelLoud",
+     [](std::size_t f, int c) {
+       return c == 0 ? 0.01f
+                     : 2.5f * static_cast<float>(std::sin(2 * kPi * 60.0 * double(f) / kRate));
+     }},
 };
 
 void PrintTo(const LoudMix& mix, std::ostream* out) {
