@@ -85,9 +85,9 @@ void EnterLevelBoss(GameState& s, int level) {
 }
 
 void RepairPlayer(GameState& s) {
-  s.PlayerShield = 100;
-  s.PlayerArmour = 250;
-  s.PlayerStructure = 50;
+  s.PlayerShield = battle::kFullShield;
+  s.PlayerArmour = battle::kFullArmour;
+  s.PlayerStructure = battle::kFullStructure;
 }
 
 // Whether a reset that restarts the title music plays it for the screen that follows or only
@@ -136,9 +136,9 @@ void Retry(Application& application, TitleMusic titleMusic) {
 void NextLevel(Application& application, TitleMusic titleMusic) {
   GameState& s = application.state;
   ReturnToLevelStart(application);
-  if (s.Level >= 2 && s.Level <= 5) EnterLevelBoss(s, s.Level);
+  if (s.Level >= 2 && s.Level <= battle::kLastLevel) EnterLevelBoss(s, s.Level);
   // After the last level a new game begins at level 1; the badges of the finished game stay.
-  if (s.Level == 6) {
+  if (s.Level == battle::kLastLevel + 1) {
     RestartTitleMusic(application, titleMusic);
     s.Level = 1;
     s.ShotsHit = 0;
@@ -149,7 +149,7 @@ void NextLevel(Application& application, TitleMusic titleMusic) {
     EnterLevelBoss(s, 1);
   }
   s.CreditsTop = 0;
-  if (s.PlayerShield < 100) s.PlayerShield = 100;
+  if (s.PlayerShield < battle::kFullShield) s.PlayerShield = battle::kFullShield;
   s.CapacitorLoad = 0;
   s.FrigatesLeft = 2 * s.Level + 10;
   s.BoostRing = 0;

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 5> kBossPictures = {
     "Form3.Image6", "Form3.Image7", "Form3.Image8", "Form3.Image9", "Form3.Image10"};
 
 // The warp flash stands on the top band's edge whatever the boss's height.
-constexpr int kWarpFlashTop = 100;
+constexpr int kWarpFlashTop = kBandDepth;
 constexpr int kWarpFlashTicks = 2;
 
 // A frigate is gone once it is left of x = -200 or below the window. A hit marks a shot-down
@@ -36,7 +36,6 @@ constexpr int kFrigateStepY = 9;
 // The frigate's laser reaches this far on each axis, bounds exclusive.
 constexpr int kZapReach = 250;
 
-constexpr int kPlayerShieldFull = 100;
 constexpr int kBoostRingGrowth = 20;
 
 // White on one blink phase and teal on the other, for the frigate's trail and the boost ring.
@@ -107,7 +106,7 @@ void LevelOneBoost(Context& context) {
   GameState& s = context.state;
   if (s.FrigatesLeft != 1 || s.Level != 1 || s.BoostRing != 0) return;
   s.BoostRing = 1;
-  s.PlayerShield = kPlayerShieldFull;
+  s.PlayerShield = kFullShield;
   sound::Cue(context.Form1.MediaPlayer10());
 }
 

@@ -17,11 +17,10 @@ namespace {
 
 namespace colour = render::colour;
 
-constexpr Int kIdleLimit = -50;   // a bolt idle below this is armed again
-constexpr Int kCueAt = 6;         // the fire sound starts; the bolt fires from 5 down to 1
-constexpr Int kStepX = 10;        // a path has a point every 10 pixels to the left
-constexpr Int kBandMargin = 100;  // paths stop at the black bands
-constexpr int kFireLines = 3;     // the bundle; only its first line hits
+constexpr Int kIdleLimit = -50;  // a bolt idle below this is armed again
+constexpr Int kCueAt = 6;        // the fire sound starts; the bolt fires from 5 down to 1
+constexpr Int kStepX = 10;       // a path has a point every 10 pixels to the left
+constexpr int kFireLines = 3;    // the bundle; only its first line hits
 constexpr int kMaxBolts = static_cast<int>(std::tuple_size_v<decltype(GameState::BoltTimer)>);
 
 // A bolt is armed with the slope Random(slopeSpan) - slopeSpan / 2; the gun points are the
@@ -58,7 +57,7 @@ void ArmingPass(Context& context, const Fan& fan, int bolts) {
 
 // The test comes before each step, so the last point may lie past the limit.
 bool OnField(Context& context, Int x, Int y) {
-  return x > 0 && y > kBandMargin && y < context.Form4.ClientHeight() - kBandMargin;
+  return x > 0 && y > kBandDepth && y < context.Form4.ClientHeight() - kBandDepth;
 }
 
 // The dots take the brush colour last set in this tick; the trace leaves the brush alone.

@@ -11,7 +11,6 @@ namespace {
 
 // A structure below 1 destroys its ship.
 constexpr int kLastStructurePoint = 1;
-constexpr int kPlayerShieldFull = 100;
 constexpr int kShieldRegenerationPhase = 5;
 
 // The rule between a ship's pools: what a pool could not absorb (its value below 0) is taken
@@ -75,7 +74,7 @@ void PlayerDamage(Context& context) {
 void PlayerShieldRegeneration(Context& context) {
   GameState& s = context.state;
   if (s.TickPhase == kShieldRegenerationPhase && s.BlinkPhase == 1) s.PlayerShield += 1;
-  if (s.PlayerShield > kPlayerShieldFull) s.PlayerShield = kPlayerShieldFull;
+  if (s.PlayerShield > kFullShield) s.PlayerShield = kFullShield;
 }
 
 }  // namespace talvek::battle

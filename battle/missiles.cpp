@@ -29,7 +29,6 @@ constexpr Int kLaunchB = 70;
 // band's edge.
 constexpr int kStepX = 15;
 constexpr int kStepY = -10;
-constexpr int kFieldTop = 100;
 
 // Ten sparks of 2 x 2 scattered from -5 to 4 pixels around the missile, then a 5 x 5 head.
 constexpr int kSparks = 10;
@@ -125,7 +124,7 @@ void Fly(Context& context, Missile missile) {
 
 // Run for both slots in every tick, in flight or not; an empty slot stays empty.
 void RemoveIfGone(Context& context, Missile missile) {
-  if (missile.x > context.Form4.ClientWidth() || missile.y < kFieldTop) Empty(missile);
+  if (missile.x > context.Form4.ClientWidth() || missile.y < kBandDepth) Empty(missile);
 }
 
 void CountDownGunCycle(GameState& s) {

@@ -14,6 +14,10 @@ namespace talvek::battle {
 
 using game::Context;
 
+// The black bands cover rows 0 to kBandDepth at the top and as deep up from the bottom edge;
+// the playfield lies between them.
+inline constexpr int kBandDepth = 100;
+
 // The two parts of a battle: the approach wave while frigates are left, then the boss fight.
 inline bool InBossFight(const GameState& s) {
   return s.FrigatesLeft == 0;

@@ -19,8 +19,6 @@ namespace {
 using platform::Key;
 namespace flame = assets::flame;
 
-constexpr int kMaxArmour = 250;
-
 // The afterburner adds this to every push of the steering keys and to the speed limit.
 constexpr int kAfterburnerBonus = 3;
 constexpr int kPush = 2;
@@ -96,7 +94,7 @@ void CountDownRepairer(GameState& s) {
 
 // The last tick of a cycle repairs nothing: it has just counted the cycle down to 0.
 void RepairArmour(GameState& s) {
-  if (s.RepairerCycle > 0 && s.PlayerArmour < kMaxArmour) s.PlayerArmour += 1;
+  if (s.RepairerCycle > 0 && s.PlayerArmour < kFullArmour) s.PlayerArmour += 1;
 }
 
 // ---- Controls (phase 21) -------------------------------------------------------------------

@@ -19,8 +19,6 @@ namespace {
 using render::FrameSurface;
 namespace colour = render::colour;
 
-// The bands cover rows 0 to kBandDepth and the same depth up from the bottom edge.
-constexpr int kBandDepth = 100;
 constexpr int kBackdropTop = assets::backdrop::kTop;
 
 constexpr int kDustStep = 3;
@@ -110,7 +108,7 @@ void BluePickup(Context& context) {
   if (!InPickupReach(s, BlueCan(s))) return;
   s.BlueCanX = kCanGoneX;
   s.PlayerShield += kCanBoost;
-  if (s.PlayerShield > 100) s.PlayerShield = 100;
+  if (s.PlayerShield > kFullShield) s.PlayerShield = kFullShield;
   sound::Cue(context.Form1.MediaPlayer10());
   s.Achievements[9] += 1;
 }

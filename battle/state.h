@@ -8,6 +8,20 @@ namespace talvek::battle {
 
 using Int = std::int32_t;
 
+// The player's ship whole, as a new game starts it: the shield regenerates and cans restore it
+// up to kFullShield, the repairer mends the armour up to kFullArmour, and the structure is only
+// ever lost.
+inline constexpr Int kFullShield = 100;
+inline constexpr Int kFullArmour = 250;
+inline constexpr Int kFullStructure = 50;
+
+// The levels run from 1 to kLastLevel; a level won past the last begins a new game.
+inline constexpr Int kLastLevel = 5;
+
+// The level 2 boss fight's time limit in ticks: the kill-clock bar shows while `KillClock` is
+// below it, and a boss destroyed with the clock at the limit or below earns "Killing Time!".
+inline constexpr Int kKillClockLimit = 3000;
+
 // Every variable the screens share, with its value at start-up. The state is never re-created:
 // the resets of a new game, a retry and the next level overwrite chosen fields, and everything
 // else carries over from one battle and one game into the next.
@@ -25,9 +39,9 @@ struct GameState {
   // The player's ship.
   Int PlayerX = 0, PlayerY = 0;
   Int PlayerVelX = 0, PlayerVelY = 0;
-  Int PlayerShield = 100;
-  Int PlayerArmour = 250;
-  Int PlayerStructure = 50;
+  Int PlayerShield = kFullShield;
+  Int PlayerArmour = kFullArmour;
+  Int PlayerStructure = kFullStructure;
   Int PlayerDamage = 0;
   Int CapacitorLoad = 0;
   Int GunCycle = 0;

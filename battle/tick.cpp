@@ -22,7 +22,7 @@ void Tick(Context& context) {
   game::Guarded(context, [&] {
     ClearPlayfield(context);
     Backdrop(context);
-    if (s.KillClock < 3000 && s.Level == 2 && InBossFight(s)) KillClockBar(context);
+    if (s.KillClock < kKillClockLimit && s.Level == 2 && InBossFight(s)) KillClockBar(context);
     EngineFlames(context);
     Counters(context);
     Dust(context);
@@ -74,7 +74,9 @@ void Music(Context& context) {
 }
 
 void ClearPlayfield(Context& context) {
-  game::ClearRows(context, context.Form4, 99, context.Form4.ClientHeight() - 99);
+  // One row into each band, which the bands cover again later in the tick.
+  game::ClearRows(context, context.Form4, kBandDepth - 1,
+                  context.Form4.ClientHeight() - (kBandDepth - 1));
 }
 
 void Counters(Context& context) {

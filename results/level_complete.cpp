@@ -14,6 +14,11 @@ namespace {
 
 using battle::GameState;
 using battle::Int;
+using battle::kFullArmour;
+using battle::kFullShield;
+using battle::kFullStructure;
+using battle::kKillClockLimit;
+using battle::kLastLevel;
 using render::FrameSurface;
 
 // One rule of the achievements: the achievement it earns and when. The rules run in this
@@ -37,14 +42,15 @@ constexpr std::array<AchievementRule, 13> kRules = {{
     {3, [](const GameState& s) { return s.Level == 3; }},
     {4, [](const GameState& s) { return s.Level == 4; }},
     {5, [](const GameState& s) { return s.Level == 5; }},
-    {14, [](const GameState& s) { return s.Level == 2 && s.KillClock < 3001; }},
+    {14, [](const GameState& s) { return s.Level == 2 && s.KillClock <= kKillClockLimit; }},
     {6, [](const GameState& s) { return s.Score > 999; }},
     {7, [](const GameState& s) { return s.Score > 1999; }},
     {8, [](const GameState& s) { return s.Score > 4999; }},
-    {11, [](const GameState& s) { return s.PlayerStructure < 50; }},
+    {11, [](const GameState& s) { return s.PlayerStructure < kFullStructure; }},
     {12,
      [](const GameState& s) {
-       return s.Level == 1 && s.PlayerShield > 99 && s.PlayerArmour > 249 && s.PlayerStructure > 49;
+       return s.Level == 1 && s.PlayerShield >= kFullShield && s.PlayerArmour >= kFullArmour &&
+              s.PlayerStructure >= kFullStructure;
      }},
 }};
 
@@ -56,7 +62,6 @@ constexpr std::array<std::string_view, 5> kBossPictures = {
 constexpr int kBadgeRowSpacing = 55;
 constexpr int kBadgeFromRight = 250;
 constexpr int kCaptionFromRight = 150;
-constexpr int kLastLevel = 5;
 
 // A text of a prefix, a number in decimal and a suffix, built without allocating.
 void NumberText(FrameSurface& surface, int x, int y, std::string_view prefix, Int value,
