@@ -1,6 +1,7 @@
 #include "results/result_forms.h"
 
-#include "battle/state.h"
+#include <utility>
+
 #include "game/context.h"
 #include "game/frame_cycle.h"
 #include "game/hint.h"
@@ -19,8 +20,7 @@ void DrawResultBackground(game::Context& context, const platform::Form& form) {
 // The time a result screen has shown, from its first tick after a screen other than the two
 // result screens (which both tick after a battle that destroyed both ships).
 void CountShown(const game::Context& context, const platform::Form& form, int& shownMs) {
-  const bool after = dynamic_cast<const TForm5*>(context.framePainter) != nullptr ||
-                     dynamic_cast<const TForm6*>(context.framePainter) != nullptr;
+  const bool after = dynamic_cast<const ResultForm*>(context.framePainter) != nullptr;
   shownMs = after ? shownMs + form.Timer1.Interval() : 0;
 }
 
@@ -29,60 +29,47 @@ void DrawResultHint(game::Context& context, const platform::Form& form, int show
 }
 }  // namespace
 
-TForm5::TForm5(platform::Host& host, game::Context& context)
-    : ScreenForm(host, "Form5", kInterval), game_(context) {
+ResultForm::ResultForm(platform::Host& host, std::string caption, game::Context& context,
+                       Picture picture)
+    : ScreenForm(host, std::move(caption), kInterval), context_(context), picture_(picture) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
-  Image1.OnClick = [this] { Image1Click(); };
 }
 
-void TForm5::Timer1Timer() {
+void ResultForm::Timer1Timer() {
   StretchClickTarget();
-  CountShown(game_, *this, shownMs_);
-  game::BeginFrame(game_, *this);
-  game::Guarded(game_, [this] {
-    DrawResultBackground(game_, *this);
-    DrawDefeat(game_, *this);
-    game::DrawRunStanding(game_);
-    DrawResultHint(game_, *this, shownMs_);
+  CountShown(context_, *this, shownMs_);
+  game::BeginFrame(context_, *this);
+  game::Guarded(context_, [this] {
+    DrawResultBackground(context_, *this);
+    picture_(context_, *this);
+    game::DrawRunStanding(context_);
+    DrawResultHint(context_, *this, shownMs_);
   });
-  game::EndFrame(game_, *this);
+  game::EndFrame(context_, *this);
+}
+
+void ResultForm::CloseRequest() {
+  context_.flow.LeaveForTitle();
+}
+
+TForm5::TForm5(platform::Host& host, game::Context& context)
+    : ResultForm(host, "Form5", context, DrawDefeat) {
+  Image1.OnClick = [this] { Image1Click(); };
 }
 
 // A retry: back to the intro, from level 1.
 void TForm5::Image1Click() {
-  game_.flow.RetryFromLevelOne();
+  context_.flow.RetryFromLevelOne();
 }
 
 TForm6::TForm6(platform::Host& host, game::Context& context)
-    : ScreenForm(host, "Form6", kInterval), game_(context) {
-  Timer1.OnTimer = [this] { Timer1Timer(); };
+    : ResultForm(host, "Form6", context, DrawLevelComplete) {
   Image1.OnClick = [this] { Image1Click(); };
-}
-
-void TForm6::Timer1Timer() {
-  StretchClickTarget();
-  CountShown(game_, *this, shownMs_);
-  game::BeginFrame(game_, *this);
-  game::Guarded(game_, [this] {
-    DrawResultBackground(game_, *this);
-    DrawLevelComplete(game_, *this);
-    game::DrawRunStanding(game_);
-    DrawResultHint(game_, *this, shownMs_);
-  });
-  game::EndFrame(game_, *this);
 }
 
 // Straight into the battle of the next level.
 void TForm6::Image1Click() {
-  game_.flow.GoToNextLevel();
-}
-
-void TForm5::CloseRequest() {
-  game_.flow.LeaveForTitle();
-}
-
-void TForm6::CloseRequest() {
-  game_.flow.LeaveForTitle();
+  context_.flow.GoToNextLevel();
 }
 
 }  // namespace talvek::results
