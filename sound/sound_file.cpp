@@ -265,6 +265,37 @@ std::uint64_t PaddedEnd(std::uint64_t body, std::uint32_t size) {
   return body + size + (size & 1u);
 }
 
+// A chunk of a RIFF (WAVE) or IFF (AIFF) file: its four-byte id, its size as its header gives
+// it, and where its body starts.
+struct Chunk {
+  const unsigned char* id;
+  std::uint32_t size;
+  std::uint64_t body;
+};
+
+// Hands the chunks after the file's 12-byte header to `visit`, in order, each padded to an even
+// size, until `visit` has found all it looks for (it returns true) or the file ends. A file that
+// ends short of its container's end before the chunk of the sound data (`soundId`) came is cut
+// short in its header. `readSize` reads a size in the container's byte order.
+template <typename Visit>
+void WalkChunks(const Reader& file, std::uint64_t containerEnd, std::string_view soundId,
+                std::uint32_t (*readSize)(const unsigned char*), Visit visit) {
+  bool soundSeen = false;
+  std::uint64_t pos = 12;
+  for (int count = 0;; ++count) {
+    if (count == kMaxChunks) Refuse("is damaged: its sound data cannot be found");
+    unsigned char header[8];
+    if (!file.Read(pos, header, sizeof header)) {
+      if (!soundSeen && containerEnd > pos) HeaderCutShort();
+      return;
+    }
+    const Chunk chunk{header, readSize(header + 4), pos + 8};
+    soundSeen = soundSeen || Is(chunk.id, soundId);
+    if (visit(chunk)) return;
+    pos = PaddedEnd(chunk.body, chunk.size);
+  }
+}
+
 SoundFormat ParseWave(const Reader& file, const unsigned char* head, SoundData& data) {
   const std::uint32_t riffSize = Le32(head + 4);
   // Writers that never finished a file leave its size at 0 or at the largest value.
@@ -272,31 +303,22 @@ SoundFormat ParseWave(const Reader& file, const unsigned char* head, SoundData& 
       riffSize == 0 || riffSize == 0xFFFFFFFF ? UINT64_MAX : 8 + std::uint64_t{riffSize};
   bool haveFormat = false, haveData = false;
   SoundFormat format;
-  std::uint64_t pos = 12;
-  for (int chunk = 0; !(haveFormat && haveData); ++chunk) {
-    if (chunk == kMaxChunks) Refuse("is damaged: its sound data cannot be found");
-    unsigned char header[8];
-    if (!file.Read(pos, header, sizeof header)) {
-      if (!haveData && riffEnd > pos) HeaderCutShort();
-      break;
-    }
-    const std::uint32_t size = Le32(header + 4);
-    const std::uint64_t body = pos + 8;
-    if (Is(header, "fmt ")) {
+  WalkChunks(file, riffEnd, "data", Le32, [&](const Chunk& chunk) {
+    if (Is(chunk.id, "fmt ")) {
       unsigned char fmt[40] = {};
-      const std::uint32_t wanted = std::min<std::uint32_t>(size, sizeof fmt);
-      if (size < 16) Refuse("is damaged: its header does not say how its sound is stored");
-      if (!file.Read(body, fmt, wanted)) HeaderCutShort();
-      format = WaveFormat(fmt, size);
+      const std::uint32_t wanted = std::min<std::uint32_t>(chunk.size, sizeof fmt);
+      if (chunk.size < 16) Refuse("is damaged: its header does not say how its sound is stored");
+      if (!file.Read(chunk.body, fmt, wanted)) HeaderCutShort();
+      format = WaveFormat(fmt, chunk.size);
       haveFormat = true;
-    } else if (Is(header, "data")) {
-      data.offset = body;
-      data.bytes = size;
+    } else if (Is(chunk.id, "data")) {
+      data.offset = chunk.body;
+      data.bytes = chunk.size;
       data.containerEnd = riffEnd;
       haveData = true;
     }
-    pos = PaddedEnd(body, size);
-  }
+    return haveFormat && haveData;
+  });
   if (!haveFormat) Refuse("is damaged: its header does not say how its sound is stored");
   if (!haveData) Refuse("holds no sound");
   return format;
@@ -322,21 +344,13 @@ SoundFormat ParseAiff(const Reader& file, const unsigned char* head, SoundData& 
   bool haveCommon = false, haveSound = false;
   std::uint64_t frames = 0;
   SoundFormat format;
-  std::uint64_t pos = 12;
-  for (int chunk = 0; !(haveCommon && haveSound); ++chunk) {
-    if (chunk == kMaxChunks) Refuse("is damaged: its sound data cannot be found");
-    unsigned char header[8];
-    if (!file.Read(pos, header, sizeof header)) {
-      if (!haveSound && formEnd > pos) HeaderCutShort();
-      break;
-    }
-    const std::uint32_t size = Be32(header + 4);
-    const std::uint64_t body = pos + 8;
-    if (Is(header, "COMM")) {
+  WalkChunks(file, formEnd, "SSND", Be32, [&](const Chunk& chunk) {
+    if (Is(chunk.id, "COMM")) {
       unsigned char common[22] = {};
       const std::uint32_t wanted = compressedForm ? 22 : 18;
-      if (size < wanted) Refuse("is damaged: its header does not say how its sound is stored");
-      if (!file.Read(body, common, wanted)) HeaderCutShort();
+      if (chunk.size < wanted)
+        Refuse("is damaged: its header does not say how its sound is stored");
+      if (!file.Read(chunk.body, common, wanted)) HeaderCutShort();
       const int channels = static_cast<int>(Be16(common));
       frames = Be32(common + 2);
       const int bits = static_cast<int>(Be16(common + 6));
@@ -349,16 +363,16 @@ SoundFormat ParseAiff(const Reader& file, const unsigned char* head, SoundData& 
       format.channels = channels;
       format.rate = static_cast<int>(std::lround(rate));
       haveCommon = true;
-    } else if (Is(header, "SSND")) {
+    } else if (Is(chunk.id, "SSND")) {
       unsigned char sound[8];
-      if (size < 8) Refuse("is damaged: its sound data cannot be found");
-      if (!file.Read(body, sound, sizeof sound)) HeaderCutShort();
-      data.offset = body + 8 + Be32(sound);
-      data.containerEnd = std::min(formEnd, body + size);
+      if (chunk.size < 8) Refuse("is damaged: its sound data cannot be found");
+      if (!file.Read(chunk.body, sound, sizeof sound)) HeaderCutShort();
+      data.offset = chunk.body + 8 + Be32(sound);
+      data.containerEnd = std::min(formEnd, chunk.body + chunk.size);
       haveSound = true;
     }
-    pos = PaddedEnd(body, size);
-  }
+    return haveCommon && haveSound;
+  });
   if (!haveCommon) Refuse("is damaged: its header does not say how its sound is stored");
   if (!haveSound) Refuse("holds no sound");
   data.bytes = frames * static_cast<std::uint64_t>(format.FrameBytes());
