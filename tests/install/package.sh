@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: CPack makes it from the build, it lists every file of the install in
-# section games with the libraries and the font as dependencies, and unpacked into a scratch
-# folder (never installed) the desktop entry's command starts the game from any folder; lintian
-# finds no error or warning in it.
+# The Debian packages: CPack makes talvek, the game for this architecture, and talvek-data,
+# the sound files for every architecture, from the build. Together they list every file of
+# the install, in section games, the game with the libraries, the font and the data of its own
+# version as dependencies; unpacked into a scratch folder (never installed) the desktop entry's
+# command starts the game from any folder; lintian finds no error or warning in either.
 # Usage: package.sh BUILD_DIR APP_ID
 source "$(dirname "$0")/lib.sh"
 build=$1 id=$2
@@ -10,25 +11,36 @@ build=$1 id=$2
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
 debs=("$work"/package/*.deb)
-[[ ${#debs[@]} == 1 && -f "${debs[0]}" ]] || fail "cpack made no single .deb: ${debs[*]}"
-deb=${debs[0]}
+game_deb=$(echo "$work"/package/talvek_*_*.deb)
+data_deb=$(echo "$work"/package/talvek-data_*_all.deb)
+[[ ${#debs[@]} == 2 && -f "$game_deb" && -f "$data_deb" ]] ||
+  fail "cpack made not talvek and talvek-data alone: ${debs[*]}"
+version=$(dpkg-deb --field "$game_deb" Version)
 
-dpkg-deb --contents "$deb" >"$work/contents"
-dpkg-deb -x "$deb" "$work/root"
+for deb in "$game_deb" "$data_deb"; do
+  dpkg-deb --contents "$deb" >"$deb.contents"
+  dpkg-deb -x "$deb" "$work/root"
+  [[ "$(dpkg-deb --field "$deb" Section)" == games ]] || fail "$(basename "$deb"): section is not games"
+done
 expect_installed "$work/root/usr" "$id"
-# What the listing shows is what unpacks.
-for each in games/talvek share/talvek/teleport.wav share/applications/"$id".desktop \
-            share/metainfo/"$id".metainfo.xml share/man/man6/talvek.6.gz; do
-  grep -q " \./usr/$each\$" "$work/contents" || fail "dpkg-deb --contents does not list $each"
+# What the listings show is what unpacks, each file in its package.
+for each in games/talvek share/applications/"$id".desktop share/metainfo/"$id".metainfo.xml \
+            share/man/man6/talvek.6.gz; do
+  grep -q " \./usr/$each\$" "$game_deb.contents" || fail "talvek does not list $each"
 done
-[[ "$(dpkg-deb --field "$deb" Section)" == games ]] || fail "section is not games"
-depends=$(dpkg-deb --field "$deb" Depends)
-for each in fonts-liberation2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libc6; do
-  grep -q "\b$each\b" <<<"$depends" || fail "Depends lacks $each: $depends"
+for each in share/talvek/teleport.wav share/doc/talvek-data/copyright; do
+  grep -q " \./usr/$each\$" "$data_deb.contents" || fail "talvek-data does not list $each"
 done
+! grep -q ' \./usr/share/talvek/' "$game_deb.contents" || fail "talvek holds sound files"
+[[ "$(dpkg-deb --field "$data_deb" Architecture)" == all ]] || fail "talvek-data is not for all"
+depends=$(dpkg-deb --field "$game_deb" Depends)
+for each in "talvek-data (= $version)" fonts-liberation2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libc6; do
+  grep -qF "$each" <<<"$depends" || fail "Depends lacks $each: $depends"
+done
+[[ -z "$(dpkg-deb --field "$data_deb" Depends)" ]] || fail "talvek-data depends on something"
 
 # lintian, as Debian checks every package, finds neither an error nor a warning.
-lintian --pedantic "$deb" >"$work/lintian.out" 2>&1 || true
+lintian --pedantic "$game_deb" "$data_deb" >"$work/lintian.out" 2>&1 || true
 ! grep -E '^(E|W):' "$work/lintian.out" || fail "lintian: $(cat "$work/lintian.out")"
 
 entry="$work/root/usr/share/applications/$id.desktop"
@@ -46,4 +58,4 @@ title=$(wait_window 404 536)
 xprop -id "$title" WM_CLASS | grep -qF "\"$wm_class\"" ||
   fail "the window's class is not $wm_class: $(xprop -id "$title" WM_CLASS)"
 stop_game
-echo "package: ok ($(stat -c %s "$deb") bytes; Depends: $depends)"
+echo "package: ok (talvek $(stat -c %s "$game_deb") bytes, talvek-data $(stat -c %s "$data_deb") bytes; Depends: $depends)"
