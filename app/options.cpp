@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +58,16 @@ void Declare(CLI::App& cli, Options& options) {
                "Say on standard error how frames reach the screen, and why");
 }
 
+// CLI11's message on one line, starting in lower case as the game's own messages do after
+// "talvek: " (an option's name, or a word in capitals, is left as it is).
+std::string AsGameMessage(std::string message) {
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (message.size() > 1 && upper(message[0]) && !upper(message[1]))
+    message[0] = static_cast<char>(message[0] - 'A' + 'a');
+  return message;
+}
+
 // Files named on the command line are meant from where the player stands: main enters the
 // data folder before it opens them.
 void MakeAbsolute(std::string& path) {
@@ -84,7 +95,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   } catch (const CLI::CallForVersion& e) {
     parsed.exitStatus = cli.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    err << "talvek: " << e.what() << "\n\n" << cli.help();
+    err << "talvek: " << AsGameMessage(e.what()) << "\nTry 'talvek --help' for more information.\n";
     parsed.exitStatus = kUsageError;
   }
   MakeAbsolute(parsed.options.record);

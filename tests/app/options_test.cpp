@@ -38,12 +38,12 @@ TEST(OptionsTest, AnswersEachCommandLine) {
       {{}, std::nullopt, {}, {}},
       {{"--help"}, 0, {"Usage: talvek", "--help", "--version", "--settings"}, {}},
       {{"--settings"}, std::nullopt, {}, {}},
-      {{"--settings", "x"}, 2, {}, {"x", "Usage: talvek"}},
+      {{"--settings", "x"}, 2, {}, {"x"}},
       {{"-h"}, 0, {"Usage: talvek"}, {}},
       {{"--version"}, 0, {version}, {}},
-      {{"--bogus"}, 2, {}, {"talvek: ", "--bogus", "Usage: talvek"}},
-      {{"-x"}, 2, {}, {"-x", "Usage: talvek"}},
-      {{"level5"}, 2, {}, {"level5", "Usage: talvek"}},
+      {{"--bogus"}, 2, {}, {"--bogus"}},
+      {{"-x"}, 2, {}, {"-x"}},
+      {{"level5"}, 2, {}, {"level5"}},
       {{"--record", "run.tvj"}, std::nullopt, {}, {}},
       {{"--replay", "run.tvj", "--headless", "--fast", "--frame-hashes"}, std::nullopt, {}, {}},
       {{"--record", "a.tvj", "--replay", "b.tvj"}, 2, {}, {"excludes"}},
@@ -64,6 +64,17 @@ TEST(OptionsTest, AnswersEachCommandLine) {
       EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
     for (const std::string& text : c.inErr)
       EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+    // A command line the game cannot take: one line of the game's style that says why, and
+    // where the help is, not the whole help.
+    if (c.exitStatus == 2) {
+      const std::string tryHelp = "\nTry 'talvek --help' for more information.\n";
+      EXPECT_EQ(run.err.rfind("talvek: ", 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+      ASSERT_GT(run.err.size(), tryHelp.size() + 9) << run.err;
+      EXPECT_EQ(run.err.substr(run.err.size() - tryHelp.size()), tryHelp) << run.err;
+      const char first = run.err[8];
+      EXPECT_FALSE(first >= 'A' && first <= 'Z') << run.err;
+    }
     if (!c.exitStatus) {
       const bool asked =
           std::find(c.args.begin(), c.args.end(), std::string_view("--settings")) != c.args.end();

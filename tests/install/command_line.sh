@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's command line, with no display at all: --help and --version answer on
-# standard output with status 0, the help within 80 columns; anything else gets the usage on
-# standard error and status 2.
+# standard output with status 0, the help within 80 columns; anything else gets one line that
+# says why and one that points to --help on standard error, and status 2.
 # Usage: command_line.sh GAME_BINARY VERSION
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -26,6 +26,7 @@ run --version
   fail "--version: status $status, $(cat "$work/out")"
 run --no-such-option
 [[ $status == 2 && ! -s "$work/out" ]] || fail "unknown option: status $status"
-{ grep -q -- '--no-such-option' "$work/err" && grep -q '^Usage: talvek' "$work/err"; } ||
+{ [[ $(wc -l <"$work/err") == 2 ]] && grep -q -- '^talvek: .*--no-such-option' "$work/err" &&
+    grep -qx "Try 'talvek --help' for more information." "$work/err"; } ||
   fail "unknown option: $(cat "$work/err")"
 echo "command line: ok"
