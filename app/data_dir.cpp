@@ -34,7 +34,7 @@ void EnterDataDir(const std::string& firstFile) {
   DataDirPlaces places;
   std::error_code error;
   places.workingDir = fs::current_path(error);
-  if (error) throw std::runtime_error("Cannot read the working directory: " + error.message());
+  if (error) throw std::runtime_error("cannot read the working directory: " + error.message());
   if (const auto fromEnvironment = os::Environment("TALVEK_DATA_DIR"))
     places.fromEnvironment = places.workingDir / os::PathFromUtf8(*fromEnvironment);
   places.executableFolder = os::ExecutableFolder();
@@ -44,7 +44,7 @@ void EnterDataDir(const std::string& firstFile) {
   fs::current_path(chosen, error);
   if (error) {
     const bool named = places.fromEnvironment && chosen == *places.fromEnvironment;
-    throw std::runtime_error("Cannot enter the data folder \"" + chosen.string() + "\"" +
+    throw std::runtime_error("cannot enter the data folder \"" + chosen.string() + "\"" +
                              (named ? " that TALVEK_DATA_DIR names" : "") + ": " + error.message());
   }
 }

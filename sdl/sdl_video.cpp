@@ -141,7 +141,7 @@ SdlVideo::SdlVideo(bool fullScreen, bool verbose) : verbose_(verbose), fullScree
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (SDL_GetNumVideoDisplays() < 1) Fail("Cannot read the display size");
+  if (SDL_GetNumVideoDisplays() < 1) Fail("cannot read the display size");
   desktopFactor_ = DesktopScaleFactor(std::getenv("GDK_SCALE"), XftDpi());
 
   const char* forced = std::getenv("TALVEK_PRESENT");
@@ -232,7 +232,7 @@ bool SdlVideo::DecidePathFor(Window& w) {
     return false;
   }
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) Fail("Cannot draw into a window");
+  if (!w.renderer) Fail("cannot draw into a window");
   SDL_RenderSetVSync(w.renderer, 0);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
@@ -247,13 +247,13 @@ void SdlVideo::Create(Window& w, const std::string& caption, const Rect& area, b
   const Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0) |
                        (borderless ? SDL_WINDOW_BORDERLESS : 0);
   w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
-  if (!w.window) Fail("Cannot create a window");
+  if (!w.window) Fail("cannot create a window");
   SetWindowIcon(w.window);
   if (!DecidePathFor(w)) {
     // SDL's OpenGL renderer has made the window one for OpenGL, which has no framebuffer.
     SDL_DestroyWindow(w.window);
     w.window = SDL_CreateWindow(caption.c_str(), area.x, area.y, area.w, area.h, flags);
-    if (!w.window) Fail("Cannot create a window");
+    if (!w.window) Fail("cannot create a window");
     SetWindowIcon(w.window);
     DecidePathFor(w);
   }
@@ -345,7 +345,7 @@ bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
 void SdlVideo::ShowTitle(const std::string& caption, int width, int height) {
   if (!title_.window) {
     SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &bounds) != 0) Fail("Cannot read the display size");
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) Fail("cannot read the display size");
     SDL_Rect usable = bounds;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
       usable = bounds;

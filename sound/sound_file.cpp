@@ -434,7 +434,7 @@ SoundFile::SoundFile(const std::string& fileName) : name_(fileName) {
     dataOffset_ = data.offset;
   } catch (const Refused& refused) {
     file_ = os::File();
-    throw std::runtime_error("The sound file \"" + fileName + "\" " + refused.reason);
+    throw std::runtime_error("the sound file \"" + fileName + "\" " + refused.reason);
   }
 }
 

@@ -29,7 +29,7 @@ struct SoundFormat {
 // and never read more than the headers and the sound data they declare.
 class SoundFile {
  public:
-  // Throws std::runtime_error with the message: `The sound file "NAME" REASON`.
+  // Throws std::runtime_error with the message: `the sound file "NAME" REASON`.
   explicit SoundFile(const std::string& fileName);
 
   const std::string& Name() const { return name_; }

@@ -75,7 +75,7 @@ void MixerChannel::Open(const std::string& fileName) {
   open_ = true;
   if (frames == 0) {
     Close();
-    throw std::runtime_error("The sound file \"" + fileName + "\" holds no sound");
+    throw std::runtime_error("the sound file \"" + fileName + "\" holds no sound");
   }
   if (device_.HasOutput()) StartCarrier();
 }

@@ -61,7 +61,7 @@ SoundDecoder::SoundDecoder(const sound::SoundFile& file, const MixFormat& to)
                                from.rate, to.sdlFormat, static_cast<Uint8>(to.channels), to.rate);
   if (stream_ == nullptr) {
     throw std::runtime_error(
-        "The sound file \"" + file.Name() +
+        "the sound file \"" + file.Name() +
         "\" is in a sound format the game cannot play: " + std::to_string(from.channels) +
         " channels at " + std::to_string(from.rate) + " Hz (" + SDL_GetError() + ")");
   }

@@ -69,7 +69,7 @@ mkdir "$work/spoilt"
 for file in "$game_dir"/*.wav "$game_dir"/*.WAV "$game_dir"/*.aif; do ln -s "$file" "$work/spoilt/"; done
 rm "$work/spoilt/canon.aif"
 TALVEK_DATA_DIR="$work/spoilt" start_game "$work/spoilt" "$game"
-wait_said 'The sound file "canon.aif" is missing'
+wait_said 'the sound file "canon.aif" is missing'
 wait_for "the start-up error box" list_windows_any
 crash_here "start-up error box"
 

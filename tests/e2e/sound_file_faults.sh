@@ -106,7 +106,7 @@ for f in "${files[@]}"; do
     run_headless 30 "$2"
     [[ $started == 0 ]] || fail "$f $fault: the game started (or blocked)"
     [[ "$status" != 0 ]] || fail "$f $fault: exit status 0"
-    expected="^talvek: The sound file \"${f//./\\.}\" $(reason_for "$fault" "$f") \(looked in ${folder//./\\.}\)\$"
+    expected="^talvek: the sound file \"${f//./\\.}\" $(reason_for "$fault" "$f") \(looked in ${folder//./\\.}\)\$"
     [[ "$message" =~ $expected ]] || fail "$f $fault: message \"$message\" is not /$expected/"
     printf '%-18s %-12s %s\n' "$f" "$fault" "${message#talvek: }"
   done

@@ -167,7 +167,7 @@ TEST_P(RefusedFile, NamesTheFileAndTheReason) {
     FAIL() << "accepted " << path;
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()),
-              "The sound file \"" + path + "\" " + std::string(fault.reason));
+              "the sound file \"" + path + "\" " + std::string(fault.reason));
   }
 }
 
