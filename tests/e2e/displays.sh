@@ -24,13 +24,13 @@ play() {
   wait_not_pixel $((W / 2)) $((H / 2)) 0,0,0 "${W}x${H}: intro frame"
   click_at $((W / 2)) $((H / 2))
   wait_pixel $((5 * s)) $((100 * s)) 0,0,0 "${W}x${H}: battle band over the intro's red line"
-  screenshot battle
+  # The score, 36 points high in white, starts 200 game pixels left of the right edge: every
+  # battle frame draws it, and the checks below read the first screenshot that shows it.
+  local score_region="$((100 * s))x$((48 * s))+$(((cw - 200) * s))+$((10 * s))"
+  score_shown() { (($(white battle "$score_region") >= 20 * s * s)); }
+  battle_shot() { screenshot battle && score_shown; }
+  wait_for "${W}x${H}: the score at the top right" battle_shot
   cp "$work/battle.png" "$work/battle-${W}x${H}.png"
-
-  # The score, 36 points high in white, starts 200 game pixels left of the right edge.
-  local score
-  score=$(white battle "$((100 * s))x$((48 * s))+$(((cw - 200) * s))+$((10 * s))")
-  ((score >= 20 * s * s)) || fail "${W}x${H}: no score at the top right ($score white pixels)"
   # The shield, armour and structure icons stand 300, 200 and 100 pixels left of the edge.
   local icons
   icons=$(convert "$work/battle.png" -crop "$((290 * s))x$((60 * s))+$(((cw - 300) * s))+$(((ch - 120) * s))" \

@@ -55,9 +55,21 @@ wait_window 900 500 >/dev/null
 score_at $((px + 900 - 200)) $((py + 10))
 
 # The guns' icon lies 100 pixels from the left and 120 above the bottom; once they run, their
-# box blinks teal.
-click_at $((px + 130)) $((py + 500 - 90))
-wait_colour $((px + 100)) $((py + 500 - 120)) 65 1 "#008080" 30 "the guns' teal box"
+# box blinks teal, on every other tick of their cycle. Each look clicks the icon (which starts
+# the guns again once a cycle is over) and pauses the battle: the paused picture redraws the
+# display as the tick it stopped on left it, and stays so for a slow screenshot. A pause on a
+# tick without the box is resumed, for a random few ticks so that the next pause may fall on
+# either phase of the blink, and the next look pauses again. The box's bottom edge is read:
+# the pause's card of keys may cover its top.
+guns_box_shown() {
+  click_at $((px + 130)) $((py + 500 - 90))
+  xdotool key p
+  screenshot guns
+  xdotool key p
+  (($(colour_count guns "65x1+$((px + 100))+$((py + 500 - 120 + 64))" "#008080") >= 30)) ||
+    { sleep "0.$((RANDOM % 4))"; return 1; }
+}
+wait_for "the guns' teal box" guns_box_shown
 
 xdotool windowsize "$play" 400 300
 wait_window 400 300 >/dev/null
