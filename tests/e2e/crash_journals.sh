@@ -14,7 +14,9 @@ said() { grep -qF "$1" "$work/game.err"; }
 wait_said() { wait_for "the game to say \"$1\"" said "$1"; }
 list_windows_any() { [[ -n "$(list_windows)" ]]; }
 
-# Ends the game by SIGSEGV and checks the journal it saved.
+# Ends the game by SIGSEGV and checks the journal it saved. A replay in the windows plays up
+# to 100 s of the game before it hands over, as fast as the machine goes: under a sanitizer on
+# a loaded machine that takes longer than any other wait, and is given three times as long.
 crash_here() {
   local where=$1 status journal
   kill -SEGV "$game_pid"
@@ -35,7 +37,7 @@ crash_here() {
     "$work/headless.err" || fail "$where: the headless replay: $(cat "$work/headless.err")"
 
   start_game "$game_dir" "$game" --replay "$journal" --fast
-  wait_said "the game is yours from here"
+  E2E_PATIENCE=$((3 * E2E_PATIENCE)) wait_said "the game is yours from here"
   kill -TERM "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
@@ -54,7 +56,7 @@ start_battle
 crash_here battle
 
 start_game "$1" "$2" --replay "$3" --fast
-wait_said "the game is yours from here"
+E2E_PATIENCE=$((3 * E2E_PATIENCE)) wait_said "the game is yours from here"
 crash_here "level complete"
 
 # A headless replay at its recorded pace, once it has presented a frame.
