@@ -59,13 +59,16 @@ struct Layout {
   std::string_view resume;
   int pausedWidth = 0, pausedHeight = 0, resumeWidth = 0, resumeHeight = 0, lineHeight = 0;
   std::array<Column, kColumns> columns{};
+  bool withCard = true;  // false in a window too short for it
   int CardWidth() const {
+    if (!withCard) return 0;
     int width = 0;
     for (const Column& c : columns)
       if (c.count > 0) width += (width > 0 ? kColumnGap : 0) + c.Width();
     return width;
   }
   int CardHeight() const {
+    if (!withCard) return 0;
     int height = 0;
     for (const Column& c : columns) height = std::max(height, c.height);
     return height;
@@ -110,6 +113,12 @@ Layout Measure(FrameSurface& surface, const game::Context& context) {
   return layout;
 }
 
+// A window too short for the card between the small logo and the lower display shows the
+// plate without it, so that the display stays in view and no line is cut off.
+bool CardFits(const Layout& layout, int height) {
+  return layout.Height() + 2 * kPlateMargin <= height - kClearAboveHud - kClearBelowLogo;
+}
+
 // The plate's top: centred on the window, but between the small logo and the lower display
 // where the window has the rows for it.
 int PlateTop(int height, int plateHeight) {
@@ -151,7 +160,8 @@ void DrawColumn(FrameSurface& surface, const game::Context& context, const Colum
 // "Paused", the line to go on, and the card below them, all on one plate.
 void DrawPlate(game::Context& context, int width, int height) {
   FrameSurface& surface = context.FrameSurface;
-  const Layout layout = Measure(surface, context);
+  Layout layout = Measure(surface, context);
+  layout.withCard = CardFits(layout, height);
   const int half = layout.Width() / 2 + kPlateMargin;
   const int plateHeight = layout.Height() + 2 * kPlateMargin;
   const int plateTop = PlateTop(height, plateHeight);
@@ -166,6 +176,7 @@ void DrawPlate(game::Context& context, int width, int height) {
   surface.Font.Size(kResumePoints);
   surface.TextOut(width / 2 - layout.resumeWidth / 2, y, layout.resume);
   y += layout.resumeHeight + kCardGap;
+  if (!layout.withCard) return;
   surface.Font.Size(kCardPoints);
   int x = width / 2 - layout.CardWidth() / 2;
   for (const Column& column : layout.columns) {

@@ -416,20 +416,9 @@ TEST_F(PauseTest, ThePlateNamesTheButtonsAfterAControllersInputAndTheKeysAfterAK
   EXPECT_TRUE(Shows(G().FrameSurface, plate, keys.resume, render::colour::White));
 }
 
-// At 1366 x 768, in the boss fight: the plate lies within the playfield, clear of every part of
-// the head-up display; the card's four groups stand in two columns, each action's name left of
-// its keys; and the small logo is drawn as it is in play.
-TEST_F(PauseTest, TheCardStaysClearOfTheHeadUpDisplayAt768Rows) {
-  constexpr int w = 1366, h = 768;
-  G().Form4.SetClientSize(w, h);
-  S().FrigatesLeft = 0;
-  S().Level = 5;  // the longest caption
-  RunFor(2);
-  Send(GameEvent::Kind::Pause);
-  const render::FrameSurface& s = G().FrameSurface;
-  const Extent plate = PlateOf(s, w, h);
-  ASSERT_FALSE(plate.Empty());
-  EXPECT_GT(plate.top, 126);
+// The plate comes no nearer than a few pixels to any part of the head-up display, in a window
+// of w x h.
+void ExpectClearOfTheHud(const Extent& plate, int w, int h) {
   // The display's parts, as [left, right] x [top, bottom] in pixels of this window.
   struct Part {
     const char* name;
@@ -449,6 +438,23 @@ TEST_F(PauseTest, TheCardStaysClearOfTheHeadUpDisplayAt768Rows) {
                        plate.bottom + kClear < part.at.top || part.at.bottom + kClear < plate.top;
     EXPECT_TRUE(apart) << "the plate comes within " << kClear << " pixels of the " << part.name;
   }
+}
+
+// At 1366 x 768, in the boss fight: the plate lies within the playfield, clear of every part of
+// the head-up display; the card's four groups stand in two columns, each action's name left of
+// its keys; and the small logo is drawn as it is in play.
+TEST_F(PauseTest, TheCardStaysClearOfTheHeadUpDisplayAt768Rows) {
+  constexpr int w = 1366, h = 768;
+  G().Form4.SetClientSize(w, h);
+  S().FrigatesLeft = 0;
+  S().Level = 5;  // the longest caption
+  RunFor(2);
+  Send(GameEvent::Kind::Pause);
+  const render::FrameSurface& s = G().FrameSurface;
+  const Extent plate = PlateOf(s, w, h);
+  ASSERT_FALSE(plate.Empty());
+  EXPECT_GT(plate.top, 126);
+  ExpectClearOfTheHud(plate, w, h);
   // The groups in two columns: Flight and Modules left, Sound and Game right, each action's
   // name in white with its keys in silver right of it, on the same line.
   render::Typeface& face = SharedTypeface();
@@ -487,6 +493,26 @@ TEST_F(PauseTest, TheCardStaysClearOfTheHeadUpDisplayAt768Rows) {
       if (p != (logo.KeyPixel() & 0xffffff) && At(s, 10 + x, 50 + y) != p) ++changed;
     }
   EXPECT_EQ(changed, 0) << "pixels of the small logo dimmed or covered";
+}
+
+// A window too short for the card keeps the display in view: the plate holds "Paused" and the
+// line to go on, without the card, clear of the display.
+TEST_F(PauseTest, AWindowTooShortForTheCardShowsThePlateWithoutIt) {
+  constexpr int w = 900, h = 500;
+  G().Form4.SetClientSize(w, h);
+  S().FrigatesLeft = 0;
+  RunFor(2);
+  Send(GameEvent::Kind::Pause);
+  const render::FrameSurface& s = G().FrameSurface;
+  const Extent plate = PlateOf(s, w, h);
+  ASSERT_FALSE(plate.Empty());
+  ExpectClearOfTheHud(plate, w, h);
+  render::Typeface& face = SharedTypeface();
+  const Points resume =
+      InkOfText(face, "P to resume, Escape for the title", 14, render::colour::White);
+  EXPECT_TRUE(Shows(s, plate, resume, render::colour::White));
+  const Points label = InkOfText(face, "Steer left", 12, render::colour::White);
+  EXPECT_FALSE(Shows(s, plate, label, render::colour::White)) << "the card is drawn";
 }
 
 }  // namespace
