@@ -10,20 +10,20 @@
 namespace talvek::battle {
 
 TForm4::TForm4(platform::Host& host, game::Context& context)
-    : ScreenForm(host, "Form4", kInterval), game_(context) {
+    : ScreenForm(host, "Form4", kInterval), context_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
 
 void TForm4::Timer1Timer() {
-  Tick(game_);
+  Tick(context_);
 }
 
 // The cursor's screen position is the click's client position: the battle window is maximised
 // and borderless. A paused battle takes no orders.
 void TForm4::Image1Click() {
   if (paused_) return;
-  ClickModuleIcon(game_, game_.host.CursorPos());
+  ClickModuleIcon(context_, context_.host.CursorPos());
 }
 
 void TForm4::PauseRequest() {
@@ -39,27 +39,27 @@ void TForm4::FocusLost() {
 }
 
 void TForm4::CloseRequest() {
-  game_.flow.LeaveForTitle();
+  context_.flow.LeaveForTitle();
 }
 
 void TForm4::ForgetPause() {
   if (!paused_) return;
   paused_ = false;
-  game_.host.PauseSound(false);
+  context_.host.PauseSound(false);
 }
 
 void TForm4::Pause() {
   paused_ = true;
   Timer1.Enabled(false);
-  game_.host.PauseSound(true);
-  DrawPausePicture(game_);
-  game::EndFrame(game_, *this);
+  context_.host.PauseSound(true);
+  DrawPausePicture(context_);
+  game::EndFrame(context_, *this);
 }
 
 // The next tick follows one interval after resuming, as after any start of the timer.
 void TForm4::Resume() {
   paused_ = false;
-  game_.host.PauseSound(false);
+  context_.host.PauseSound(false);
   Timer1.Enabled(true);
 }
 

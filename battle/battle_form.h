@@ -41,7 +41,7 @@ class TForm4 : public platform::ScreenForm {
   void Pause();
   void Resume();
 
-  game::Context& game_;
+  game::Context& context_;
   bool paused_ = false;
 };
 

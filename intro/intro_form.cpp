@@ -9,7 +9,7 @@
 namespace talvek::intro {
 
 TForm2::TForm2(platform::Host& host, game::Context& context)
-    : ScreenForm(host, "Form2", kInterval), game_(context) {
+    : ScreenForm(host, "Form2", kInterval), context_(context) {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Image1.OnClick = [this] { Image1Click(); };
 }
@@ -19,21 +19,21 @@ void TForm2::Timer1Timer() {
   StretchClickTarget();
   shownMs_ = Timer1.Starts() == starts_ ? shownMs_ + Timer1.Interval() : 0;
   starts_ = Timer1.Starts();
-  game::BeginFrame(game_, *this);
-  game::Guarded(game_, [this] {
-    DrawIntro(game_, *this);
-    if (shownMs_ >= game::MoveOnHint::kIntroDelayMs) DrawIntroHint(game_, *this);
+  game::BeginFrame(context_, *this);
+  game::Guarded(context_, [this] {
+    DrawIntro(context_, *this);
+    if (shownMs_ >= game::MoveOnHint::kIntroDelayMs) DrawIntroHint(context_, *this);
   });
-  game::EndFrame(game_, *this);
+  game::EndFrame(context_, *this);
 }
 
 // Leaves the intro for the battle.
 void TForm2::Image1Click() {
-  game_.flow.EnterBattle();
+  context_.flow.EnterBattle();
 }
 
 void TForm2::CloseRequest() {
-  game_.flow.LeaveForTitle();
+  context_.flow.LeaveForTitle();
 }
 
 }  // namespace talvek::intro

@@ -23,7 +23,7 @@ class TForm2 : public platform::ScreenForm {
   void CloseRequest() override;
 
  private:
-  game::Context& game_;
+  game::Context& context_;
   // How long this run of the intro's timer has ticked, from its first tick.
   int shownMs_ = 0;
   std::uint32_t starts_ = 0;
