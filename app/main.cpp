@@ -28,6 +28,8 @@
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/recording_host.h"
 #include "platform/journal/replay.h"
+#include "platform/os/folders.h"
+#include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/settings/settings_store.h"
 #include "render/text.h"
@@ -44,7 +46,7 @@ constexpr int kReplayFailed = 2;
 
 // The face and the pictures, which need no window: made while the window system starts.
 struct Resources {
-  render::Typeface typeface{render::kGameFontFamilies};
+  render::Typeface typeface{render::GameFace(os::ExecutableFolder())};
   assets::PictureStore pictures;
 };
 
@@ -55,7 +57,7 @@ void Warn(const std::string& line) {
 // talvek --settings: where the settings live and those in force, as the file would hold them.
 int PrintSettings(const platform::SettingsStore& settings) {
   if (const auto& file = settings.File())
-    std::printf("# %s%s\n", file->Path().c_str(),
+    std::printf("# %s%s\n", os::Utf8(file->Path()).c_str(),
                 settings.FilePresent() ? "" : " (no such file yet: these are the defaults)");
   // Every setting, the unset music switch too, at the value it has in play.
   platform::Settings inForce = settings.InForce();

@@ -73,7 +73,7 @@ struct Verdict {
 
 // The face and the pictures that every replay draws with, made once.
 struct Drawing {
-  render::Typeface typeface{render::kGameFontFamilies};
+  render::Typeface typeface{render::GameFace(os::ExecutableFolder())};
   assets::PictureStore pictures;
 };
 

@@ -1,23 +1,17 @@
 #include "render/text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig loses a block of its own while it parses its configuration files; nothing we
-// could free. Weak, so that a program with suppressions of its own keeps them.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
 
 namespace talvek::render {
 
@@ -101,7 +95,10 @@ struct SizeCache {
 struct Typeface::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  std::string filePath;
+  std::filesystem::path filePath;
+  std::string fileName;  // the path as UTF-8, for messages
+  std::vector<char>
+      fileBytes;       // the face's file, which FreeType reads for as long as the face lives
   int activeSize = 0;  // point size the face is set to
   std::vector<SizeCache> sizes;
 
@@ -115,7 +112,7 @@ struct Typeface::Impl {
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pointSize) * 64, kDotsPerInch,
                          kDotsPerInch) != 0) {
       throw std::runtime_error("typeface: cannot set size " + std::to_string(pointSize) + " of " +
-                               filePath);
+                               fileName);
     }
     activeSize = pointSize;
   }
@@ -176,51 +173,30 @@ struct Typeface::Impl {
   }
 };
 
-Typeface::Typeface(std::string_view family) : impl_(std::make_unique<Impl>()) {
-  const std::string familyName(family);
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern == nullptr) throw std::runtime_error("typeface: out of memory");
-  // A comma-separated list is tried in order, as fontconfig's own family lists are.
-  for (std::size_t begin = 0; begin <= familyName.size();) {
-    std::size_t end = familyName.find(',', begin);
-    if (end == std::string::npos) end = familyName.size();
-    const std::string one = familyName.substr(begin, end - begin);
-    if (!one.empty())
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(one.c_str()));
-    begin = end + 1;
-  }
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-    if (match != nullptr) FcPatternDestroy(match);
-    throw std::runtime_error("typeface: no installed face for \"" + familyName + "\"");
-  }
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  impl_->filePath = reinterpret_cast<const char*>(file);
-  FcPatternDestroy(match);
-
+// The file is read whole through the standard library, which opens wide paths on Windows,
+// where FreeType's own fopen would take the path in the system's code page.
+Typeface::Typeface(const FaceFile& face) : impl_(std::make_unique<Impl>()) {
+  impl_->filePath = face.path;
+  const std::u8string utf8 = face.path.u8string();
+  impl_->fileName.assign(utf8.begin(), utf8.end());
+  const std::string& name = impl_->fileName;
+  std::ifstream in(face.path, std::ios::binary);
+  if (in)
+    impl_->fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || impl_->fileBytes.empty()) throw std::runtime_error("typeface: cannot read " + name);
   if (FT_Init_FreeType(&impl_->library) != 0 ||
-      FT_New_Face(impl_->library, impl_->filePath.c_str(), index, &impl_->face) != 0) {
-    throw std::runtime_error("typeface: cannot load \"" + familyName + "\" from " +
-                             impl_->filePath);
+      FT_New_Memory_Face(impl_->library, reinterpret_cast<const FT_Byte*>(impl_->fileBytes.data()),
+                         static_cast<FT_Long>(impl_->fileBytes.size()), face.index,
+                         &impl_->face) != 0) {
+    throw std::runtime_error("typeface: cannot load a face from " + name);
   }
-  if (FT_Select_Charmap(impl_->face, FT_ENCODING_UNICODE) != 0) {
-    throw std::runtime_error("typeface: \"" + familyName + "\" from " + impl_->filePath +
-                             " has no Unicode character map");
-  }
+  if (FT_Select_Charmap(impl_->face, FT_ENCODING_UNICODE) != 0)
+    throw std::runtime_error("typeface: the face in " + name + " has no Unicode character map");
 }
 
 Typeface::~Typeface() = default;
 
-const std::string& Typeface::FilePath() const {
+const std::filesystem::path& Typeface::FilePath() const {
   return impl_->filePath;
 }
 

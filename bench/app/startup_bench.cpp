@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "assets/pictures.h"
+#include "platform/os/folders.h"
 #include "render/text.h"
 #include "tests/support/fake_host.h"
 
@@ -16,7 +17,8 @@ namespace {
 void BM_StartupToTitleWindow(benchmark::State& state) {
   for (auto _ : state) {
     talvek::testing::FakeHost host;
-    auto typeface = std::make_unique<talvek::render::Typeface>(talvek::render::kGameFontFamilies);
+    auto typeface = std::make_unique<talvek::render::Typeface>(
+        talvek::render::GameFace(talvek::os::ExecutableFolder()));
     auto pictures = std::make_unique<talvek::assets::PictureStore>();
     auto application = std::make_unique<talvek::app::Application>(host, *typeface, *pictures);
     application->Form1.Show();

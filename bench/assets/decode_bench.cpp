@@ -52,7 +52,7 @@ BENCHMARK(BM_DecodeBackdropColumns)
 // The backdrop's draw in a 1920 x 1080 battle frame, held whole and held in pieces, scrolling
 // one column a frame.
 void BM_DrawBackdrop(benchmark::State& state) {
-  static render::Typeface typeface(render::kGameFontFamilies);
+  static render::Typeface typeface(render::GameFace(std::nullopt));
   render::FrameSurface surface(typeface, bench::kFloorWidth, bench::kFloorHeight);
   const auto file = *EmbeddedFile("Form4.Image2");
   const bool pieced = state.range(0) != 0;

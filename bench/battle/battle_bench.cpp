@@ -42,7 +42,7 @@ struct BattleOnScreen {
     application->Form2.Image1Click();
   }
   static render::Typeface& Typeface() {
-    static render::Typeface typeface(render::kGameFontFamilies);
+    static render::Typeface typeface(render::GameFace(std::nullopt));
     return typeface;
   }
   static assets::PictureStore& Pictures() {

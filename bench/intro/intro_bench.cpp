@@ -39,7 +39,7 @@ double MemcpyFloorSeconds() {
 // The intro in its busiest steady state: exhaust showing, the pan at its end, the credit block
 // kept in the middle of the window.
 void BM_IntroTick(benchmark::State& state) {
-  static render::Typeface typeface(render::kGameFontFamilies);
+  static render::Typeface typeface(render::GameFace(std::nullopt));
   static assets::PictureStore pictures;
   testing::FakeHost host;
   host.fullWidth = kClientWidth;

@@ -81,7 +81,7 @@ double BlockSeconds(int blits, Blit&& blit) {
 }
 
 void BM_Blit(benchmark::State& state, const char* name) {
-  static render::Typeface typeface(render::kGameFontFamilies);
+  static render::Typeface typeface(render::GameFace(std::nullopt));
   const render::Picture picture = Bitmap(name);
   const int x = (kFrameWidth - picture.Width()) / 2;
   const int y = (kFrameHeight - picture.Height()) / 2;

@@ -18,7 +18,7 @@ constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
 
 FrameSurface& Surface() {
-  static Typeface typeface(kGameFontFamilies);
+  static Typeface typeface(GameFace(std::nullopt));
   static FrameSurface surface(typeface);
   return surface;
 }

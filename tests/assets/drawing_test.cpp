@@ -3,8 +3,8 @@
 #include <string>
 
 #include "render/frame_surface.h"
-#include "render/text.h"
 #include "tests/assets/support.h"
+#include "tests/render/test_support.h"
 
 namespace talvek::assets {
 namespace {
@@ -27,18 +27,12 @@ constexpr Placement kPlacements[] = {
 
 // A bitmap skips its key colour, a JPEG is copied whole; either way nothing outside the
 // surface is touched and everything inside it matches the picture.
-class PartlyOffSurface : public ::testing::TestWithParam<std::tuple<const char*, Placement>> {
- protected:
-  static render::Typeface& Face() {
-    static render::Typeface face(render::kGameFontFamilies);
-    return face;
-  }
-};
+class PartlyOffSurface : public ::testing::TestWithParam<std::tuple<const char*, Placement>> {};
 
 TEST_P(PartlyOffSurface, DrawsExactlyTheVisiblePart) {
   const auto& [name, placement] = GetParam();
   const render::Picture& picture = testing::Store().Get(name);
-  render::FrameSurface surface(Face(), kSurfaceWidth, kSurfaceHeight);
+  render::FrameSurface surface(render::testing::SharedTypeface(), kSurfaceWidth, kSurfaceHeight);
   surface.Begin(kSurfaceWidth, kSurfaceHeight);
   const auto origin = [](double f, int surfaceSize, int pictureSize) {
     return static_cast<int>(f < 0 ? f * pictureSize : surfaceSize - pictureSize + f * pictureSize);

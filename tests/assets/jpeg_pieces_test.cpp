@@ -12,8 +12,8 @@
 #include "assets/embedded.h"
 #include "assets/geometry.h"
 #include "render/frame_surface.h"
-#include "render/text.h"
 #include "tests/assets/support.h"
+#include "tests/render/test_support.h"
 
 namespace talvek::assets {
 namespace {
@@ -30,11 +30,6 @@ std::span<const std::byte> BackdropFile() {
 const render::Picture& Whole() {
   static const render::Picture whole = DecodeJpeg(BackdropFile());
   return whole;
-}
-
-render::Typeface& Face() {
-  static render::Typeface face(render::kGameFontFamilies);
-  return face;
 }
 
 // A backdrop of its own for each test, so that what one test left in memory never helps the
@@ -76,7 +71,7 @@ class PiecedViewTest : public ::testing::TestWithParam<View> {};
 TEST_P(PiecedViewTest, ShowsExactlyTheWholePicture) {
   const View& v = GetParam();
   Pieced backdrop;
-  render::FrameSurface surface(Face(), v.width, v.height);
+  render::FrameSurface surface(render::testing::SharedTypeface(), v.width, v.height);
   surface.Begin(v.width, v.height);
   surface.Draw(v.x, kBackdropTop, backdrop.picture);
   EXPECT_EQ(Mismatches(surface, v.x), 0);
@@ -109,7 +104,7 @@ TEST(JpegPieces, ScrollAcrossAPieceEdgeFindsTheNextPieceReady) {
   constexpr int kWidth = 1920;
   constexpr int kEdge = 30 * kPiece;  // a column where one piece ends and the next begins
   constexpr int kFirst = kEdge - kWidth - 2;
-  render::FrameSurface surface(Face(), kWidth, 1080);
+  render::FrameSurface surface(render::testing::SharedTypeface(), kWidth, 1080);
   surface.Begin(kWidth, 1080);
   surface.Draw(-kFirst, kBackdropTop, backdrop.picture);  // the view jumps here
   for (int backdropX = kFirst + 1; backdropX <= kFirst + 5; ++backdropX) {
@@ -168,7 +163,7 @@ TEST(JpegPieces, DamagedDataIsReportedByTheDraw) {
   const render::Picture picture =
       render::Picture::Pieced(backdrop::kWidth, backdrop::kHeight, kPiece, pieces);
   pieces->WaitUntilIdle();
-  render::FrameSurface surface(Face(), 400, 300);
+  render::FrameSurface surface(render::testing::SharedTypeface(), 400, 300);
   surface.Begin(400, 300);
   EXPECT_THROW(surface.Draw(-1, kBackdropTop, picture), std::runtime_error);
   EXPECT_THROW(picture.At(5000, 10), std::runtime_error);

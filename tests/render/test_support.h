@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,15 @@
 
 namespace talvek::render::testing {
 
-// Loading a face costs a fontconfig lookup; every test shares one.
+// The game's face as the game finds it, with the build folder for its own: the face shipped
+// there (on Windows), else the installed one.
+inline FaceFile GameFaceOfTests() {
+  return GameFace(std::filesystem::path(TALVEK_FACE_FOLDER));
+}
+
+// Loading a face costs a lookup and a read of its file; every test shares one.
 inline Typeface& SharedTypeface() {
-  static Typeface typeface(kGameFontFamilies);
+  static Typeface typeface(GameFaceOfTests());
   return typeface;
 }
 

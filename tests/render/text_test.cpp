@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "render/frame_surface.h"
 #include "tests/render/test_support.h"
@@ -49,9 +52,48 @@ class TextTest : public ::testing::Test {
   const Pixel navy_ = ToPixel(colour::Navy);
 };
 
-TEST(TypefaceTest, FindsAnInstalledFaceForTheGameFamily) {
+TEST(TypefaceTest, FindsTheGameFace) {
   EXPECT_TRUE(std::filesystem::is_regular_file(SharedTypeface().FilePath()))
       << SharedTypeface().FilePath();
+}
+
+// The face shipped beside the game wins over an installed one, and loads from a folder whose
+// name is not ASCII (a player's folder on Windows, where a narrow path would take the code
+// page); a folder without it, or none, leaves the installed face, where the system has one.
+TEST(TypefaceTest, TheShippedFaceLoadsFromAnyFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / u8"talvek-Пользователь-面";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(SharedTypeface().FilePath(), folder / kShippedFaceFile);
+  const FaceFile shipped = GameFace(folder);
+  EXPECT_EQ(folder / kShippedFaceFile, shipped.path);
+  Typeface face(shipped);
+  EXPECT_EQ(SharedTypeface().TextWidth(12, "Talvek 100%"), face.TextWidth(12, "Talvek 100%"));
+  EXPECT_GT(face.CellHeight(12), 0);
+  fs::remove(folder / kShippedFaceFile);
+  try {
+    EXPECT_NE(folder / kShippedFaceFile, GameFace(folder).path);
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(kShippedFaceFile), std::string::npos) << e.what();
+  }
+  fs::remove_all(folder);
+}
+
+TEST(TypefaceTest, AFileThatIsNoFaceIsRefusedByName) {
+  namespace fs = std::filesystem;
+  const fs::path notAFace = fs::temp_directory_path() / "talvek-not-a-face.ttf";
+  { std::ofstream(notAFace, std::ios::binary) << "no face here"; }
+  for (const fs::path& path : {notAFace, notAFace.parent_path() / "talvek-no-such-face.ttf"}) {
+    try {
+      Typeface face(FaceFile{path});
+      ADD_FAILURE() << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos)
+          << e.what();
+    }
+  }
+  fs::remove(notAFace);
 }
 
 // Points at 96 dpi: the em is 16 pixels at 12 points and 48 at 36, so a capital H, about

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/colour.h"
+#include "tests/render/test_support.h"
 
 namespace talvek::testing {
 
@@ -35,8 +36,7 @@ Points WhiteOfText(render::Typeface& typeface, std::string_view text, int size) 
 }
 
 render::Typeface& GameTest::SharedTypeface() {
-  static render::Typeface typeface(render::kGameFontFamilies);
-  return typeface;
+  return render::testing::SharedTypeface();
 }
 
 assets::PictureStore& GameTest::SharedPictures() {
