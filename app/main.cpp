@@ -244,7 +244,11 @@ platform::SettingsStore ReadSettings() {
 
 int main(int argc, char** argv) {
   os::SetUpProcess();
-  const app::ParsedOptions parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
+  const std::vector<std::string> words = os::CommandLine(argc, argv);
+  std::vector<const char*> arguments;
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  const app::ParsedOptions parsed =
+      app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   platform::SettingsStore settings = ReadSettings();
   if (!parsed.options.replay.empty()) return Replay(parsed.options, settings);

@@ -8,6 +8,9 @@ namespace talvek::os {
 
 // The environment variable's value as UTF-8; none when it is unset or empty.
 std::optional<std::string> Environment(const char* name);
+// Sets the variable for this process and those it starts, or removes it (none): where a test
+// moves the player's folders.
+void SetEnvironment(const char* name, const std::optional<std::string>& value);
 
 // The player's own folders of the game, each ending in the game's folder: where the settings
 // live (~/.config/talvek, $XDG_CONFIG_HOME/talvek; %APPDATA%\Talvek on Windows), where its

@@ -3,15 +3,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os/files.h"
 
 namespace talvek::os {
 
 // Once, first thing in main: a write past a file size limit fails (and is reported) rather
-// than end the game, and standard output is binary, so that what the game prints is the same
-// bytes on every system.
+// than end the game, and standard output and error are binary, so that what the game prints
+// is the same bytes on every system. On Windows the game is a program of the desktop, with no
+// console of its own: started from a console, it prints there (where its output is not sent
+// elsewhere).
 void SetUpProcess();
+
+// The command line's words as UTF-8, the program's name first: argv itself on POSIX; on
+// Windows the system's own command line, as argv there is in the system's code page.
+std::vector<std::string> CommandLine(int argc, char** argv);
 
 // What to save when the process dies of a fault: `write` puts the bytes into the open file.
 // It runs in the fault's own context, where only WriteAll and memory already made may be used.
@@ -24,9 +31,11 @@ struct FatalSave {
 
 // While it lives, a fatal fault first saves as told and says so, then takes its usual course:
 // SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT, and SIGQUIT (Ctrl+\, a player's way to ask
-// for what a crash leaves) unless whoever started the game ignores it; an unhandled exception
-// on Windows. A stack overflow of the thread that made the guard is caught too, on a stack of
-// the handler's own. One guard at a time; its end restores what was there before.
+// for what a crash leaves) unless whoever started the game ignores it; on Windows an unhandled
+// exception, the faults the C runtime makes signals of and abort(), said in a box where the
+// game has no standard error, and the process then ends with the fault's code. A stack
+// overflow of the thread that made the guard is caught too, on a stack of the handler's own.
+// One guard at a time; its end restores what was there before.
 class FatalGuard {
  public:
   explicit FatalGuard(FatalSave save);

@@ -72,6 +72,10 @@ void SetUpProcess() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::vector<std::string> CommandLine(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 FatalGuard::FatalGuard(FatalSave save) {
   if (fatal) return;
   active_ = true;

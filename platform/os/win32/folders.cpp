@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/os/win32/text.h"
@@ -36,6 +37,11 @@ std::optional<std::string> Environment(const char* name) {
   const std::optional<std::wstring> value = WideEnvironment(Wide(name).c_str());
   if (!value) return std::nullopt;
   return Narrow(*value);
+}
+
+// The C runtime's copy of the environment, which getenv reads, changes with the system's.
+void SetEnvironment(const char* name, const std::optional<std::string>& value) {
+  _wputenv_s(Wide(name).c_str(), value ? Wide(*value).c_str() : L"");
 }
 
 std::optional<fs::path> ConfigFolder() {
