@@ -44,7 +44,7 @@ void EnterDataDir(const std::string& firstFile) {
   fs::current_path(chosen, error);
   if (error) {
     const bool named = places.fromEnvironment && chosen == *places.fromEnvironment;
-    throw std::runtime_error("cannot enter the data folder \"" + chosen.string() + "\"" +
+    throw std::runtime_error("cannot enter the data folder \"" + os::Utf8(chosen) + "\"" +
                              (named ? " that TALVEK_DATA_DIR names" : "") + ": " + error.message());
   }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/paths.h"
+
 namespace talvek::app {
 
 namespace {
@@ -71,7 +73,7 @@ std::string AsGameMessage(std::string message) {
 // Files named on the command line are meant from where the player stands: main enters the
 // data folder before it opens them.
 void MakeAbsolute(std::string& path) {
-  if (!path.empty()) path = std::filesystem::absolute(path).string();
+  if (!path.empty()) path = os::Utf8(std::filesystem::absolute(os::PathFromUtf8(path)));
 }
 
 }  // namespace

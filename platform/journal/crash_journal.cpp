@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/folders.h"
+#include "platform/os/paths.h"
 #include "platform/os/process.h"
 
 namespace talvek::platform::journal {
@@ -49,7 +50,7 @@ void Prune(const std::filesystem::path& folder, std::size_t keep) {
 }  // namespace
 
 CrashJournal::CrashJournal(JournalWriter& writer)
-    : writer_(writer), path_((CrashFolder() / FileName()).string()) {}
+    : writer_(writer), path_(os::Utf8(CrashFolder() / FileName())) {}
 
 CrashJournal::~CrashJournal() = default;
 
@@ -57,22 +58,23 @@ std::string CrashJournal::SaveAfterFailure() {
   if (saved_) return {};
   saved_ = true;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+  const std::filesystem::path folder = os::PathFromUtf8(path_).parent_path();
+  std::filesystem::create_directories(folder, error);
   if (error || !writer_.SaveCopy(path_)) return {};
-  Prune(std::filesystem::path(path_).parent_path(), kKeptJournals);
+  Prune(folder, kKeptJournals);
   return Telling(path_);
 }
 
 void CrashJournal::CatchFatalSignals() {
   if (guard_) return;
   // The handler cannot look at the folder, so room is made now.
-  Prune(std::filesystem::path(path_).parent_path(), kKeptJournals - 1);
+  Prune(os::PathFromUtf8(path_).parent_path(), kKeptJournals - 1);
   os::FatalSave save;
   save.write = [](os::NativeFile file, const void* writer) {
     static_cast<const JournalWriter*>(writer)->SaveFromSignal(file);
   };
   save.data = &writer_;
-  save.file = path_;
+  save.file = os::PathFromUtf8(path_);
   save.message = "talvek: " + Telling(path_) + "\n";
   guard_ = std::make_unique<os::FatalGuard>(std::move(save));
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/os/paths.h"
+
 namespace talvek::platform::journal {
 
 namespace {
@@ -94,11 +96,12 @@ std::vector<std::uint8_t> JournalHeader::Encode() const {
 
 JournalReader::JournalReader(const std::string& path, const std::string& gameVersion)
     : path_(path) {
+  const std::filesystem::path file = os::PathFromUtf8(path);
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) Fail(path, "cannot be read: " + error.message());
   if (size > kLargestJournal) Fail(path, "is far too large to be a journal");
-  file_ = os::File(path, os::File::Mode::Read);
+  file_ = os::File(file, os::File::Mode::Read);
   if (!file_.IsOpen()) Fail(path, "cannot be read: " + os::LastError());
   ReadInput();
   header_ = ReadHeader(input_, inputPos_, path, gameVersion);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/os/paths.h"
+
 namespace talvek::platform::journal {
 
 namespace {
@@ -46,7 +48,7 @@ JournalWriter::~JournalWriter() {
 }
 
 void JournalWriter::RecordTo(const std::string& path) {
-  os::File file(path, os::File::Mode::Replace);
+  os::File file(os::PathFromUtf8(path), os::File::Mode::Replace);
   const auto cannot = [&] {
     return std::runtime_error("cannot write the journal \"" + path + "\": " + os::LastError());
   };
@@ -142,8 +144,8 @@ bool JournalWriter::SaveCopy(const std::string& path) {
   std::lock_guard lock(mutex_);
   if (overflowed_) return false;
   try {
-    os::WriteFileAtomically(
-        path, {Bytes(header_.data(), header_.size()), Bytes(keep_.get(), kept_.load())});
+    os::WriteFileAtomically(os::PathFromUtf8(path), {Bytes(header_.data(), header_.size()),
+                                                     Bytes(keep_.get(), kept_.load())});
   } catch (const std::runtime_error&) {
     return false;
   }

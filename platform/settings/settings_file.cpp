@@ -5,6 +5,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/folders.h"
+#include "platform/os/paths.h"
 
 namespace talvek::platform {
 
@@ -23,7 +24,7 @@ std::optional<fs::path> SettingsPath() {
 
 SettingsFile::Loaded SettingsFile::Load() const {
   Loaded loaded;
-  const std::string name = path_.string();
+  const std::string name = os::Utf8(path_);
   const auto unusable = [&](const std::string& problem) {
     loaded.warnings.push_back(name + ": " + problem + "; " + kDefaultsUsed);
     return loaded;
@@ -72,7 +73,7 @@ fs::path MoveAsideBroken(const fs::path& path) {
     std::error_code error;
     if (fs::symlink_status(copy, error).type() != fs::file_type::not_found) continue;
     if (!os::RenameReplacing(path, copy))
-      throw std::runtime_error(path.string() + ": cannot keep a copy: " + os::LastError());
+      throw std::runtime_error(os::Utf8(path) + ": cannot keep a copy: " + os::LastError());
     return copy;
   }
 }
@@ -83,7 +84,7 @@ void SettingsFile::Write(const std::string& text) const {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error)
-    throw std::runtime_error(folder.string() + ": cannot create the folder: " + error.message());
+    throw std::runtime_error(os::Utf8(folder) + ": cannot create the folder: " + error.message());
   os::WriteFileAtomically(target, {text}, BeforeRename);
 }
 

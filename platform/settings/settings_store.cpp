@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/os/paths.h"
+
 namespace talvek::platform {
 
 SettingsStore::SettingsStore(std::optional<SettingsFile> file, Warn warn)
@@ -41,7 +43,7 @@ void SettingsStore::Flush() {
     if (keepCopy_) {
       const auto copy = file_->MoveAside();
       keepCopy_ = false;
-      warn_(file_->Path().string() + ": the file had problems; it is kept as " + copy.string());
+      warn_(os::Utf8(file_->Path()) + ": the file had problems; it is kept as " + os::Utf8(copy));
     }
     file_->Write(FormatSettings(inForce_));
     present_ = true;
