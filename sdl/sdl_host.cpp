@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "sdl/audio/audio_device.h"
 #include "sdl/audio/mixer_channel.h"
@@ -36,6 +37,12 @@ std::int64_t Micros(std::int64_t nanos) {
   return nanos / 1000;
 }
 
+#if defined(_WIN32)
+// Windows has one display, and SDL its driver: the choice is SDL's.
+std::string NoDisplayReason() {
+  return SDL_GetError();
+}
+#else
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -61,6 +68,7 @@ std::string NoDisplayReason() {
                 : ", WAYLAND_DISPLAY is not set)";
   return reason;
 }
+#endif
 
 }  // namespace
 
@@ -70,8 +78,10 @@ SdlHost::SdlSession::SdlSession() {
   // SDL's own handlers would only queue a quit event, which nothing reads while a message box
   // is up: the requests to end are the operating system layer's.
   os::CatchEndRequests();
+#if !defined(_WIN32)
   if (!IsSet("SDL_VIDEODRIVER"))
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str(), SDL_HINT_OVERRIDE);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
     throw std::runtime_error("cannot open a display: " + NoDisplayReason());
 }
@@ -257,7 +267,7 @@ std::unique_ptr<platform::MediaPlayer> SdlHost::OpenMediaPlayer(const std::strin
   } catch (const std::runtime_error& e) {
     // The files open by bare name from the data folder that start-up made the working one.
     std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
+    const std::string folder = os::Utf8(std::filesystem::current_path(error));
     throw std::runtime_error(std::string(e.what()) + " (looked in " + folder + ")");
   }
   return channel;

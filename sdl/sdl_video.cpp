@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "render/enlarge.h"
+#if !defined(_WIN32)
 #include "sdl/shm_presenter.h"
+#endif
 #include "sdl/window_icon.h"
 
 namespace talvek::sdl {
@@ -28,6 +30,7 @@ bool Is(const char* a, const char* b) {
   return a && std::strcmp(a, b) == 0;
 }
 
+#if !defined(_WIN32)
 // Whether a GPU is likely to stand behind SDL's renderer: a DRM render node, and Mesa not told
 // to rasterise in software. Without one the renderer is a software rasteriser behind OpenGL,
 // and the window's own framebuffer is the cheaper way to the screen.
@@ -40,6 +43,7 @@ bool GpuLikely() {
   }
   return false;
 }
+#endif
 
 // The X desktop's Xft.dpi resource, 0 where it is not set or the display is not X11.
 int XftDpi() {
@@ -157,9 +161,16 @@ SdlVideo::SdlVideo(bool fullScreen, bool verbose) : verbose_(verbose), fullScree
       std::fprintf(stderr,
                    "talvek: TALVEK_PRESENT is neither \"framebuffer\" nor \"texture\"; "
                    "choosing by the machine\n");
+#if defined(_WIN32)
+    // SDL's Direct3D renderer costs tens of times the framebuffer's copy (under Wine a whole
+    // core against a few per cent), and GDI shows the window's framebuffer at once.
+    path_ = PresentPath::Framebuffer;
+    pathReason_ = "the window's framebuffer on Windows";
+#else
     const bool gpu = GpuLikely();
     path_ = gpu ? PresentPath::Texture : PresentPath::Framebuffer;
     pathReason_ = gpu ? "a hardware renderer behind a GPU render node" : "no GPU render node";
+#endif
   }
   // Without this SDL would back the window's framebuffer with a texture of its renderer,
   // which is the GPU detour itself.
@@ -168,7 +179,9 @@ SdlVideo::SdlVideo(bool fullScreen, bool verbose) : verbose_(verbose), fullScree
 
 SdlVideo::~SdlVideo() {
   EndPlayFrame();
+#if !defined(_WIN32)
   shm_.reset();
+#endif
   Destroy(title_);
   Destroy(play_);
 }
@@ -281,7 +294,9 @@ bool SdlVideo::EnsureTexture(Window& w) {
 }
 
 bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
+#if !defined(_WIN32)
   if (shm_ && &w == &play_) return UploadShm(surface);
+#endif
   const render::Pixel* frame = surface.Pixels();  // every row written out
   // A frame in the window's own memory, drawn in place by this tick or by an earlier one (a
   // paused battle shows its last picture again), needs no copy. Asking SDL for the window's
@@ -327,6 +342,7 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
   return true;
 }
 
+#if !defined(_WIN32)
 // A frame drawn in place is one of the shared images already; any other is enlarged into the
 // image the server is not reading.
 bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
@@ -341,6 +357,7 @@ bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
   render::CopyEnlarged(surface, *target, play_.scale);
   return shm_->Show(target->pixels);
 }
+#endif
 
 void SdlVideo::ShowTitle(const std::string& caption, int width, int height) {
   if (!title_.window) {
@@ -405,15 +422,17 @@ void SdlVideo::PreparePlay() {
   // The framebuffer's shared memory takes longer to make and first touch than the whole rest
   // of the Start click.
   if (path_ != PresentPath::Framebuffer) return;
+#if !defined(_WIN32)
   shm_ = ShmPresenter::Open(play_.window);
-  int width = 0, height = 0;
-  SDL_GetWindowSize(play_.window, &width, &height);
   if (shm_) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(play_.window, &width, &height);
     shm_->Prepare(width, height);
     LogicalFrame();
-  } else if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) {
-    SDL_FillRect(surface, nullptr, 0);
+    return;
   }
+#endif
+  if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) SDL_FillRect(surface, nullptr, 0);
 }
 
 // Sets the window's size, position and state for the mode on its display. Without a window
@@ -506,8 +525,11 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   EndPlayFrame();
   if (!playShown_) return std::nullopt;
   if (path_ == PresentPath::Framebuffer) {
+#if !defined(_WIN32)
     if (shm_ && play_.scale != 1) return LogicalFrame();
+#endif
     if (play_.scale != 1) return std::nullopt;
+#if !defined(_WIN32)
     if (shm_) {
       int width = 0, height = 0;
       SDL_GetWindowSize(play_.window, &width, &height);
@@ -515,6 +537,7 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
       play_.buffer = target ? target->pixels : nullptr;
       return target;
     }
+#endif
     SDL_Surface* surface = SDL_GetWindowSurface(play_.window);
     play_.bufferSurface = surface;
     play_.buffer = surface ? surface->pixels : nullptr;
@@ -545,12 +568,16 @@ void SdlVideo::EndPlayFrame() {
   play_.locked = false;
 }
 
+// SDL's window surface is shown before its update returns.
 void SdlVideo::SettlePlay() {
+#if !defined(_WIN32)
   if (shm_) shm_->AwaitIdle();
+#endif
 }
 
 void SdlVideo::PresentPlayBlack() {
   if (!playShown_) return;
+#if !defined(_WIN32)
   if (shm_) {
     // A window just shown is black already, by its background.
     if (std::exchange(playJustShown_, false)) return;
@@ -559,6 +586,7 @@ void SdlVideo::PresentPlayBlack() {
     shm_->ShowBlack(width, height);
     return;
   }
+#endif
   if (path_ == PresentPath::Framebuffer) {
     // While a frame may lie in the window's surface, a new one is not asked for: after a
     // change of size the black waits for the next frame, which comes at the new size.

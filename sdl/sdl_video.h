@@ -16,7 +16,9 @@ struct SDL_Surface;
 
 namespace talvek::sdl {
 
-class ShmPresenter;
+#if !defined(_WIN32)
+class ShmPresenter;  // MIT-SHM, on X11 alone
+#endif
 
 // How a finished frame reaches a window, chosen once for the run.
 enum class PresentPath {
@@ -118,7 +120,9 @@ class SdlVideo {
   static void ReadLogicalSize(Window& w);
   bool EnsureTexture(Window& w);
   bool Upload(Window& w, const render::FrameSurface& surface);
+#if !defined(_WIN32)
   bool UploadShm(const render::FrameSurface& surface);
+#endif
   render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;
   Frame PlayFrame() const;
@@ -134,8 +138,10 @@ class SdlVideo {
   int desktopFactor_ = 0;
   Window title_;
   Window play_;
+#if !defined(_WIN32)
   // The play window's framebuffer on X11, presented without waiting for the server.
   std::unique_ptr<ShmPresenter> shm_;
+#endif
   std::vector<render::Pixel> logical_;  // where a frame is drawn at a scale above 1
   bool playShown_ = false;
   bool playJustShown_ = false;  // shown, and nothing presented in it since

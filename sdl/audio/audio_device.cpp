@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if !defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,6 +22,7 @@ constexpr int kInitialMixerChannels = 16;
 
 bool deviceExists = false;
 
+#if !defined(_WIN32)
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA's library reports its own internals on standard error when a device cannot be opened,
@@ -37,11 +40,14 @@ void SilenceAlsaIfLoaded() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(IgnoreAlsaError);
 }
+#endif
 
 // Initialises SDL's audio and opens the mixer; on failure leaves both closed.
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+#if !defined(_WIN32)  // no ALSA on Windows
   SilenceAlsaIfLoaded();
+#endif
   // Mixing in floats leaves room above full scale: SDL sums float channels without clamping,
   // so eleven loud sounds at once add up whole and the limiter brings the sum back under full
   // scale, where integer mixing would clip each sample on its own.
