@@ -35,11 +35,21 @@ void* Allocate(std::size_t size) noexcept {
   return std::malloc(size == 0 ? 1 : size);
 }
 
+// Aligned blocks come out of a larger plain one, whose start is kept just before the block:
+// the C library of every system frees that, where only some free an aligned block itself.
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
   const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
-  return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
+  void* whole = std::malloc(size + align + sizeof(void*));
+  if (!whole) return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(whole) + sizeof(void*);
+  void** block = reinterpret_cast<void**>((start + align - 1) / align * align);
+  block[-1] = whole;
+  return block;
+}
+
+void FreeAligned(void* block) noexcept {
+  if (block) std::free(static_cast<void**>(block)[-1]);
 }
 
 void* AllocateOrThrow(std::size_t size) {
@@ -97,22 +107,22 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
+  FreeAligned(p);
 }
 
 namespace talvek::testing {

@@ -1,12 +1,14 @@
 #include "app/data_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include "platform/os/folders.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
 
 namespace talvek::app {
 namespace {
@@ -21,7 +23,7 @@ class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("talvek_data_dir_" + std::to_string(::getpid()) + "_" +
+            ("talvek_data_dir_" + std::to_string(os::ProcessId()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     for (const char* folder : {"work", "mine", "prefix/bin", "prefix/share/talvek"})
@@ -87,20 +89,20 @@ TEST_F(DataDirTest, InstalledDataFollowsTheExecutableWhenMoved) {
 TEST_F(DataDirTest, EntersTheFolderTheEnvironmentNames) {
   const fs::path before = fs::current_path();
   const std::string probe = "no_such_file_here.wav";
-  ::setenv("TALVEK_DATA_DIR", At("mine").c_str(), 1);
+  os::SetEnvironment("TALVEK_DATA_DIR", os::Utf8(At("mine")));
   EnterDataDir(probe);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), At("mine")));
   fs::current_path(before);
 
-  ::setenv("TALVEK_DATA_DIR", At("missing").c_str(), 1);
+  os::SetEnvironment("TALVEK_DATA_DIR", os::Utf8(At("missing")));
   try {
     EnterDataDir(probe);
     ADD_FAILURE() << "entered a folder that does not exist";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(At("missing").string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(os::Utf8(At("missing"))), std::string::npos) << e.what();
   }
   EXPECT_TRUE(fs::equivalent(fs::current_path(), before));
-  ::unsetenv("TALVEK_DATA_DIR");
+  os::SetEnvironment("TALVEK_DATA_DIR", std::nullopt);
 }
 
 }  // namespace

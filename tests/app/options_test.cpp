@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/paths.h"
+
 namespace talvek::app {
 namespace {
 
@@ -105,7 +107,8 @@ TEST(OptionsTest, WindowedAndStatsSetTheirFields) {
 // directory becomes later.
 TEST(OptionsTest, JournalFilesAreMadeAbsolute) {
   const Answer run = Parse({"--replay", "runs/a.tvj"});
-  EXPECT_EQ(run.parsed.options.replay, (std::filesystem::current_path() / "runs/a.tvj").string());
+  EXPECT_EQ(os::PathFromUtf8(run.parsed.options.replay),
+            std::filesystem::current_path() / "runs" / "a.tvj");
   EXPECT_TRUE(run.parsed.options.record.empty());
 }
 

@@ -1,8 +1,6 @@
 #include "platform/journal/journal_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +13,9 @@
 #include <vector>
 
 #include "platform/journal/journal_writer.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
 
 namespace talvek::platform::journal {
 namespace {
@@ -39,7 +40,7 @@ bool KeyHeld(int tick, int key) {
 class JournalFileTest : public ::testing::Test {
  protected:
   JournalFileTest()
-      : dir_(fs::temp_directory_path() / ("journal_test_" + std::to_string(getpid()))) {
+      : dir_(fs::temp_directory_path() / ("journal_test_" + std::to_string(os::ProcessId()))) {
     fs::create_directories(dir_);
   }
   ~JournalFileTest() override { fs::remove_all(dir_); }
@@ -163,10 +164,11 @@ TEST_F(JournalFileTest, CopiesSavedAfterAFailureReadBack) {
   EXPECT_FALSE(fs::exists(copy.string() + ".part"));
 
   const fs::path fromSignal = dir_ / "signal.tvj";
-  const int fd = ::open(fromSignal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  writer.SaveFromSignal(fd);
-  ::close(fd);
+  {
+    os::File file(fromSignal, os::File::Mode::Replace);
+    ASSERT_TRUE(file.IsOpen()) << os::LastError();
+    writer.SaveFromSignal(file.Native());
+  }
   EXPECT_EQ(Read(fromSignal).recordCount, 500u);
 }
 
@@ -194,14 +196,19 @@ TEST_F(JournalFileTest, FramesCutAtFlushesGiveTheSameBytesAtAnyPace) {
   EXPECT_EQ(Read(dir_ / "halting.tvj").recordCount, 600u);
 }
 
+// The failure is told in the system's own words, as a file opened there is refused.
 TEST_F(JournalFileTest, RecordingToAFolderThatIsNotThereSaysSo) {
+  const fs::path nowhere = dir_ / "no" / "such" / "run.tvj";
+  ASSERT_FALSE(os::File(nowhere, os::File::Mode::Replace).IsOpen());
+  const std::string reason = os::LastError();
+  EXPECT_TRUE(os::LastWasMissing()) << reason;
   JournalWriter writer({"1.0", "abc123", {}});
   try {
-    writer.RecordTo((dir_ / "no" / "such" / "run.tvj").string());
+    writer.RecordTo(os::Utf8(nowhere));
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(os::Utf8(nowhere)), std::string::npos) << e.what();
   }
 }
 

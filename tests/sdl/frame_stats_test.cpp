@@ -139,13 +139,13 @@ TEST(PacingStatsTest, ReportShowsTicksScreensInMilliseconds) {
   stats.ClientSize(1, 1920, 1080);
   stats.FirstTitleFrame(87400);
   stats.TitleToFirstFrame(31000);
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
   stats.Report(out);
+  std::rewind(out);
+  std::string report;
+  for (int c; (c = std::fgetc(out)) != EOF;) report += static_cast<char>(c);
   std::fclose(out);
-  const std::string report(text, size);
-  std::free(text);
   EXPECT_EQ(report.find("\ntitle "), std::string::npos) << report;  // never ticked
   const std::size_t row = report.find("intro");
   ASSERT_NE(row, std::string::npos) << report;

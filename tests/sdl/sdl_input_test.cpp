@@ -42,7 +42,7 @@ void ToBattle(app::Application& g) {
 class SdlInputTest : public GameTest {
  protected:
   static void SetUpTestSuite() {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // No window has the focus here; controller input must still count.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
