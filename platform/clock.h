@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstdint>
+// The message loop's clock is the system's.
+#include "platform/os/clock.h"
 
 namespace talvek::platform {
 
-// The message loop's clock: monotonic and high-resolution, in nanoseconds from an arbitrary
-// start, so the loop's waits are not bound to whole milliseconds.
-std::int64_t MonotonicNanos();
-
-// Sleeps until MonotonicNanos() reaches `deadline`; returns at once when it has.
-void SleepUntil(std::int64_t deadline);
+using os::MonotonicNanos;
+using os::SleepUntil;
 
 }  // namespace talvek::platform

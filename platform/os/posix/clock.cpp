@@ -1,9 +1,9 @@
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 
 #include <cerrno>
 #include <ctime>
 
-namespace talvek::platform {
+namespace talvek::os {
 
 std::int64_t MonotonicNanos() {
   timespec now{};
@@ -19,4 +19,4 @@ void SleepUntil(std::int64_t deadline) {
   }
 }
 
-}  // namespace talvek::platform
+}  // namespace talvek::os
