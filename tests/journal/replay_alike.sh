@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Replays every committed journal in tests/journal/fixtures/ headless with two builds of the game
-# and checks that both draw every frame alike: the same journal gives the same frames under every
-# compiler and flag set. Each replay must also end as a replay of its journal ends (status 0).
-# Usage: replay_alike.sh GAME_BINARY REFERENCE_GAME_BINARY
+# Replays every committed journal in tests/journal/fixtures/ (or in the folder given) headless
+# with two builds of the game and checks that both draw every frame alike: the same journal gives
+# the same frames under every compiler and flag set, and on every system. Each replay must also
+# end as a replay of its journal ends (status 0), and draw the recorded run's checkpoints as it
+# drew them.
+# Usage: replay_alike.sh GAME_BINARY REFERENCE_GAME_BINARY [JOURNAL_FOLDER]
 set -euo pipefail
 game=$1
 reference=$2
-fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures"
+fixtures=${3:-"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,9 +16,14 @@ trap 'rm -rf "$work"' EXIT
 replay() {
   local status=0
   "$1" --replay "$2" --headless --fast --frame-hashes >"$3" 2>"$work/err" || status=$?
-  [[ "$status" == 0 ]] && return 0
-  echo "FAIL: $1 replayed $(basename "$2") with status $status: $(cat "$work/err")" >&2
-  return 1
+  if [[ "$status" != 0 ]]; then
+    echo "FAIL: $1 replayed $(basename "$2") with status $status: $(cat "$work/err")" >&2
+    return 1
+  fi
+  if grep -q "drawn otherwise" "$work/err"; then
+    echo "FAIL: $1 replayed $(basename "$2"): $(grep "drawn otherwise" "$work/err")" >&2
+    return 1
+  fi
 }
 
 failed=0
