@@ -113,7 +113,9 @@ HANDLE runEnded = nullptr;  // set once the run has saved what it keeps
 // a log-off or a shut-down (within a few seconds in any case), so the handler waits for the
 // run to have saved what it keeps.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (!listening) return FALSE;  // the default: the process ends at once
+  // At once, with the status of a console's Ctrl+C on every system (Wine's own default ends
+  // with 0, as if the run had ended well).
+  if (!listening) ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   InterlockedExchange(&endRequest, static_cast<LONG>(event) + 1);
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
     WaitForSingleObject(runEnded, 4000);
