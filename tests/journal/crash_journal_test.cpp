@@ -75,10 +75,10 @@ const volatile int kNoLimit = -1;
 int* volatile kNowhere = nullptr;
 const volatile int kZero = 0;
 // Real faults, out of the undefined behaviour sanitizer's sight, which would report them first.
-[[gnu::no_sanitize("undefined")]] void StoreToNowhere() {
+__attribute__((no_sanitize("undefined"))) void StoreToNowhere() {
   *kNowhere = 1;
 }
-[[gnu::no_sanitize("undefined")]] void DivideByZero() {
+__attribute__((no_sanitize("undefined"))) void DivideByZero() {
   std::exit(100 / kZero);
 }
 
