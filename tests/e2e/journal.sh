@@ -53,7 +53,9 @@ export SDL_AUDIODRIVER=dummy
 
 # Damaged journals: each one is refused with status 2 and says what is wrong.
 size=$(stat -c %s "$work/run.tvj")
-head -c $((size / 2)) "$work/run.tvj" >"$work/truncated.tvj"
+# Cut inside the last compressed frame (its checksum): a cut between two frames is where a
+# crash journal ends, which replays to that point.
+head -c $((size - 1)) "$work/run.tvj" >"$work/truncated.tvj"
 cp "$work/run.tvj" "$work/flipped.tvj"
 printf '\xff' | dd of="$work/flipped.tvj" bs=1 seek=$((size * 2 / 3)) conv=notrunc status=none
 : >"$work/empty.tvj"
