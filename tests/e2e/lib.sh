@@ -160,8 +160,12 @@ window_pos() {  # prints "X Y" of a window's top-left corner on the screen
   list_windows | awk -v id="$1" '$1 == id {print $4, $5}'
 }
 
+# A move with --sync waits for the pointer to move, which one to where it already is never does
+# (xdotool gives up after seconds): that move is left out.
 click_at() {
-  xdotool mousemove --sync "$1" "$2"
+  local X Y
+  eval "$(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=[0-9]+$')"
+  [[ "${X:-}" == "$1" && "${Y:-}" == "$2" ]] || xdotool mousemove --sync "$1" "$2"
   xdotool click 1
 }
 

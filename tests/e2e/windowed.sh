@@ -61,15 +61,27 @@ score_at $((px + 900 - 200)) $((py + 10))
 # tick without the box is resumed, for a random few ticks so that the next pause may fall on
 # either phase of the blink, and the next look pauses again. The box's bottom edge is read:
 # the pause's card of keys may cover its top.
+looks=0 teal=""
 guns_box_shown() {
   click_at $((px + 130)) $((py + 500 - 90))
   xdotool key p
   screenshot guns
   xdotool key p
-  (($(colour_count guns "65x1+$((px + 100))+$((py + 500 - 120 + 64))" "#008080") >= 30)) ||
-    { sleep "0.$((RANDOM % 4))"; return 1; }
+  looks=$((looks + 1))
+  teal=$(colour_count guns "65x1+$((px + 100))+$((py + 500 - 120 + 64))" "#008080")
+  ((teal >= 30)) || { sleep "0.$((RANDOM % 10))"; return 1; }
 }
-wait_for "the guns' teal box" guns_box_shown
+# A failed wait says what the last look saw, and keeps its screenshot.
+guns_box_or_say() {
+  guns_box_shown && return 0
+  ((SECONDS < guns_deadline)) && return 1
+  cp "$work/guns.png" "${TMPDIR:-/tmp}/talvek-e2e-windowed-guns.png" 2>/dev/null || true
+  fail "the guns' teal box: $looks looks, the last with ${teal:-no} teal pixels in the row;" \
+    "its row: $(convert "$work/guns.png" -crop "65x1+$((px + 100))+$((py + 500 - 120 + 64))" \
+      -format %c histogram:info: | sort -rn | head -n 3 | tr -s ' \n' ' ')"
+}
+guns_deadline=$((SECONDS + E2E_PATIENCE - 2))
+wait_for "the guns' teal box" guns_box_or_say
 
 xdotool windowsize "$play" 400 300
 wait_window 400 300 >/dev/null
