@@ -29,19 +29,8 @@ ScoreFile::Loaded ScoreFile::Load() const {
   using Status = os::SmallFile::Status;
   const os::SmallFile file = os::ReadSmallFile(Path(), kMaxTableBytes);
   loaded.present = file.status != Status::Missing;
-  switch (file.status) {
-    case Status::Missing:
-      return loaded;
-    case Status::Unreadable:
-      return unusable("cannot read it: " + file.reason);
-    case Status::Folder:
-      return unusable("is a folder, not a file");
-    case Status::NotRegular:
-      return unusable("is not a regular file");
-    case Status::TooLarge:
-    case Status::Read:
-      break;
-  }
+  if (file.status == Status::Missing) return loaded;
+  if (const std::string problem = file.Problem(); !problem.empty()) return unusable(problem);
   ParsedTable parsed = ParseTable(file.text, name);
   loaded.entries = std::move(parsed.entries);
   loaded.warnings = std::move(parsed.warnings);

@@ -72,8 +72,13 @@ struct SmallFile {
   Status status = Status::Missing;
   std::string text;    // when Read; when TooLarge, its first maxBytes + 1 bytes
   std::string reason;  // the system's text, when Unreadable
+  // Why what is at the path cannot be used as a file, for a warning ("is a folder, not a
+  // file"); empty when it was read, too large or missing.
+  std::string Problem() const;
 };
 SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes);
+// The same of a file open for reading.
+SmallFile ReadOpenedSmallFile(File& file, std::size_t maxBytes);
 
 // Replaces the file as one step: the pieces go in order to a temporary file in the same folder,
 // which is flushed to the disk and renamed over the file, so that a crash or a full disk leaves

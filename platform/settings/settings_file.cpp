@@ -33,19 +33,8 @@ SettingsFile::Loaded SettingsFile::Load() const {
   // One byte past the largest file read is enough to refuse a larger one, however large.
   os::SmallFile file = os::ReadSmallFile(path_, kMaxSettingsBytes);
   loaded.present = file.status != Status::Missing;
-  switch (file.status) {
-    case Status::Missing:
-      return loaded;
-    case Status::Unreadable:
-      return unusable("cannot read it: " + file.reason);
-    case Status::Folder:
-      return unusable("is a folder, not a file");
-    case Status::NotRegular:
-      return unusable("is not a regular file");
-    case Status::TooLarge:
-    case Status::Read:
-      break;
-  }
+  if (file.status == Status::Missing) return loaded;
+  if (const std::string problem = file.Problem(); !problem.empty()) return unusable(problem);
   const std::string& text = file.text;
   if (text.empty()) {
     loaded.warnings.push_back(name + ":1: the file is empty; " + kDefaultsUsed);

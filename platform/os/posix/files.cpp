@@ -131,34 +131,13 @@ bool File::Close() {
 }
 
 SmallFile ReadSmallFile(const fs::path& path, std::size_t maxBytes) {
-  SmallFile small;
-  using Status = SmallFile::Status;
-  const auto unreadable = [&] {
-    small.status = Status::Unreadable;
-    small.reason = LastError();
-    return small;
-  };
   File file(path, File::Mode::Read);
-  if (!file.IsOpen()) {
-    if (errno == ENOENT) return small;
-    return unreadable();
+  if (file.IsOpen()) return ReadOpenedSmallFile(file, maxBytes);
+  SmallFile small;
+  if (!(errno == ENOENT)) {
+    small.status = SmallFile::Status::Unreadable;
+    small.reason = LastError();
   }
-  const std::optional<FileKind> kind = file.Kind();
-  if (!kind) return unreadable();
-  if (*kind != FileKind::Regular) {
-    small.status = *kind == FileKind::Folder ? Status::Folder : Status::NotRegular;
-    return small;
-  }
-  // One byte past the largest file read is enough to refuse a larger one, however large.
-  char buffer[4096];
-  while (small.text.size() <= maxBytes) {
-    const std::optional<std::size_t> n = file.Read(buffer, sizeof buffer);
-    if (!n) return unreadable();
-    if (*n == 0) break;
-    small.text.append(buffer, *n);
-  }
-  small.status = small.text.size() > maxBytes ? Status::TooLarge : Status::Read;
-  if (small.status == Status::TooLarge) small.text.resize(maxBytes + 1);
   return small;
 }
 
