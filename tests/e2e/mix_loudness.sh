@@ -10,8 +10,9 @@
 # 200 Hz fourth-order high-pass (mix_meter --high-pass 200), so that the next change to a sound
 # is measured the same way.
 # Checked, with margins for a busy machine: the boss fight between -19 and -14 LUFS, at most
-# -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 10 %
-# of 100-ms slices of the boss fight, as recorded and through the high-pass; each music (the
+# -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 12 %
+# of 100-ms slices of the boss fight (10 % on a quiet machine), as recorded and through the
+# high-pass; each music (the
 # title's in the intro, the battle's in the boss fight) at most 3 LU quieter through the
 # high-pass; and no silence longer than 10 ms as the title music hands over to the battle's.
 # Usage: mix_loudness.sh GAME_DIR GAME_BINARY JOURNAL MIX_METER JOURNAL_VOLUMES
@@ -108,8 +109,11 @@ b=$(figure lufs <<<"$boss") i=$(figure lufs <<<"$intro")
 check "$b >= -19 && $b <= -14" "the boss fight measures $b LUFS"
 check "$(figure truepeak <<<"$boss") <= -1 && $(figure truepeak <<<"$approach") <= -1" "a true peak above -1 dBTP"
 check "$b - $i <= 7 && $i - $b <= 7" "the intro ($i LUFS) and the boss fight ($b LUFS) differ by more than 7 LU"
-check "$(figure over6db <<<"$mixed") <= 10" "the effects bury the music"
-check "$(figure over6db <<<"$filtered") <= 10" "the effects bury the music on small speakers"
+# The slices compare two replays that ran apart, each sound landing where its own run's ticks
+# and mixer buffers put it: on a quiet machine this mix measures 8 to 9 % (its target is 10 %),
+# and a busy machine or the sanitizers move the figure by a point or two either way.
+check "$(figure over6db <<<"$mixed") <= 12" "the effects bury the music"
+check "$(figure over6db <<<"$filtered") <= 12" "the effects bury the music on small speakers"
 for m in "title music" "battle music"; do
   check "${loss[$m]} <= 3" "the $m loses ${loss[$m]} LU on small speakers"
 done
