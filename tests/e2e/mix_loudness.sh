@@ -12,9 +12,9 @@
 # Checked, with margins for a busy machine: the boss fight between -19 and -14 LUFS, at most
 # -1 dBTP, within 7 LU of the intro; the effects more than 6 dB over the music in at most 12 %
 # of 100-ms slices of the boss fight (10 % on a quiet machine), as recorded and through the
-# high-pass; each music (the
-# title's in the intro, the battle's in the boss fight) at most 3 LU quieter through the
-# high-pass; and no silence longer than 10 ms as the title music hands over to the battle's.
+# high-pass; each music (the title's in the intro, the battle's in the boss fight) at most 3 LU
+# quieter through the high-pass; and no silence longer than 10 ms as the title music hands over
+# to the battle's.
 # Usage: mix_loudness.sh GAME_DIR GAME_BINARY JOURNAL MIX_METER JOURNAL_VOLUMES
 E2E_WIDTH=1280 E2E_HEIGHT=720
 source "$(dirname "$0")/lib.sh"
