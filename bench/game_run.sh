@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Measures the running game as a player runs it: on a private Xvfb display of the given size,
-# with SDL's disk audio driver, from the title through 10 s of intro into 22 s of battle, then
-# back to the title and Exit. Prints the CPU the game process used in 20 s of battle (percent
-# of one core), its resident memory on the title and in battle, the pacing of the battle's
-# frames as the X server received them (bench/present/present_watch, from outside the game),
-# the time from the Start click to the intro's first frame (bench/present/start_watch, from
-# outside too), and the game's own --stats.
-# Usage: bench/game_run.sh [--hog] [--floor] BUILD_DIR [WIDTH HEIGHT] [VAR=VALUE...]
-#   --hog    the X server, the game and the watcher on two cores (HOG_CORES, default 0,1)
-#            with stress-ng --cpu 2 on the same cores at nice 0
-#   --floor  the floor program (bench/present/present_floor) instead of the game: a
-#            memset + memcpy + XShmPutImage + XSync every 30 ms, measured the same way
-#   e.g. bench/game_run.sh --hog build 1920 1080 TALVEK_PRESENT=texture
+# Measures the running game as a player runs it, and in the same round, on the same X server
+# and cores, the floor program (bench/present/present_floor: a memset + memcpy +
+# XShmPutImage + XSync every 30 ms, the cheapest way an X client presents a frame).
+#
+# The game runs on a private Xvfb display of the given size, with SDL's disk audio driver and
+# settings of its own (the defaults), from the title through 10 s of intro into 22 s of
+# battle, then back to the title and Exit. For both programs it prints the CPU time used in
+# 20 s of battle (by thread for the game), the pacing of their frames as the X server received
+# them (bench/present/present_watch, from outside the program), and their resident memory;
+# for the game also its memory on the title, the time from the Start click to the intro's
+# first frame (bench/present/start_watch, from outside too), and its own --stats. The summary
+# is a table of the figures, game beside floor, which bench/game_rounds.sh gathers.
+#
+# Usage: bench/game_run.sh [--hog] [--compositor] BUILD_DIR [WIDTH HEIGHT] [VAR=VALUE...]
+#   Every process of the round runs on the same two cores, BENCH_CORES (default 0,1): the X
+#   server, the game, the floor program, the watchers, the compositor and the hog.
+#   --hog         stress-ng --cpu 2 on those cores at nice 0
+#   --compositor  the top-level windows redirected off screen and composited to it, as on a
+#                 compositing desktop (bench/present/composite_redirect)
+#   VAR=VALUE     set for the game only, e.g. TALVEK_PRESENT=texture
+#   e.g. bench/game_run.sh --hog build 1920 1080
 set -euo pipefail
+cores=${BENCH_CORES:-0,1}
+# The round's processes inherit the script's cores.
+if [[ "${GAME_RUN_CORES:-}" != "$cores" ]]; then
+  GAME_RUN_CORES=$cores exec taskset -c "$cores" "$0" "$@"
+fi
 source "$(dirname "$0")/../tests/e2e/title_buttons.sh"
-hog=0 floor=0
+hog=0 compositor=0
 while [[ $# -gt 0 && "$1" == --* ]]; do
   case "$1" in
     --hog) hog=1 ;;
-    --floor) floor=1 ;;
+    --compositor) compositor=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -26,59 +39,64 @@ done
 build=$(cd "$1" && pwd)
 width=${2:-1920} height=${3:-1080}
 shift $(($# < 3 ? $# : 3))
+present="$build/bench/present"
 work=$(mktemp -d)
-xvfb_pid="" game_pid="" hog_pid=""
-cores=${HOG_CORES:-0,1}
-pin=()
-[[ $hog == 1 ]] && pin=(taskset -c "$cores")
+xvfb_pid="" pid="" hog_pid="" compositor_pid=""
 cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$hog_pid" ]]; then kill "$hog_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  for p in "$pid" "$compositor_pid" "$hog_pid" "$xvfb_pid"; do
+    if [[ -n "$p" ]]; then kill "$p" 2>/dev/null || true; fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 exec 5>"$work/display"
-"${pin[@]}" Xvfb -displayfd 5 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 # A player's screen is in use before the game starts; Xvfb's is not until something paints it.
-"$build/bench/present/paint_desktop"
+"$present/paint_desktop"
+if [[ $compositor == 1 ]]; then
+  "$present/composite_redirect" >"$work/compositor" &
+  compositor_pid=$!
+  for _ in $(seq 100); do grep -q ready "$work/compositor" && break; sleep 0.05; done
+fi
 if [[ $hog == 1 ]]; then
   stress-ng --cpu 2 --taskset "$cores" --quiet >/dev/null 2>&1 &
   hog_pid=$!
-  echo "with stress-ng --cpu 2 on cores $cores, beside the X server and the measured client"
 fi
-cpu() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
-cpu_share() {  # ticks before, ticks after, ns before, ns after
-  awk -v c="$(($2 - $1))" -v t="$(($4 - $3))" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN {printf "CPU: %.1f %% of one core over %.1f s\n", 100 * c / hz / (t / 1e9), t / 1e9}'
+
+# CPU time of the process $pid in clock ticks: in all, and by thread ("tid ticks name").
+ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$pid/stat"; }
+thread_ticks() {
+  local task
+  for task in /proc/"$pid"/task/*; do
+    { printf '%s %s %s\n' "${task##*/}" "$(awk '{sub(/^.*\) /, ""); print $12 + $13}' "$task/stat")" \
+      "$(cat "$task/comm")"; } 2>/dev/null || true
+  done
 }
-if [[ $floor == 1 ]]; then
-  "${pin[@]}" "$build/bench/present/present_floor" 23 30 >"$work/floor" &
-  game_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/floor" ]] && break; sleep 0.05; done
-  sleep 2
-  c0=$(cpu) t0=$(date +%s%N)
-  "${pin[@]}" "$build/bench/present/present_watch" "$(head -n1 "$work/floor")" 20 30
-  c1=$(cpu) t1=$(date +%s%N)
-  echo -n "floor program "
-  cpu_share "$c0" "$c1" "$t0" "$t1"
-  wait "$game_pid"
-  game_pid=""
-  exit 0
-fi
-
-(cd "$build" && exec "${pin[@]}" env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$@" ./talvek --stats \
-  >"$work/out" 2>"$work/err") &
-game_pid=$!
-
+rss() { awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status"; }
+hz=$(getconf CLK_TCK)
+# watch NAME: the frames of $window watched for 20 s, with the CPU time spent meanwhile: the
+# watcher's report in $work/NAME.watch, "ticks nanoseconds" of CPU and wall time in
+# $work/NAME.cpu, and the CPU time by thread name, largest first, in $work/NAME.threads.
+watch() {
+  local c0 t0
+  thread_ticks >"$work/$1.before"
+  c0=$(ticks) t0=$(date +%s%N)
+  "$present/present_watch" "$window" 20 30 >"$work/$1.watch"
+  echo "$(($(ticks) - c0)) $(($(date +%s%N) - t0))" >"$work/$1.cpu"
+  thread_ticks | awk -v hz="$hz" -v pid="$pid" 'NR == FNR {before[$1] = $2; next}
+    {n = $3; for (i = 4; i <= NF; i++) n = n " " $i; if ($1 == pid) n = "main"; used[n] += $2 - before[$1]}
+    END {for (n in used) printf "%.2f s %s\n", used[n] / hz, n}' "$work/$1.before" - |
+    sort -rn >"$work/$1.threads"
+}
+# title_at: "X Y" of the shown title window, waiting for it.
 scale=$((width >= 3840 && height >= 2160 ? 2 : 1))
 title_size="$((404 * scale))x$((536 * scale))"
-# title_at: "X Y" of the shown title window, waiting for it.
 title_at() {
   for _ in $(seq 400); do
     local at
@@ -93,15 +111,21 @@ title_at() {
   echo "no title window" >&2
   exit 1
 }
-rss() { awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$game_pid/status"; }
 
+# The game, with settings and crash journals of its own, so that no file of the user's changes
+# what is measured.
+mkdir "$work/config" "$work/state"
+(cd "$build" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+  XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "$@" ./talvek --stats \
+  >"$work/out" 2>"$work/err") &
+pid=$!
 read -r x y < <(title_at)
 sleep 2
 rss_title=$(rss)
 # The play window is made, unshown, while the title shows; Start is timed from outside the game
 # too, from the click to the window's first frame as the X server put it there.
-play=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
-"${pin[@]}" "$build/bench/present/start_watch" "$play" 10 >"$work/start" &
+window=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
+"$present/start_watch" "$window" 10 >"$work/start" &
 watch_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/start" && break; sleep 0.05; done
 xdotool mousemove $((x + TITLE_START[0] * scale)) $((y + TITLE_START[1] * scale)) click 1
@@ -109,26 +133,62 @@ wait "$watch_pid" || true
 sleep 10
 xdotool mousemove $((width / 2)) $((height / 2)) click 1
 sleep 2
-c0=$(cpu) t0=$(date +%s%N)
-"${pin[@]}" "$build/bench/present/present_watch" "$play" 20 30 >"$work/watch"
-c1=$(cpu) t1=$(date +%s%N)
+watch game
 rss_battle=$(rss)
 xdotool key Escape
 read -r x y < <(title_at)
 # Exit, pressed again should a busy machine have let the first press pass unseen.
 for _ in 1 2 3; do
   xdotool mousemove $((x + TITLE_EXIT[0] * scale)) $((y + TITLE_EXIT[1] * scale)) click 1
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$game_pid" 2>/dev/null || break
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null || break
 done
-kill -0 "$game_pid" 2>/dev/null && echo "the game did not end at Exit" >&2
-game_pid=""
+kill -0 "$pid" 2>/dev/null && echo "the game did not end at Exit" >&2
+pid=""
 
-echo -n "battle "
-cpu_share "$c0" "$c1" "$t0" "$t1"
-echo "battle as the X server received it:"
-cat "$work/watch"
-echo "resident memory: title ${rss_title} MB, battle ${rss_battle} MB"
+# The floor program, on the same server, its window as large as the screen.
+"$present/present_floor" 23 30 >"$work/floor" &
+pid=$!
+for _ in $(seq 100); do [[ -s "$work/floor" ]] && break; sleep 0.05; done
+window=$(head -n1 "$work/floor")
+sleep 2
+watch floor
+rss_floor=$(rss)
+wait "$pid"
+pid=""
+
+# field FILE PATTERN: the first match of the extended regular expression's group 1 in FILE.
+field() { sed -nE "s/.*$2.*/\1/p" "$1" | head -n1; }
+# cpu NAME share|time: the battle's CPU time as a percentage of the wall time, or in seconds.
+cpu() {
+  awk -v hz="$hz" -v what="$2" '{printf "%.2f", what == "share" ? 100 * $1 / hz / ($2 / 1e9) : $1 / hz}' \
+    "$work/$1.cpu"
+}
+server() { grep -m1 '^server time' "$work/$1.watch"; }
+row() { printf '| %-40s | %8s | %8s |\n' "$1" "$2" "$3"; }
+echo -n "round at ${width}x${height} on cores $cores"
+[[ $hog == 1 ]] && echo -n ", beside stress-ng --cpu 2"
+[[ $compositor == 1 ]] && echo -n ", composited"
+echo "; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
+row "figure" "game" "floor"
+row "battle CPU time in 20 s, s" "$(cpu game time)" "$(cpu floor time)"
+row "battle CPU, % of one core" "$(cpu game share)" "$(cpu floor share)"
+row "frames presented" "$(server game | field - 'presented frames: ([0-9]+)')" \
+  "$(server floor | field - 'presented frames: ([0-9]+)')"
+row "p99 of |interval - period|, ms" "$(server game | field - 'p99 ([0-9.]+)')" \
+  "$(server floor | field - 'p99 ([0-9.]+)')"
+row "frames later than 5 ms" "$(server game | field - ' ([0-9]+) later than')" \
+  "$(server floor | field - ' ([0-9]+) later than')"
+row "resident memory at the title, MB" "$rss_title" "-"
+row "resident memory in battle, MB" "$rss_battle" "$rss_floor"
+row "Start to the first frame, ms" "$(field "$work/start" 'its first frame after ([0-9]+) ms')" "-"
+row "start-up to the title's first frame, ms" \
+  "$(field "$work/out" "start-up to the title's first frame: ([0-9.]+) ms")" "-"
+echo "battle CPU time by thread of the game: $(paste -sd, "$work/game.threads" | sed 's/,/, /g')"
+echo "game's battle as the X server received it:"
+cat "$work/game.watch"
+echo "floor's frames as the X server received them:"
+cat "$work/floor.watch"
 grep -v ready "$work/start" || true
 cat "$work/out"
 grep -v '^CRITICAL' "$work/err" || true
