@@ -433,6 +433,8 @@ void SdlHost::Loop() {
       video_.PreparePlay();
       continue;
     }
+    // A play window just shown gets the memory of its frames before its first frame is due.
+    if (video_.PrepareFrames()) continue;
     Wait(event);
   }
   os::ListenForEnd(false);

@@ -343,19 +343,19 @@ bool SdlVideo::Upload(Window& w, const render::FrameSurface& surface) {
 }
 
 #if !defined(_WIN32)
-// A frame drawn in place is one of the shared images already; any other is enlarged into the
-// image the server is not reading.
+// A frame drawn in place is one of the shared images already; any other is copied into an image
+// the server is not reading, of the frame's own size, and enlarged on the way where the server
+// cannot enlarge it.
 bool SdlVideo::UploadShm(const render::FrameSurface& surface) {
-  if (play_.scale == 1 && surface.InPlace()) {
-    const render::Pixel* frame = surface.Pixels();
-    if (shm_->Owns(frame)) return shm_->Show(frame);
-  }
-  int width = 0, height = 0;
-  SDL_GetWindowSize(play_.window, &width, &height);
-  const auto target = shm_->Acquire(width, height);
+  const int serverScale = shm_->Scales() ? play_.scale : 1;
+  const render::Pixel* frame = surface.Pixels();
+  if (surface.InPlace() && shm_->Owns(frame)) return shm_->Show(frame, serverScale);
+  const int ourScale = play_.scale / serverScale;
+  const auto target =
+      shm_->Acquire(surface.VisibleWidth() * ourScale, surface.VisibleHeight() * ourScale);
   if (!target) return false;
-  render::CopyEnlarged(surface, *target, play_.scale);
-  return shm_->Show(target->pixels);
+  render::CopyEnlarged(surface, *target, ourScale);
+  return shm_->Show(target->pixels, serverScale);
 }
 #endif
 
@@ -419,20 +419,36 @@ void SdlVideo::PreparePlay() {
       fullScreen_ ? bounds : WindowedAreaOn(play_.display, bounds, play_.scale, PlayFrame());
   Create(play_, "Talvek", area, !fullScreen_, fullScreen_);
   PlacePlay(false);
-  // The framebuffer's shared memory takes longer to make and first touch than the whole rest
-  // of the Start click.
   if (path_ != PresentPath::Framebuffer) return;
+  // The frames' memory is made as the window is shown; only the connection is made here.
 #if !defined(_WIN32)
   shm_ = ShmPresenter::Open(play_.window);
-  if (shm_) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(play_.window, &width, &height);
-    shm_->Prepare(width, height);
-    LogicalFrame();
-    return;
-  }
+  if (shm_) return;
 #endif
   if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) SDL_FillRect(surface, nullptr, 0);
+}
+
+// The image the frames reach the server in: at the frame's size where the server enlarges it,
+// and where it cannot, at the window's, with the frame at the logical size beside it.
+bool SdlVideo::PrepareFrames() {
+#if defined(_WIN32)
+  return false;
+#else
+  if (!shm_ || !playShown_) return false;
+  if (play_.scale == 1 || shm_->Scales())
+    return shm_->Prepare(play_.width, play_.height, play_.scale);
+  if (!shm_->Prepare(play_.width * play_.scale, play_.height * play_.scale)) return false;
+  LogicalFrame();
+  return true;
+#endif
+}
+
+void SdlVideo::ReleaseFrames() {
+#if !defined(_WIN32)
+  if (!shm_) return;
+  shm_->Release();
+  std::vector<render::Pixel>().swap(logical_);
+#endif
 }
 
 // Sets the window's size, position and state for the mode on its display. Without a window
@@ -496,6 +512,7 @@ void SdlVideo::HidePlay() {
   EndPlayFrame();
   if (playShown_) SDL_HideWindow(play_.window);
   playShown_ = false;
+  ReleaseFrames();
 }
 
 std::uint32_t SdlVideo::PlayWindowId() const {
@@ -512,8 +529,8 @@ render::Point SdlVideo::PlayOrigin() const {
   return {x, y};
 }
 
-// At a scale above 1 a frame is drawn at the logical size into memory of the window's own,
-// made (and its pages touched) while the title shows, then enlarged into a shared image.
+// Where the server cannot enlarge a frame, at a scale above 1 it is drawn at the logical size
+// into memory of the window's own, then enlarged into a shared image.
 render::PixelTarget SdlVideo::LogicalFrame() {
   const std::size_t pixels =
       static_cast<std::size_t>(play_.width) * static_cast<std::size_t>(play_.height);
@@ -526,18 +543,14 @@ std::optional<render::PixelTarget> SdlVideo::BeginPlayFrame() {
   if (!playShown_) return std::nullopt;
   if (path_ == PresentPath::Framebuffer) {
 #if !defined(_WIN32)
-    if (shm_ && play_.scale != 1) return LogicalFrame();
-#endif
-    if (play_.scale != 1) return std::nullopt;
-#if !defined(_WIN32)
-    if (shm_) {
-      int width = 0, height = 0;
-      SDL_GetWindowSize(play_.window, &width, &height);
-      const auto target = shm_->Acquire(width, height);
+    if (shm_ && (play_.scale == 1 || shm_->Scales())) {
+      const auto target = shm_->Acquire(play_.width, play_.height);
       play_.buffer = target ? target->pixels : nullptr;
       return target;
     }
+    if (shm_) return LogicalFrame();
 #endif
+    if (play_.scale != 1) return std::nullopt;
     SDL_Surface* surface = SDL_GetWindowSurface(play_.window);
     play_.bufferSurface = surface;
     play_.buffer = surface ? surface->pixels : nullptr;

@@ -22,7 +22,7 @@ class ShmPresenter;  // MIT-SHM, on X11 alone
 
 // How a finished frame reaches a window, chosen once for the run.
 enum class PresentPath {
-  Framebuffer,  // the window's own framebuffer (on X11 two shared-memory images): no GPU detour
+  Framebuffer,  // the window's own framebuffer (on X11 shared-memory images): no GPU detour
   Texture,      // a streaming texture of SDL's renderer, locked and written directly
 };
 
@@ -33,9 +33,10 @@ enum class PresentPath {
 // unless they say otherwise.
 //
 // At scale 1 a play frame is drawn straight into the window's framebuffer or the locked
-// texture, so presenting copies nothing of ours; at a larger scale the frame is drawn at the
-// logical size (into memory the play window keeps, where the framebuffer is a pair of shared
-// images) and enlarged in the one copy to the window.
+// texture, so presenting copies nothing of ours. At a larger scale the frame is drawn at the
+// logical size: on X11 straight into a shared image too, which the X server enlarges into the
+// window; elsewhere into memory the play window keeps while it is shown, enlarged in the one
+// copy to the window.
 class SdlVideo {
  public:
   // Reads the displays and decides the present path and the desktop's scale factor; creates
@@ -55,10 +56,16 @@ class SdlVideo {
   render::Point TitleLogical(int windowX, int windowY) const;
   void PresentTitle(const render::FrameSurface& surface);
 
-  // Creates the play window hidden, ahead of its first show, so that the show costs little.
+  // Creates the play window hidden, ahead of its first show, so that the show costs little; the
+  // memory its frames are drawn in is made only as it is shown.
   void PreparePlay();
   // Shows the play window on the display that holds the title window.
   void ShowPlay();
+  // Makes and touches the memory the play window's frames are drawn in, where the window is
+  // shown and it is not made yet; true when it made some. Called between handlers, after the
+  // show and before the first frame is due, so that making it delays no frame; the memory is
+  // let go of again as the window is hidden.
+  bool PrepareFrames();
   void HidePlay();
   int PlayWidth() const { return play_.width; }
   int PlayHeight() const { return play_.height; }
@@ -123,6 +130,7 @@ class SdlVideo {
 #if !defined(_WIN32)
   bool UploadShm(const render::FrameSurface& surface);
 #endif
+  void ReleaseFrames();
   render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;
   Frame PlayFrame() const;

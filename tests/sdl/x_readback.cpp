@@ -18,4 +18,22 @@ std::uint32_t WindowPixel(SDL_Window* window, int x, int y) {
   return pixel;
 }
 
+ServerHold::ServerHold(std::chrono::milliseconds forHowLong) {
+  Display* display = XOpenDisplay(nullptr);
+  display_ = display;
+  if (!display) return;
+  XGrabServer(display);
+  XSync(display, False);
+  release_ = std::thread([display, forHowLong] {
+    std::this_thread::sleep_for(forHowLong);
+    XUngrabServer(display);
+    XSync(display, False);
+  });
+}
+
+ServerHold::~ServerHold() {
+  if (release_.joinable()) release_.join();
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
 }  // namespace talvek::sdl::testing
