@@ -25,7 +25,7 @@ awk -F'|' '
     name = $2; gsub(/^ +| +$/, "", name)
     if (name == "figure") next
     if (!(name in seen)) {seen[name] = 1; order[++figures] = name}
-    for (c = 3; c <= 4; c++) {v = $c; gsub(/ /, "", v); values[name, c] = values[name, c] " " v}
+    for (c = 3; c <= 4; c++) {v = $(NF - 5 + c); gsub(/ /, "", v); values[name, c] = values[name, c] " " v}
   }
   function spread(list,    n, a, i, j, t) {
     n = split(list, a, " ")

@@ -62,7 +62,7 @@ export DISPLAY
 if [[ $compositor == 1 ]]; then
   "$present/composite_redirect" >"$work/compositor" &
   compositor_pid=$!
-  for _ in $(seq 100); do grep -q ready "$work/compositor" && break; sleep 0.05; done
+  for _ in $(seq 100); do grep -qs ready "$work/compositor" && break; sleep 0.05; done
 fi
 if [[ $hog == 1 ]]; then
   stress-ng --cpu 2 --taskset "$cores" --quiet >/dev/null 2>&1 &
@@ -127,7 +127,7 @@ rss_title=$(rss)
 window=$(xwininfo -root -children | awk -v s="${width}x${height}" '/"Talvek"/ && $0 ~ s {print $1}' | head -n1)
 "$present/start_watch" "$window" 10 >"$work/start" &
 watch_pid=$!
-for _ in $(seq 100); do grep -q ready "$work/start" && break; sleep 0.05; done
+for _ in $(seq 100); do grep -qs ready "$work/start" && break; sleep 0.05; done
 xdotool mousemove $((x + TITLE_START[0] * scale)) $((y + TITLE_START[1] * scale)) click 1
 wait "$watch_pid" || true
 sleep 10
@@ -175,7 +175,7 @@ row "battle CPU time in 20 s, s" "$(cpu game time)" "$(cpu floor time)"
 row "battle CPU, % of one core" "$(cpu game share)" "$(cpu floor share)"
 row "frames presented" "$(server game | field - 'presented frames: ([0-9]+)')" \
   "$(server floor | field - 'presented frames: ([0-9]+)')"
-row "p99 of |interval - period|, ms" "$(server game | field - 'p99 ([0-9.]+)')" \
+row "frame interval's p99 off the period, ms" "$(server game | field - 'p99 ([0-9.]+)')" \
   "$(server floor | field - 'p99 ([0-9.]+)')"
 row "frames later than 5 ms" "$(server game | field - ' ([0-9]+) later than')" \
   "$(server floor | field - ' ([0-9]+) later than')"
