@@ -24,7 +24,8 @@ namespace talvek::sdl {
 namespace {
 
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
-// The loop never sleeps longer than this, so a quit request is seen promptly.
+// The loop never sleeps longer than this, so that a quit request is seen promptly and the idle
+// hook runs at least this often.
 constexpr int kMaxWaitMs = 100;
 // SDL waits for events in whole milliseconds and may wake up to one late, so it waits only
 // until this long before a timer is due; a sleep on the monotonic clock does the rest.
@@ -356,26 +357,24 @@ void SdlHost::Handle(const SDL_Event& event) {
   timers_.Arm(NowMs());
 }
 
-void SdlHost::Wait(SDL_Event& event) {
-  const std::int64_t next = timers_.NextDue();
-  // A button held back for its chord wakes the loop when its time is up, as a timer does.
-  const std::int64_t inputDue = input_.MsUntilDue();
-  if (inputDue == 0) return;
-  std::int64_t waitMs = inputDue > 0 ? std::min<std::int64_t>(inputDue, kMaxWaitMs) : kMaxWaitMs;
-  if (next >= 0) {
-    const std::int64_t due = startNs_ + next * 1'000'000;
-    const std::int64_t left = due - platform::MonotonicNanos();
-    if (left <= 0) return;
+// The one wait of the loop: until the monotonic clock reaches dueNs (no time when it is
+// negative) or an event comes, and never longer than maxMs (when it is not negative) nor
+// kMaxWaitMs; true with the event that came. SDL waits in whole milliseconds and may wake up
+// to one late, so it waits only until kPreciseSpanNs before the due time, and a sleep on the
+// monotonic clock does the rest.
+bool SdlHost::WaitForEvent(std::int64_t dueNs, std::int64_t maxMs, SDL_Event& event) {
+  if (maxMs == 0) return false;
+  std::int64_t waitMs = maxMs > 0 ? std::min<std::int64_t>(maxMs, kMaxWaitMs) : kMaxWaitMs;
+  if (dueNs >= 0) {
+    const std::int64_t left = dueNs - platform::MonotonicNanos();
+    if (left <= 0) return false;
     waitMs = std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, waitMs);
     if (waitMs <= 0) {
-      platform::SleepUntil(due);
-      return;
+      platform::SleepUntil(dueNs);
+      return false;
     }
   }
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs))) {
-    Handle(event);
-    PaintDialog();
-  }
+  return SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) != 0;
 }
 
 void SdlHost::Attach(const std::vector<platform::Form*>& forms, render::Typeface& typeface) {
@@ -402,109 +401,139 @@ void SdlHost::Run(const std::vector<platform::Form*>& forms, render::Typeface& t
   Loop();
 }
 
-void SdlHost::Loop() {
-  os::ListenForEnd(true);
-  SDL_StartTextInput();
-
-  SDL_Event event;
-  while (running_ && !os::EndRequested()) {
-    timers_.Arm(NowMs());
-    bool handled = false;
-    while (running_ && SDL_PollEvent(&event)) {
-      Handle(event);
-      handled = true;
-    }
-    // A controller's button held back for its chord acts alone once its time has passed.
-    for (const platform::GameEvent& e : input_.Due(Context())) {
-      Dispatch(e);
-      handled = true;
-    }
-    if (handled) PaintDialog();
-    if (!running_) break;
-    if (OnIdle) OnIdle(NowMs());
-    if (timers_.Due(NowMs())) {
-      FireDueTimer();
-      timers_.Arm(NowMs());
-      continue;
-    }
-    // Once the title shows, the play window is made while the player reads it.
-    if (titlePainted_ && !playPrepared_) {
-      playPrepared_ = true;
-      video_.PreparePlay();
-      continue;
-    }
-    // A play window just shown gets the memory of its frames before its first frame is due.
-    if (video_.PrepareFrames()) continue;
-    Wait(event);
-  }
-  os::ListenForEnd(false);
-  if (stats_) stats_->Report(stdout);
-}
-
-// Waits for the monotonic clock to reach dueNs while the windows stay answered. False when the
-// player stopped the run (Escape, or closing a window) or a signal ended it.
-bool SdlHost::WaitUntil(std::int64_t dueNs) {
-  SDL_Event event;
-  const auto stops = [&] {
-    if (event.type == SDL_QUIT) return true;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
-    if (event.type != SDL_WINDOWEVENT) return false;
-    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-        event.window.windowID == video_.PlayWindowId())
-      video_.PlayResized();
-    PaintDialog();
-    return false;
-  };
-  for (;;) {
-    while (SDL_PollEvent(&event))
-      if (stops()) return false;
-    if (os::EndRequested()) return false;
-    const std::int64_t left = dueNs - platform::MonotonicNanos();
-    if (left <= 0) return true;
-    const std::int64_t waitMs =
-        std::min<std::int64_t>((left - kPreciseSpanNs) / 1'000'000, kMaxWaitMs);
-    if (waitMs <= 0) {
-      platform::SleepUntil(dueNs);
-      return true;
-    }
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) && stops()) return false;
-  }
-}
-
 bool SdlHost::RunDriven(const std::vector<platform::Form*>& forms, render::Typeface& typeface,
                         platform::EventDriver& driver) {
   Attach(forms, typeface);
   sizeFromWindow_ = false;
+  driver_ = &driver;
+  driver.Attached(*dispatcher_);
   running_ = true;
+  if (dialog_) dialog_->Show();
+  drivenStartNs_ = platform::MonotonicNanos();
+  return Loop();
+}
+
+// A device's event while a driver gives the run's events: the player's keys and clicks take no
+// part, but the windows stay answered. False when it stops the run (Escape, or closing a
+// window).
+bool SdlHost::HandleWhileDriven(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) return false;
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return false;
+  if (event.type != SDL_WINDOWEVENT) return true;
+  if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+  if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+      event.window.windowID == video_.PlayWindowId())
+    video_.PlayResized();
+  return true;
+}
+
+// The due time of the run's next event, on the monotonic clock, or -1 when there is none yet:
+// the earliest timer's in play; the driver's next step while driven, taken from it once and held
+// until it is delivered. A hand-over gives the run to the devices and the timers from here on;
+// the driver's end ends the run.
+std::int64_t SdlHost::NextDue() {
+  while (driver_ && !step_) {
+    const platform::EventDriver::Step step = driver_->Take();
+    if (step.kind == platform::EventDriver::Step::Kind::Event) {
+      step_ = step;
+    } else if (step.kind == platform::EventDriver::Step::Kind::HandOver) {
+      driver_ = nullptr;
+      sizeFromWindow_ = true;
+      if (!screens_.Empty()) SyncPlaySize();
+      SDL_StartTextInput();
+    } else {
+      running_ = false;
+      return -1;
+    }
+  }
+  if (driver_) return step_->dueUs > 0 ? drivenStartNs_ + step_->dueUs * 1000 : 0;
+  const std::int64_t next = timers_.NextDue();
+  return next < 0 ? -1 : startNs_ + next * 1'000'000;
+}
+
+void SdlHost::RunDue() {
+  if (!driver_) {
+    FireDueTimer();
+    timers_.Arm(NowMs());
+    return;
+  }
+  const platform::GameEvent event = step_->event;
+  step_.reset();
+  Dispatch(event);
+  PaintDialog();
+  driver_->Delivered();
+}
+
+// Work that makes the next show cheap, done while nothing is due: once the title shows, the
+// play window is made while the player reads it, and a play window just shown gets the memory
+// of its frames before its first frame is due.
+bool SdlHost::PrepareAhead() {
+  if (titlePainted_ && !playPrepared_) {
+    playPrepared_ = true;
+    video_.PreparePlay();
+    return true;
+  }
+  return video_.PrepareFrames();
+}
+
+// A device's event; false when it stops a driven run.
+bool SdlHost::Take(const SDL_Event& event) {
+  if (driver_) return HandleWhileDriven(event);
+  Handle(event);
+  return true;
+}
+
+// The message loop, of play and of a driven run alike: the devices' events as they come, then
+// the run's next event once it is due, one handler at a time, the idle hook between them, and a
+// sleep until whichever comes first. False when the player stopped a driven run, or a signal
+// ended one.
+bool SdlHost::Loop() {
   os::ListenForEnd(true);
-  struct Ended {  // also when the driver throws
+  struct Ended {  // also when a driver throws
     SdlHost& host;
     ~Ended() {
       os::ListenForEnd(false);
+      host.driver_ = nullptr;
+      host.step_.reset();
       host.sizeFromWindow_ = true;
     }
   } ended{*this};
-  driver.Attached(*dispatcher_);
-  if (dialog_) dialog_->Show();
-  const std::int64_t start = platform::MonotonicNanos();
+  if (!driver_) SDL_StartTextInput();
+  SDL_Event event;
   bool stopped = false;
-  while (running_) {
-    const platform::EventDriver::Step step = driver.Take();
-    if (step.kind == platform::EventDriver::Step::Kind::HandOver) {
-      sizeFromWindow_ = true;
-      if (!screens_.Empty()) SyncPlaySize();
-      Loop();
-      return true;
-    }
-    if (step.kind == platform::EventDriver::Step::Kind::End) break;
-    if (!WaitUntil(step.dueUs > 0 ? start + step.dueUs * 1000 : 0)) {
-      stopped = true;
+  while (running_ && !stopped) {
+    if (os::EndRequested()) {
+      stopped = driver_ != nullptr;
       break;
     }
-    Dispatch(step.event);
-    PaintDialog();
-    driver.Delivered();
+    timers_.Arm(NowMs());
+    bool handled = false;
+    while (running_ && !stopped && SDL_PollEvent(&event)) {
+      stopped = !Take(event);
+      handled = true;
+    }
+    // A controller's button held back for its chord acts alone once its time has passed.
+    if (!driver_) {
+      for (const platform::GameEvent& e : input_.Due(Context())) {
+        Dispatch(e);
+        handled = true;
+      }
+    }
+    if (handled) PaintDialog();
+    if (!running_ || stopped) break;
+    if (OnIdle) OnIdle(NowMs());
+    const std::int64_t due = NextDue();
+    if (!running_) break;
+    if (due >= 0 && due <= platform::MonotonicNanos()) {
+      RunDue();
+      continue;
+    }
+    if (PrepareAhead()) continue;
+    // A button held back for its chord wakes the loop when its time is up, as a timer does.
+    if (WaitForEvent(due, driver_ ? -1 : input_.MsUntilDue(), event)) {
+      stopped = !Take(event);
+      PaintDialog();
+    }
   }
   if (stats_) stats_->Report(stdout);
   return !stopped;

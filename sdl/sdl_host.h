@@ -35,9 +35,11 @@ struct SdlHostOptions {
 // presenting (SdlVideo), the keyboard and mouse (SdlInput), the clock and sound. Everything
 // the loop hands the game passes through one Dispatcher as game events.
 //
-// The loop sleeps on a monotonic clock until the next due timer or event and wakes within a
-// fraction of a millisecond of the due time. A frame that a handler finishes is presented
-// after the handler returns, never with vertical sync, so no handler waits on a present.
+// One loop runs play and a driven run alike (the driver's steps take the timers' place), and
+// sleeps on a monotonic clock until the next due event or a device's, waking within a fraction
+// of a millisecond of the due time and at least every 100 ms, when OnIdle runs. A frame that a
+// handler finishes is presented after the handler returns, never with vertical sync, so no
+// handler waits on a present.
 class SdlHost final : public platform::DrivenHost {
  public:
   explicit SdlHost(SdlHostOptions options = {});
@@ -93,13 +95,17 @@ class SdlHost final : public platform::DrivenHost {
   InputContext Context() const;
   void Deliver(const platform::GameEvent& event);
   void Handle(const SDL_Event& event);
-  void Wait(SDL_Event& event);
+  bool HandleWhileDriven(const SDL_Event& event);
+  bool Take(const SDL_Event& event);
   void SyncPlaySize();
   bool PresentPending();
   void PaintDialog();
   void FireDueTimer();
-  bool WaitUntil(std::int64_t dueNs);
-  void Loop();
+  std::int64_t NextDue();
+  void RunDue();
+  bool PrepareAhead();
+  bool WaitForEvent(std::int64_t dueNs, std::int64_t maxMs, SDL_Event& event);
+  bool Loop();
 
   SdlHostOptions options_;
   SdlSession session_;
@@ -126,6 +132,9 @@ class SdlHost final : public platform::DrivenHost {
   bool windowModeSwitched_ = false;  // by the player, during this run
   std::string lastError_;
   bool sizeFromWindow_ = true;  // false while driven: the driver delivers the client sizes
+  platform::EventDriver* driver_ = nullptr;          // while driven
+  std::optional<platform::EventDriver::Step> step_;  // taken from the driver, not delivered
+  std::int64_t drivenStartNs_ = 0;                   // when the driven run began
 };
 
 }  // namespace talvek::sdl
