@@ -21,6 +21,7 @@
 #include "app/score_report.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
+#include "battle/scenery.h"
 #include "headless/headless_host.h"
 #include "platform/journal/crash_journal.h"
 #include "platform/journal/frame_hash.h"
@@ -44,10 +45,11 @@ namespace journal = platform::journal;
 // A journal that cannot be played, or a replay that went another way, ends with this.
 constexpr int kReplayFailed = 2;
 
-// The face and the pictures, which need no window: made while the window system starts.
+// The face and the pictures, which need no window: made while the window system starts. The
+// battle's backdrop is held only from the Start click on.
 struct Resources {
   render::Typeface typeface{render::GameFace(os::ExecutableFolder())};
-  assets::PictureStore pictures;
+  assets::PictureStore pictures{battle::kBackdrop};
 };
 
 void Warn(const std::string& line) {

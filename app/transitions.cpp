@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/resets.h"
+#include "battle/scenery.h"
 
 namespace talvek::app {
 
@@ -28,9 +29,11 @@ void LeaveBattleFor(Application& application, platform::ScreenForm& result) {
 
 }  // namespace
 
+// The battle's backdrop is decoded while the intro runs, and let go of while the title shows.
 void StartGame(Application& application) {
   // A Start after leaving a battle goes on with its run; any other begins one at level 1.
   if (!application.runs.InProgress()) application.runs.Start();
+  application.pictures.Hold(battle::kBackdrop, true);
   application.Form1.MediaPlayer1().Play();
   application.Form2.Timer1.Enabled(true);
   application.Form2.Show();
@@ -104,6 +107,7 @@ void LeaveForTitle(Application& application) {
     screen->Timer1.Enabled(false);
     screen->Hide();
   }
+  application.pictures.Hold(battle::kBackdrop, false);
   for (int channel = 1; channel <= TForm1::kChannelCount; ++channel)
     application.Form1.Channel(channel).Stop();
   // Stopped first, so that nothing a pause held sounds on over the title.

@@ -9,6 +9,7 @@
 
 namespace talvek::assets {
 
+
 JpegPieces::Memory::Memory(std::size_t pixels) : bytes_(pixels * sizeof(render::Pixel)) {
   pixels_ = static_cast<render::Pixel*>(os::AllocatePages(bytes_));
 }
@@ -29,7 +30,7 @@ JpegPieces::Memory& JpegPieces::Memory::operator=(Memory&& other) noexcept {
   return *this;
 }
 
-JpegPieces::JpegPieces(std::span<const std::byte> file) : file_(file) {
+JpegPieces::JpegPieces(std::span<const std::byte> file, bool held) : file_(file), held_(held) {
   const PictureSize size = ReadJpegSize(file);
   width_ = size.width;
   height_ = size.height;
@@ -60,6 +61,7 @@ int JpegPieces::PieceWidth(int index) const {
 // The pieces of the widest view at the left end, one piece more on its right, and the same
 // around the last view shown: while a view crosses a piece, the next one is decoded.
 bool JpegPieces::KeptLocked(int index) const {
+  if (!held_) return false;
   const int left = PieceLeft(index);
   const int right = left + PieceWidth(index);
   const bool atStart = left < viewWidth_ + kPieceWidth;
@@ -169,6 +171,23 @@ void JpegPieces::Shown(int left, int right) {
   }
   if (retired) changed_.notify_all();
   QueueKeptLocked();
+}
+
+void JpegPieces::Hold(bool held) {
+  std::lock_guard lock(mutex_);
+  if (held == held_) return;
+  held_ = held;
+  if (held) {
+    QueueKeptLocked();
+    return;
+  }
+  for (Slot& slot : slots_) {
+    if (slot.state == State::Queued) slot.state = State::Absent;
+    if (slot.state != State::Ready) continue;
+    slot.retired = std::move(slot.memory);
+    slot.state = State::Absent;
+  }
+  changed_.notify_all();
 }
 
 void JpegPieces::ExpectViewWidth(int width) {

@@ -29,9 +29,9 @@ class JpegPieces final : public render::PieceSource {
   static constexpr int kFirstViewWidth = 1920;
 
   // Reads the header of `file`, which must outlive this, and starts decoding the pieces of
-  // the first view at the left end at once, off the calling thread. Throws
-  // std::runtime_error for a header libjpeg cannot read.
-  explicit JpegPieces(std::span<const std::byte> file);
+  // the first view at the left end at once, off the calling thread, unless `held` is false.
+  // Throws std::runtime_error for a header libjpeg cannot read.
+  explicit JpegPieces(std::span<const std::byte> file, bool held = true);
   ~JpegPieces() override;
   JpegPieces(const JpegPieces&) = delete;
   JpegPieces& operator=(const JpegPieces&) = delete;
@@ -46,6 +46,12 @@ class JpegPieces final : public render::PieceSource {
   // Views may be up to `width` columns wide: the pieces of such a view at the left end are
   // made ready in the background. Cheap when nothing changes, so it can be called every frame.
   void ExpectViewWidth(int width);
+
+  // Whether pieces are kept between views: while not, none is (the screen that shows the
+  // picture is not about), and a draw decodes what it needs itself. Let go of, every piece goes
+  // back to the system; held again, the kept ones, at the left end and around the last view
+  // shown, are made ready in the background.
+  void Hold(bool held);
 
   // Whether piece `index` is in memory, and blocking until the background thread has nothing
   // left to do: for tests and benchmarks, which look at what is held.
@@ -103,6 +109,7 @@ class JpegPieces final : public render::PieceSource {
   int viewWidth_ = kFirstViewWidth;   // the widest view announced or shown
   int viewLeft_ = 0;                  // the last view shown, [viewLeft_, viewRight_)
   int viewRight_ = 0;
+  bool held_ = true;     // pieces are kept between views
   bool busy_ = false;    // the background thread is decoding
   bool broken_ = false;  // a background decode failed; draws decode and report it themselves
   bool stopping_ = false;

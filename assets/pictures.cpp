@@ -45,6 +45,7 @@ struct PictureStore::Impl {
     CatalogueEntry entry;
     std::once_flag decoded;  // a JPEG is decoded by whichever thread needs it first
     render::Picture picture;
+    std::shared_ptr<JpegPieces> pieces;  // of a pieced one
   };
 
   std::array<Slot, kCatalogue.size()> slots;
@@ -86,12 +87,16 @@ struct PictureStore::Impl {
   }
 };
 
-PictureStore::PictureStore() : impl_(std::make_unique<Impl>()) {
+PictureStore::PictureStore(std::initializer_list<std::string_view> heldLater)
+    : impl_(std::make_unique<Impl>()) {
   for (Impl::Slot& slot : impl_->slots) {
     if (IsPieced(slot.entry)) {
-      auto pieces = std::make_shared<JpegPieces>(FileOf(slot.entry.name));
+      const bool held =
+          std::find(heldLater.begin(), heldLater.end(), slot.entry.name) == heldLater.end();
+      auto pieces = std::make_shared<JpegPieces>(FileOf(slot.entry.name), held);
       slot.picture = render::Picture::Pieced(pieces->Width(), pieces->Height(),
                                              JpegPieces::kPieceWidth, pieces);
+      slot.pieces = pieces;
       impl_->pieced.push_back(std::move(pieces));
     } else if (slot.entry.kind == Kind::Jpeg) {
       impl_->jpegQueue.push_back(&slot);
@@ -134,6 +139,12 @@ const render::Picture& PictureStore::Get(std::string_view name) {
 
 void PictureStore::ExpectViewWidth(int width) {
   for (const auto& pieces : impl_->pieced) pieces->ExpectViewWidth(width);
+}
+
+void PictureStore::Hold(std::string_view name, bool held) {
+  Impl::Slot* slot = impl_->Find(name);
+  if (!slot) throw std::out_of_range("no picture named " + std::string(name));
+  if (slot->pieces) slot->pieces->Hold(held);
 }
 
 }  // namespace talvek::assets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -12,12 +13,14 @@ namespace talvek::assets {
 // background threads from then on, the largest first, so that the screens that need the big
 // backdrops find them ready and no tick waits for a decoder. A JPEG as wide as the battle
 // backdrop is never held whole: it is decoded in pieces of columns as the view moves along it
-// (JpegPieces).
+// (JpegPieces); one whose screen is not about can be let go of whole and held again ahead of
+// that screen.
 class PictureStore {
  public:
-  // Decodes the bitmaps; starts decoding the JPEGs off the calling thread at once and returns
-  // without waiting for them.
-  PictureStore();
+  // Decodes the bitmaps; starts decoding the JPEGs off the calling thread at once, but for the
+  // pieced ones named in `heldLater`, which take no memory until held, and returns without
+  // waiting for them.
+  explicit PictureStore(std::initializer_list<std::string_view> heldLater = {});
   // Waits for the background decoding to stop.
   ~PictureStore();
   PictureStore(const PictureStore&) = delete;
@@ -31,6 +34,9 @@ class PictureStore {
   // Views may be up to `width` pixels wide: the pieced pictures get the pieces of such a view
   // ready before it is first drawn. Cheap when the width is not new; safe from any thread.
   void ExpectViewWidth(int width);
+
+  // A pieced picture held, or let go of (JpegPieces::Hold); other pictures are always held.
+  void Hold(std::string_view name, bool held);
 
  private:
   struct Impl;

@@ -149,7 +149,7 @@ Int DustRow(Context& context) {
 // playfield shows beyond it.
 void Backdrop(Context& context) {
   GameState& s = context.state;
-  context.FrameSurface.Draw(-s.BackdropX, kBackdropTop, context.pictures.Get("Form4.Image2"));
+  context.FrameSurface.Draw(-s.BackdropX, kBackdropTop, context.pictures.Get(kBackdrop));
   s.BackdropX += 1;
 }
 

@@ -35,7 +35,8 @@ const render::Picture& Whole() {
 // A backdrop of its own for each test, so that what one test left in memory never helps the
 // next.
 struct Pieced {
-  std::shared_ptr<JpegPieces> pieces = std::make_shared<JpegPieces>(BackdropFile());
+  explicit Pieced(bool held = true) : pieces(std::make_shared<JpegPieces>(BackdropFile(), held)) {}
+  std::shared_ptr<JpegPieces> pieces;
   render::Picture picture =
       render::Picture::Pieced(pieces->Width(), pieces->Height(), kPiece, pieces);
 };
@@ -140,6 +141,39 @@ TEST(JpegPieces, HoldsOnlyTheLeftEndAndTheViewWithItsNextPiece) {
       EXPECT_EQ(pieces.Resident(i), wanted) << "piece " << i << ", view " << view.left;
     }
   }
+}
+
+// Let go of, the strip holds no piece, and a draw still shows it exactly; held again, its left
+// end and the pieces around the last view are made ready without a draw.
+TEST(JpegPieces, LetGoOfItHoldsNoPieceUntilHeldAgain) {
+  Pieced backdrop(false);
+  JpegPieces& pieces = *backdrop.pieces;
+  const int count = (pieces.Width() + kPiece - 1) / kPiece;
+  const auto resident = [&] {
+    pieces.WaitUntilIdle();
+    std::vector<int> held;
+    for (int i = 0; i < count; ++i)
+      if (pieces.Resident(i)) held.push_back(i);
+    return held;
+  };
+  const std::vector<int> none;
+  const std::vector<int> leftEnd{0, 1, 2, 3, 4, 5, 6, 7, 8};  // 1920 columns and one piece more
+  const std::vector<int> leftEndAndView{0,  1,  2,  3,  4,  5,  6,  7,  8, 19,
+                                        20, 21, 22, 23, 24, 25, 26, 27, 28};
+  EXPECT_EQ(resident(), none) << "made let go of";
+  pieces.Hold(true);
+  EXPECT_EQ(resident(), leftEnd);
+  pieces.Shown(5000, 6920);
+  pieces.Hold(false);
+  EXPECT_EQ(resident(), none);
+
+  render::FrameSurface surface(render::testing::SharedTypeface(), 1920, 1200);
+  surface.Begin(1920, 1200);
+  surface.Draw(-5000, kBackdropTop, backdrop.picture);
+  EXPECT_EQ(Mismatches(surface, -5000), 0);
+  EXPECT_EQ(resident(), none) << "a draw while let go of keeps nothing";
+  pieces.Hold(true);
+  EXPECT_EQ(resident(), leftEndAndView);
 }
 
 // A wider window announced before its first frame: the left end of the strip is ready for
