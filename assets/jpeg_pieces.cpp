@@ -6,9 +6,9 @@
 
 #include "assets/decode.h"
 #include "platform/os/memory.h"
+#include "platform/os/process.h"
 
 namespace talvek::assets {
-
 
 JpegPieces::Memory::Memory(std::size_t pixels) : bytes_(pixels * sizeof(render::Pixel)) {
   pixels_ = static_cast<render::Pixel*>(os::AllocatePages(bytes_));
@@ -211,8 +211,13 @@ void JpegPieces::WaitUntilIdle() const {
   });
 }
 
-// Decodes queued pieces, those nearest the view first, and unmaps retired ones.
+// Decodes queued pieces, those nearest the view first, and unmaps retired ones. The thread
+// yields to the game's own: a piece is queued a whole piece's width before the view reaches
+// it, seconds of play, while a frame held up by a decode is late at once. On a machine with
+// cores to spare this changes nothing; on a busy one the decode waits for the CPU the frames
+// leave, instead of taking it from them.
 void JpegPieces::Run() {
+  os::LowerThreadPriority();
   std::unique_lock lock(mutex_);
   for (;;) {
     const auto retired = std::find_if(slots_.begin(), slots_.end(),

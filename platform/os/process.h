@@ -65,4 +65,9 @@ void ChildrenEndWithUs();
 
 int ProcessId();
 
+// Lowers the calling thread's priority well below the process's other threads (ten nice
+// levels on POSIX: about a tenth of the CPU beside a thread of the game's own priority): for
+// work in the background that must not hold up the game's frames on a busy machine.
+void LowerThreadPriority();
+
 }  // namespace talvek::os

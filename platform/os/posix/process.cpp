@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
@@ -149,6 +152,15 @@ void ChildrenEndWithUs() {
 
 int ProcessId() {
   return static_cast<int>(::getpid());
+}
+
+// On Linux a nice level belongs to the thread that sets it.
+void LowerThreadPriority() {
+  constexpr int kLower = 10;
+  const auto thread = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, thread);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(now + kLower, 19));
 }
 
 }  // namespace talvek::os

@@ -205,4 +205,8 @@ int ProcessId() {
   return static_cast<int>(GetCurrentProcessId());
 }
 
+void LowerThreadPriority() {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+}
+
 }  // namespace talvek::os
