@@ -1,9 +1,9 @@
-// A compositing manager as small as one can be, for bench/game_run.sh --compositor. It
-// redirects every top-level window off screen, as a desktop's compositor does, and copies each
-// window that the server reports damaged to the screen, through the composite overlay window,
-// with every window above it. The windows then draw into pixmaps that the server makes for
-// them as they are mapped, and each frame costs the server one more copy: the two costs that a
-// composited desktop adds to a game's.
+// A compositing manager as small as one can be, for bench/game_run.sh --compositor. It says it
+// runs as every compositing manager does (the _NET_WM_CM_Sn selection), redirects every
+// top-level window off screen, and copies each window that the server reports damaged to the
+// screen, through the composite overlay window, with every window above it. The windows then
+// draw into pixmaps that the server makes for them as they are mapped, and each frame costs the
+// server one more copy: the two costs that a composited desktop adds to a game's.
 // Usage: composite_redirect  (prints "ready" once the windows are redirected; runs until killed)
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -36,6 +37,12 @@ class Compositor {
         !XRenderQueryExtension(display_, &event, &error) ||
         !XFixesQueryVersion(display_, &major, &minor))
       return false;
+    // The selection that tells clients a compositing manager runs (EWMH), held by a window of
+    // its own.
+    const ::Window owner = XCreateSimpleWindow(display_, root_, -1, -1, 1, 1, 0, 0, 0);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display_));
+    XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), owner,
+                       CurrentTime);
     XGrabServer(display_);
     XCompositeRedirectSubwindows(display_, root_, CompositeRedirectManual);
     XSelectInput(display_, root_, SubstructureNotifyMask);
