@@ -465,15 +465,12 @@ void SdlHost::RunDue() {
 }
 
 // Work that makes the next show cheap, done while nothing is due: once the title shows, the
-// play window is made while the player reads it, and a play window just shown gets the memory
-// of its frames before its first frame is due.
+// play window is made while the player reads it.
 bool SdlHost::PrepareAhead() {
-  if (titlePainted_ && !playPrepared_) {
-    playPrepared_ = true;
-    video_.PreparePlay();
-    return true;
-  }
-  return video_.PrepareFrames();
+  if (!titlePainted_ || playPrepared_) return false;
+  playPrepared_ = true;
+  video_.PreparePlay();
+  return true;
 }
 
 // A device's event; false when it stops a driven run.

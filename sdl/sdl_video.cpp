@@ -423,23 +423,27 @@ void SdlVideo::PreparePlay() {
   // The frames' memory is made as the window is shown; only the connection is made here.
 #if !defined(_WIN32)
   shm_ = ShmPresenter::Open(play_.window);
-  if (shm_) return;
+  if (shm_) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(play_.window, &width, &height);
+    shm_->PrepareShow(width, height);
+    return;
+  }
 #endif
   if (SDL_Surface* surface = SDL_GetWindowSurface(play_.window)) SDL_FillRect(surface, nullptr, 0);
 }
 
 // The image the frames reach the server in: at the frame's size where the server enlarges it,
 // and where it cannot, at the window's, with the frame at the logical size beside it.
-bool SdlVideo::PrepareFrames() {
-#if defined(_WIN32)
-  return false;
-#else
-  if (!shm_ || !playShown_) return false;
-  if (play_.scale == 1 || shm_->Scales())
-    return shm_->Prepare(play_.width, play_.height, play_.scale);
-  if (!shm_->Prepare(play_.width * play_.scale, play_.height * play_.scale)) return false;
+void SdlVideo::PrepareFrames() {
+#if !defined(_WIN32)
+  if (!shm_) return;
+  if (play_.scale == 1 || shm_->Scales()) {
+    shm_->Prepare(play_.width, play_.height, play_.scale);
+    return;
+  }
+  shm_->Prepare(play_.width * play_.scale, play_.height * play_.scale);
   LogicalFrame();
-  return true;
 #endif
 }
 
@@ -499,6 +503,10 @@ void SdlVideo::ShowPlay() {
   PreparePlay();
   if (playShown_) return;
   MoveToTitleDisplay();
+  // The frames' memory first, so that the server has made its part before it makes the
+  // window's own (where a compositing manager runs); the first frame is due only an interval
+  // after the show began.
+  PrepareFrames();
   // The window manager forgets the state when the window is withdrawn.
   if (Is(SDL_GetCurrentVideoDriver(), "x11")) SetFullScreenState(play_.window, fullScreen_, false);
   SDL_ShowWindow(play_.window);

@@ -59,13 +59,10 @@ class SdlVideo {
   // Creates the play window hidden, ahead of its first show, so that the show costs little; the
   // memory its frames are drawn in is made only as it is shown.
   void PreparePlay();
-  // Shows the play window on the display that holds the title window.
+  // Shows the play window on the display that holds the title window, with the memory its
+  // frames are drawn in, made and touched as it is shown (the first frame is due an interval
+  // later) and let go of again as it is hidden.
   void ShowPlay();
-  // Makes and touches the memory the play window's frames are drawn in, where the window is
-  // shown and it is not made yet; true when it made some. Called between handlers, after the
-  // show and before the first frame is due, so that making it delays no frame; the memory is
-  // let go of again as the window is hidden.
-  bool PrepareFrames();
   void HidePlay();
   int PlayWidth() const { return play_.width; }
   int PlayHeight() const { return play_.height; }
@@ -130,6 +127,7 @@ class SdlVideo {
 #if !defined(_WIN32)
   bool UploadShm(const render::FrameSurface& surface);
 #endif
+  void PrepareFrames();
   void ReleaseFrames();
   render::PixelTarget LogicalFrame();
   Rect PlayDisplayBounds(int display) const;

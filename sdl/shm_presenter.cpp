@@ -11,6 +11,7 @@
 #include <sys/shm.h>
 
 #include <cstring>
+#include <string>
 
 namespace talvek::sdl {
 
@@ -206,6 +207,24 @@ bool ShmPresenter::Prepare(int width, int height, int scale) {
   XFlush(x_->display);
   image.busy = true;
   return true;
+}
+
+// The server's allocator hands out the memory of a pixmap it has freed only from the second
+// pixmap of that size on: the first one's release merely teaches it the size.
+void ShmPresenter::PrepareShow(int width, int height) {
+  Connection& x = *x_;
+  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x.display));
+  if (XGetSelectionOwner(x.display, XInternAtom(x.display, selection.c_str(), False)) == None)
+    return;
+  for (int i = 0; i < 2; ++i) {
+    const Pixmap scratch =
+        XCreatePixmap(x.display, x.window, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), static_cast<unsigned>(x.depth));
+    XFillRectangle(x.display, scratch, x.gc, 0, 0, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height));
+    XFreePixmap(x.display, scratch);
+  }
+  XFlush(x.display);
 }
 
 void ShmPresenter::Release() {

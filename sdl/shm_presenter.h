@@ -36,6 +36,11 @@ class ShmPresenter {
   ShmPresenter(const ShmPresenter&) = delete;
   ShmPresenter& operator=(const ShmPresenter&) = delete;
 
+  // Where a compositing manager runs, the server makes the window a pixmap of its own as it is
+  // shown, which it serves fastest from memory it has used already: readies that memory, for a
+  // window of width x height pixels, so that the show of the window costs little. Call while
+  // the window is hidden; the server keeps the memory for its own later use.
+  void PrepareShow(int width, int height);
   // Makes the image for frames of width x height pixels shown at the given scale, where there
   // is none, and has its memory mapped in, and so the server its own for enlarging them, so
   // that the first frame costs no more than the later ones; true when it made one.
