@@ -485,6 +485,8 @@ bool SdlHost::Take(const SDL_Event& event) {
 // sleep until whichever comes first. False when the player stopped a driven run, or a signal
 // ended one.
 bool SdlHost::Loop() {
+  // Each frame is due at its time: the loop's thread asks to be run promptly when it wakes.
+  os::RequestPromptWakeUps();
   os::ListenForEnd(true);
   struct Ended {  // also when a driver throws
     SdlHost& host;

@@ -65,6 +65,13 @@ void ChildrenEndWithUs();
 
 int ProcessId();
 
+// Asks the system to run the calling thread promptly when it wakes, in shorter turns on the
+// CPU (the slice of Linux's scheduler, from 6.12, at 1 ms instead of about 3): for the message
+// loop, which sleeps between frames and has each one to make by its due time. The thread's
+// share of the CPU stays as it was; only a request, which changes nothing where the system
+// takes none.
+void RequestPromptWakeUps();
+
 // Lowers the calling thread's priority well below the process's other threads (ten nice
 // levels on POSIX: about a tenth of the CPU beside a thread of the game's own priority): for
 // work in the background that must not hold up the game's frames on a busy machine.

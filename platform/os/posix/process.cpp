@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -153,6 +156,34 @@ void ChildrenEndWithUs() {
 int ProcessId() {
   return static_cast<int>(::getpid());
 }
+
+#if defined(SYS_sched_setattr)
+// The kernel's own record (sched_setattr(2)); glibc has no wrapper for it.
+struct SchedulingRequest {
+  std::uint32_t size = sizeof(SchedulingRequest);
+  std::uint32_t policy = SCHED_OTHER;
+  std::uint64_t flags = 0;
+  std::int32_t nice = 0;
+  std::uint32_t priority = 0;
+  std::uint64_t runtime = 0;  // for SCHED_OTHER: the slice asked for, in ns
+  std::uint64_t deadline = 0;
+  std::uint64_t period = 0;
+  std::uint32_t utilMin = 0;
+  std::uint32_t utilMax = 0;
+};
+
+void RequestPromptWakeUps() {
+  constexpr std::uint64_t kSliceNs = 1'000'000;
+  SchedulingRequest request;
+  errno = 0;
+  request.nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  if (errno != 0) return;
+  request.runtime = kSliceNs;
+  ::syscall(SYS_sched_setattr, 0, &request, 0);
+}
+#else
+void RequestPromptWakeUps() {}
+#endif
 
 // On Linux a nice level belongs to the thread that sets it.
 void LowerThreadPriority() {

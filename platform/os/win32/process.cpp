@@ -205,6 +205,9 @@ int ProcessId() {
   return static_cast<int>(GetCurrentProcessId());
 }
 
+// Windows wakes a thread that waited on an event with a short boost of its own already.
+void RequestPromptWakeUps() {}
+
 void LowerThreadPriority() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
 }
