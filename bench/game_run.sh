@@ -112,11 +112,12 @@ title_at() {
   exit 1
 }
 
-# The game, with settings and crash journals of its own, so that no file of the user's changes
-# what is measured.
-mkdir "$work/config" "$work/state"
+# The game, with settings, crash journals and best runs of its own, so that no file of the
+# user's changes what is measured, and the round's run lands in no table of the user's.
+mkdir "$work/config" "$work/state" "$work/data"
 (cd "$build" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-  XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "$@" ./talvek --stats \
+  XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
+  "$@" ./talvek --stats \
   >"$work/out" 2>"$work/err") &
 pid=$!
 read -r x y < <(title_at)
