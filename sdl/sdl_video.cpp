@@ -420,7 +420,7 @@ void SdlVideo::PreparePlay() {
   Create(play_, "Talvek", area, !fullScreen_, fullScreen_);
   PlacePlay(false);
   if (path_ != PresentPath::Framebuffer) return;
-  // The frames' memory is made as the window is shown; only the connection is made here.
+    // The frames' memory is made as the window is shown; only the connection is made here.
 #if !defined(_WIN32)
   shm_ = ShmPresenter::Open(play_.window);
   if (shm_) {
