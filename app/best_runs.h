@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/journal/journal_writer.h"
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 #include "scores/score_file.h"
 
 namespace talvek::app {

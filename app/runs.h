@@ -5,7 +5,7 @@
 
 #include "battle/state.h"
 #include "platform/host.h"
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 
 namespace talvek::app {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 
 namespace talvek::game {
 

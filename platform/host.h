@@ -8,7 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/media_player.h"
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 #include "render/frame_surface.h"
 
 namespace talvek::platform {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 #include "scores/score_table.h"
 
 namespace talvek::scores {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 
 namespace talvek::scores {
 

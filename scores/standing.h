@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 
 namespace talvek::scores {
 

@@ -8,7 +8,7 @@
 
 #include "platform/events.h"
 #include "platform/keys.h"
-#include "platform/runs.h"
+#include "platform/run_summary.h"
 
 namespace talvek::platform::journal {
 
