@@ -350,6 +350,7 @@ bool ShmPresenter::Show(const void* pixels, int scale) {
 
 void ShmPresenter::AwaitIdle() {
   for (int i = 0; i < kImages; ++i) AwaitImage(images_[i]);
+  XSync(x_->display, False);
 }
 
 int ShmPresenter::Images() const {

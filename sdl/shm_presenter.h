@@ -64,8 +64,9 @@ class ShmPresenter {
   // filtering where the scale is above 1; false when `pixels` is none of the images, or the
   // server cannot enlarge.
   bool Show(const void* pixels, int scale = 1);
-  // Waits until the server has read every image handed to it: afterwards any may be written
-  // to.
+  // Waits until the server has read every image handed to it and done every other request
+  // sent to it (a ShowBlack's among them): afterwards any image may be written to, and what the
+  // window shows is what was last handed over.
   void AwaitIdle();
   // How many images are made: for tests and benchmarks, which look at what is held.
   int Images() const;
